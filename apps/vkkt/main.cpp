@@ -1,0 +1,99 @@
+// The virtual cash register as a server: TCP on the loopback address and a pseudo-terminal.
+#include "vkkt/device.h"
+#include "vkkt/registry.h"
+#include "vkkt/server.h"
+#include "zelmor/driversettings.h"
+#include "zelmor/portmap.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int signalPipe[2] = {-1, -1};
+void onSignal(int)
+{
+    const char c = 1;
+    (void)!::write(signalPipe[1], &c, 1);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vkkt"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Виртуальная ККТ: сервер TCP и псевдотерминала"));
+    parser.addHelpOption();
+    QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Папка данных устройства."), QStringLiteral("DIR"));
+    QCommandLineOption portOpt(QStringLiteral("tcp-port"), QStringLiteral("TCP-порт на 127.0.0.1 (0 - любой свободный)."),
+                               QStringLiteral("N"), QStringLiteral("7778"));
+    QCommandLineOption ptyOpt(QStringLiteral("pty"), QStringLiteral("Открыть псевдотерминал и зарегистрировать его как COM-порт."));
+    QCommandLineOption noAnnounceOpt(QStringLiteral("no-announce"), QStringLiteral("Не объявлять устройство по UDP."));
+    QCommandLineOption profileOpt(QStringLiteral("profile"), QStringLiteral("Модель: fn, fn254 или fm."), QStringLiteral("NAME"));
+    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt});
+    parser.process(app);
+
+    bool ok = false;
+    const int port = parser.value(portOpt).toInt(&ok);
+    if (!ok || port < 0 || port > 65535) {
+        err << "vkkt: неверный TCP-порт: " << parser.value(portOpt) << "\n";
+        return 2;
+    }
+    const QString dataDir = parser.isSet(dataOpt) ? parser.value(dataOpt) : zelmor::embeddedDataPath();
+    QString error;
+    auto lease = vkkt::leaseDevice(dataDir, &error);
+    if (!lease) {
+        err << "vkkt: " << error << "\n";
+        return 1;
+    }
+    if (parser.isSet(profileOpt)) {
+        const QString profile = parser.value(profileOpt);
+        if (!vkkt::profileNames().contains(profile)) {
+            err << "vkkt: неизвестная модель: " << profile << "\n";
+            return 2;
+        }
+        if (lease->device().profile().name != profile)
+            lease->device().setProfile(profile);
+    }
+
+    vkkt::Server server(lease->sharedDevice());
+    if (!server.listenTcp(quint16(port))) {
+        err << "vkkt: TCP " << port << ": " << server.errorString() << "\n";
+        return 1;
+    }
+    out << "vkkt: data " << dataDir << "\n";
+    out << "vkkt: TCP 127.0.0.1:" << server.tcpPort() << "\n";
+    int ptyCom = 0;
+    if (parser.isSet(ptyOpt)) {
+        if (!server.openPty()) {
+            err << "vkkt: pty: " << server.errorString() << "\n";
+            return 1;
+        }
+        ptyCom = zelmor::registerPty(server.ptyPath());
+        out << "vkkt: PTY " << server.ptyPath() << " COM" << ptyCom << "\n";
+    }
+    if (!parser.isSet(noAnnounceOpt))
+        server.startAnnouncing();
+    out.flush();
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        std::signal(SIGHUP, onSignal);
+    }
+    const int rc = app.exec();
+    if (ptyCom)
+        zelmor::unregisterPty(ptyCom);
+    return rc;
+}

@@ -1,0 +1,102 @@
+#include "apps/zelmorctl/zelmorctl.h"
+#include "zelmor/zelmor.h"
+
+namespace zelmor {
+
+namespace {
+
+const char Usage[] =
+    "usage: zelmorctl [set NAME=VALUE ...] [call METHOD ...] [get NAME ...]\n"
+    "  Words are processed in order. Examples:\n"
+    "    zelmorctl set Password=30 call Beep get ResultCode ResultCodeDescription\n"
+    "    zelmorctl set ConnectionType=6 IPAddress=127.0.0.1 TCPPort=7778 call GetShortECRStatus get ECRModeDescription\n"
+    "    zelmorctl set TableNumber=18 RowNumber=1 FieldNumber=2 call ReadTable get ValueOfFieldString\n";
+
+} // namespace
+
+QString propertyText(const Zelmor& driver, const QString& name, bool* ok)
+{
+    const auto id = findProperty(name);
+    if (ok)
+        *ok = id.has_value();
+    if (!id)
+        return {};
+    const QVariant v = driver.property(*id);
+    switch (propertyInfo(*id).type) {
+    case PropType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case PropType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
+    }
+    case PropType::Variant:
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return v.toString();
+    default:
+        return v.toString();
+    }
+}
+
+int runZelmorctl(Zelmor& driver, const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    enum class Mode { None, Set, Call, Get } mode = Mode::None;
+    int status = 0;
+    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        (args.isEmpty() ? err : out) << Usage;
+        return args.isEmpty() ? 2 : 0;
+    }
+    for (const QString& word : args) {
+        if (word == u"set") {
+            mode = Mode::Set;
+            continue;
+        }
+        if (word == u"call") {
+            mode = Mode::Call;
+            continue;
+        }
+        if (word == u"get") {
+            mode = Mode::Get;
+            continue;
+        }
+        switch (mode) {
+        case Mode::None:
+            err << "zelmorctl: expected set, call or get before \"" << word << "\"\n" << Usage;
+            return 2;
+        case Mode::Set: {
+            const int eq = word.indexOf(u'=');
+            if (eq <= 0) {
+                err << "zelmorctl: expected NAME=VALUE, got \"" << word << "\"\n";
+                return 2;
+            }
+            if (!driver.setProperty(QStringView(word).left(eq), word.mid(eq + 1))) {
+                err << "set " << word << ": " << driver.ResultCode() << ", " << driver.ResultCodeDescription() << "\n";
+                status = 2;
+            }
+            break;
+        }
+        case Mode::Call: {
+            const int rc = driver.invoke(word);
+            out << word << ": " << rc << ", " << driver.ResultCodeDescription() << "\n";
+            if (rc != 0 && status == 0)
+                status = 1;
+            break;
+        }
+        case Mode::Get: {
+            bool ok = false;
+            const QString text = propertyText(driver, word, &ok);
+            if (!ok) {
+                err << "get " << word << ": неизвестное свойство\n";
+                status = 2;
+                break;
+            }
+            out << word << "=" << text << "\n";
+            break;
+        }
+        }
+        out.flush();
+    }
+    return status;
+}
+
+} // namespace zelmor

@@ -1,0 +1,97 @@
+// Driver call rates and start-up time. Prints figures; never fails a build.
+//   bench_driver [--calls N]
+// Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
+// started here, and the start-up of zelmorctl to its first answer.
+#include "zelmor/zelmor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+QTextStream out(stdout);
+
+double callsPerSecond(zelmor::Zelmor& d, int calls, int* failures)
+{
+    d.GetShortECRStatus(); // connect outside the measurement
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < calls; ++i)
+        if (d.GetShortECRStatus() != 0)
+            ++*failures;
+    return calls * 1000.0 / qMax<qint64>(1, t.elapsed());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    int calls = 5000;
+    const QStringList args = app.arguments();
+    const int idx = args.indexOf(QStringLiteral("--calls"));
+    if (idx > 0 && idx + 1 < args.size())
+        calls = qMax(1, args[idx + 1].toInt());
+    const QString bin = QCoreApplication::applicationDirPath();
+
+    {
+        zelmor::Zelmor d;
+        int failures = 0;
+        const double rate = callsPerSecond(d, calls, &failures);
+        out << QStringLiteral("embedded   GetShortECRStatus: %1 calls/s (%2 calls, %3 failed)\n").arg(rate, 0, 'f', 0).arg(calls).arg(failures);
+        d.Disconnect();
+    }
+
+    QProcess server;
+    server.start(bin + QStringLiteral("/vkkt"), {QStringLiteral("--data"), dir.path() + QStringLiteral("/server"),
+                                                  QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-announce")});
+    int port = 0;
+    if (server.waitForStarted(5000)) {
+        QElapsedTimer t;
+        t.start();
+        QByteArray text;
+        static const QRegularExpression re(QStringLiteral("TCP 127\\.0\\.0\\.1:(\\d+)"));
+        while (port == 0 && t.elapsed() < 5000 && server.waitForReadyRead(500)) {
+            text += server.readAllStandardOutput();
+            const auto m = re.match(QString::fromUtf8(text));
+            if (m.hasMatch())
+                port = m.captured(1).toInt();
+        }
+    }
+    if (port == 0) {
+        out << "tcp        GetShortECRStatus: vkkt did not start\n";
+    } else {
+        zelmor::Zelmor d;
+        d.setConnectionType(6);
+        d.setIPAddress(QStringLiteral("127.0.0.1"));
+        d.setTCPPort(port);
+        int failures = 0;
+        const double rate = callsPerSecond(d, calls, &failures);
+        out << QStringLiteral("tcp        GetShortECRStatus: %1 calls/s (%2 calls, %3 failed)\n").arg(rate, 0, 'f', 0).arg(calls).arg(failures);
+    }
+    server.terminate();
+    server.waitForFinished(3000);
+
+    const int runs = 10;
+    QElapsedTimer t;
+    t.start();
+    int ok = 0;
+    for (int i = 0; i < runs; ++i) {
+        QProcess ctl;
+        ctl.start(bin + QStringLiteral("/zelmorctl"), {QStringLiteral("call"), QStringLiteral("GetShortECRStatus")});
+        if (ctl.waitForFinished(10000) && ctl.exitCode() == 0)
+            ++ok;
+    }
+    out << QStringLiteral("zelmorctl  start-up to first answer: %1 ms (mean of %2 runs, %3 ok)\n")
+               .arg(double(t.elapsed()) / runs, 0, 'f', 1).arg(runs).arg(ok);
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,337 @@
+#include "driver/untdriver.h"
+
+#include "driver/binutils.h"
+
+#include <QStringList>
+#include <QThread>
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+// TagType codes of the values the helpers send.
+constexpr int TagTypeByte = 0;
+constexpr int TagTypeVLN = 3;
+constexpr int TagTypeDateTime = 6;
+constexpr int TagTypeString = 7;
+
+// Printer busy: the same chunk is tried again after a short wait.
+constexpr int BusyPrinting = 80;
+constexpr int BusyBuffer = 75;
+constexpr int PrintAttempts = 5;
+constexpr unsigned long PrintRetryDelayMs = 50;
+
+std::mutex g_driverMutex;
+std::unique_ptr<TDriver> g_driver;
+DriverFactory g_factory;
+
+// Lines as a string list would take them: CR LF, LF or CR end a line; a final line break
+// adds no empty line.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+} // namespace
+
+TDriver::TDriver() = default;
+TDriver::~TDriver() = default;
+
+void TDriver::Check(int Code) const
+{
+    if (Code != 0)
+        throw EAbort();
+}
+
+void TDriver::ReadModelParam(int ParamID)
+{
+    setModelParamNumber(ParamID);
+    Check(ReadModelParamValue());
+}
+
+int TDriver::ReadIntParam(int ParamID)
+{
+    ReadModelParam(ParamID);
+    const QString text = ModelParamValue().toString();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw EConvertError(("'" + text + "' не является допустимым целым значением").toStdString());
+    return value;
+}
+
+bool TDriver::ReadBoolParam(int ParamID)
+{
+    ReadModelParam(ParamID);
+    return ModelParamValue() == QVariant(true);
+}
+
+void TDriver::SetTableAddress(int Row, int Table, int Field)
+{
+    setRowNumber(Row);
+    setTableNumber(CorrectTableNumber(Table));
+    setFieldNumber(Field);
+}
+
+qint64 TDriver::ReadTableInt(int Table, int Row, int Field)
+{
+    SetTableAddress(Row, Table, Field);
+    Check(ReadTable());
+    return ValueOfFieldInteger();
+}
+
+QByteArray TDriver::ReadTableStr(int Table, int Row, int Field)
+{
+    SetTableAddress(Row, Table, Field);
+    Check(ReadTable());
+    return ValueOfFieldString().toLocal8Bit();
+}
+
+qint64 TDriver::ReadTableDef(int Table, int Row, int Field, qint64 Default)
+{
+    setRowNumber(Row);
+    setTableNumber(Table);
+    setFieldNumber(Field);
+    if (ReadTable() != 0)
+        return Default;
+    return ValueOfFieldInteger();
+}
+
+void TDriver::WriteTableInt(int Table, int Row, int Field, qint64 Value)
+{
+    setTableNumber(Table);
+    setRowNumber(Row);
+    setFieldNumber(Field);
+    setValueOfFieldInteger(Value);
+    Check(WriteTable());
+}
+
+int TDriver::CorrectTableNumber(int Number)
+{
+    switch (Number) {
+    case 18:
+        return ReadIntParam(72);
+    case 19:
+        return ReadIntParam(73);
+    default:
+        return Number;
+    }
+}
+
+int TDriver::FSTableNumber()
+{
+    return ReadIntParam(72);
+}
+
+void TDriver::AddTag(int Tag, int Type)
+{
+    setTagNumber(Tag);
+    setTagType(Type);
+}
+
+void TDriver::AddTagByte(int Tag, quint8 Value)
+{
+    AddTag(Tag, TagTypeByte);
+    setTagValueInt(Value);
+    Check(FNAddTag());
+}
+
+void TDriver::AddTagStr(int Tag, const QString& Value)
+{
+    AddTag(Tag, TagTypeString);
+    setTagValueStr(Value);
+    Check(FNAddTag());
+}
+
+void TDriver::AddTagUnixTime(int Tag, const QDateTime& Value)
+{
+    AddTag(Tag, TagTypeDateTime);
+    setTagValueDateTime(Value);
+    Check(FNAddTag());
+}
+
+void TDriver::AddTagVLN(int Tag, const QString& Value)
+{
+    AddTag(Tag, TagTypeVLN);
+    setTagValueVLN(Value);
+    Check(FNAddTag());
+}
+
+void TDriver::SendTagStr(int Tag, const QString& Value)
+{
+    AddTag(Tag, TagTypeString);
+    setTagValueStr(Value);
+    Check(FNSendTag());
+}
+
+void TDriver::SendTagStrOperation(int Tag, const QString& Value)
+{
+    AddTag(Tag, TagTypeString);
+    setTagValueStr(Value);
+    Check(FNSendTagOperation());
+}
+
+void TDriver::SendTagUnixTime(int Tag, const QDateTime& Value)
+{
+    AddTag(Tag, TagTypeDateTime);
+    setTagValueDateTime(Value);
+    Check(FNSendTag());
+}
+
+void TDriver::SendTagUnixTimeOperation(int Tag, const QDateTime& Value)
+{
+    AddTag(Tag, TagTypeDateTime);
+    setTagValueDateTime(Value);
+    Check(FNSendTagOperation());
+}
+
+void TDriver::BeginSTLVTag(int Tag)
+{
+    setTagNumber(Tag);
+    Check(FNBeginSTLVTag());
+}
+
+void TDriver::SendSTLVTag(int Tag)
+{
+    setTagNumber(Tag);
+    Check(FNSendSTLVTag());
+}
+
+void TDriver::SendSTLVTagOperation(int Tag)
+{
+    setTagNumber(Tag);
+    Check(FNSendSTLVTagOperation());
+}
+
+QString TDriver::AmountToStr(zelmor::Currency Value) const
+{
+    if (PointPosition())
+        return Value.toString(2);
+    return QString::number(Value.units());
+}
+
+int TDriver::GetPrintStringWidth(int Font)
+{
+    struct PasswordGuard {
+        TDriver& d;
+        int saved;
+        ~PasswordGuard() { d.setPassword(saved); }
+    } guard{*this, Password()};
+
+    setPassword(SysAdminPassword());
+    setFontType(Font);
+    Check(GetFontMetrics());
+    const int charWidth = CharWidth();
+    if (charWidth == 0)
+        return 40;
+    return PrintWidth() / charWidth;
+}
+
+void TDriver::PrintText(const QString& Text, int Font)
+{
+    if (Font == 0) {
+        setStringForPrinting(Text);
+        Check(PrintStringWithWrap());
+        return;
+    }
+    // A width below one character would never consume the line.
+    const int width = qMax(1, GetPrintStringWidth(Font));
+    for (QString line : splitLines(Text)) {
+        do {
+            setStringForPrinting(line.left(width));
+            int code = 0;
+            for (int attempt = 1; attempt <= PrintAttempts; ++attempt) {
+                setFontType(Font);
+                code = PrintStringWithFont();
+                if ((code != BusyPrinting && code != BusyBuffer) || attempt == PrintAttempts)
+                    break;
+                QThread::msleep(PrintRetryDelayMs);
+            }
+            Check(code);
+            line.remove(0, width);
+        } while (!line.isEmpty());
+    }
+}
+
+int TDriver::SendCommand(const QByteArray& Bytes)
+{
+    setBinaryConversion(1);
+    setTransferBytes(BinUtils::BytesToHex(Bytes));
+    return ExchangeBytes();
+}
+
+int TDriver::SendCommand(const QByteArray& Bytes, QByteArray& Response)
+{
+    const int code = SendCommand(Bytes);
+    Response = BinUtils::HexToBytes(TransferBytes());
+    return code;
+}
+
+int TDriver::GetModelID()
+{
+    return ReadIntParam(32);
+}
+
+bool TDriver::IsModelType2()
+{
+    switch (GetModelID()) {
+    case 16: case 19: case 20: case 21: case 27: case 28: case 29: case 30: case 32: case 33:
+    case 34: case 35: case 36: case 38: case 39: case 40: case 41: case 42: case 45: case 46:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TDriver& Driver()
+{
+    std::lock_guard lock(g_driverMutex);
+    if (!g_driver) {
+        try {
+            auto created = g_factory ? g_factory() : std::make_unique<TDriver>();
+            if (!created)
+                throw std::runtime_error("нет объекта");
+            g_driver = std::move(created);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("Ошибка создания объекта драйвера: ") + e.what());
+        }
+    }
+    return *g_driver;
+}
+
+bool DriverExists()
+{
+    std::lock_guard lock(g_driverMutex);
+    return g_driver != nullptr;
+}
+
+void FreeDriver()
+{
+    std::unique_ptr<TDriver> old;
+    {
+        std::lock_guard lock(g_driverMutex);
+        old = std::move(g_driver);
+    }
+}
+
+DriverFactory SetDriverFactory(DriverFactory Factory)
+{
+    std::lock_guard lock(g_driverMutex);
+    return std::exchange(g_factory, std::move(Factory));
+}

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds everything and runs all tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+BUILD_DIR=${BUILD_DIR:-build}
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600

@@ -1,0 +1,22 @@
+#pragma once
+// Points the driver's settings and the virtual register's data at a private temporary folder,
+// so tests never touch the user's own. Call before the first driver object is created.
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+namespace testenv {
+
+inline QTemporaryDir& isolate()
+{
+    static QTemporaryDir dir;
+    static const bool done = [] {
+        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("TMPDIR", (dir.path()).toLocal8Bit());
+        return true;
+    }();
+    Q_UNUSED(done);
+    return dir;
+}
+
+} // namespace testenv

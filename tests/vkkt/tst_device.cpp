@@ -1,0 +1,211 @@
+// The device model behind the command processor, driven by the same frames the driver sends.
+#include "vkkt/device.h"
+#include "zelmor/resultcodes.h"
+#include "zelmor/wire.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zelmor;
+using vkkt::Device;
+
+namespace {
+
+struct Reply {
+    int error = -1;
+    FieldValues out;
+};
+
+Reply call(Device& d, MethodId id, const FieldValues& in = {}, quint32 password = 30)
+{
+    const MethodInfo& m = methodInfo(id);
+    const QByteArray answer = d.process(wire::encodeCommand(m, password, in));
+    Reply r;
+    quint8 err = 0;
+    int op = 0;
+    if (!wire::decodeAnswer(m, answer, err, op, r.out))
+        return r;
+    r.error = err;
+    return r;
+}
+
+FieldValues cell(int table, int row, int field)
+{
+    FieldValues v;
+    v.set(PropId::TableNumber, table);
+    v.set(PropId::RowNumber, row);
+    v.set(PropId::FieldNumber, field);
+    return v;
+}
+
+int writeCell(Device& d, int table, int row, int field, const QVariant& value, quint32 password = 30)
+{
+    FieldValues in = cell(table, row, field);
+    if (value.typeId() == QMetaType::QString)
+        in.set(PropId::ValueOfFieldString, value);
+    else
+        in.set(PropId::ValueOfFieldInteger, value.toLongLong());
+    return call(d, MethodId::WriteTable, in, password).error;
+}
+
+} // namespace
+
+class TstDevice : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void unknownCommandsBeforeAnyCheck_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("single byte") << QByteArray::fromHex("01");
+        QTest::newRow("with junk") << QByteArray::fromHex("02ffffffffffff");
+        QTest::newRow("FE family") << QByteArray::fromHex("fe99");
+        QTest::newRow("FF family, no password") << QByteArray::fromHex("fffe");
+    }
+    void unknownCommandsBeforeAnyCheck()
+    {
+        QFETCH(QByteArray, command);
+        Device d({});
+        QCOMPARE(d.process(command), QByteArray(1, char(D_NOTSUPPORTED)));
+    }
+
+    // Every single-byte code either answers or says 55; none may crash on an empty body.
+    void everySingleByteCode()
+    {
+        Device d({});
+        for (int code = 0; code < 0xFE; ++code) {
+            if (code == 0x16)
+                continue; // would reset the tables
+            const QByteArray a = d.process(QByteArray(1, char(code)));
+            QVERIFY(!a.isEmpty());
+        }
+    }
+
+    void passwordsAndAccess_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<quint32>("password");
+        QTest::addColumn<int>("error");
+        QTest::newRow("admin writes the FN table") << 18 << 7 << 30u << 0;
+        QTest::newRow("operator may not") << 18 << 7 << 1u << int(D_WRONGPASSWORD);
+        QTest::newRow("service table with the admin password") << 10 << 7 << 30u << int(D_WRONGPASSWORD);
+        QTest::newRow("service table with the service password") << 10 << 7 << 0u << 0;
+        QTest::newRow("no such table") << 99 << 1 << 30u << int(D_NOTABLE);
+        QTest::newRow("no such field") << 18 << 200 << 30u << int(D_NOTABLE);
+    }
+    void passwordsAndAccess()
+    {
+        QFETCH(int, table);
+        QFETCH(int, field);
+        QFETCH(quint32, password);
+        QFETCH(int, error);
+        Device d({});
+        FieldValues s;
+        s.set(PropId::TableNumber, table);
+        s.set(PropId::FieldNumber, field);
+        const Reply st = call(d, MethodId::GetFieldStruct, s);
+        const QVariant value = st.error == 0 && st.out.toBool(PropId::FieldType) ? QVariant(QStringLiteral("1")) : QVariant(1);
+        QCOMPARE(writeCell(d, table, 1, field, value, password), error);
+    }
+
+    void numericFieldTakesDecimalText()
+    {
+        Device d({});
+        QCOMPARE(writeCell(d, 17, 1, 66, QStringLiteral("5")), 0);
+        const Reply r = call(d, MethodId::ReadTable, cell(17, 1, 66));
+        QCOMPARE(r.error, 0);
+        QCOMPARE(r.out.toInt64(PropId::ValueOfFieldInteger), 5);
+        QCOMPARE(writeCell(d, 17, 1, 66, QStringLiteral("five")), int(D_BADPARAM));
+        // Out of the field's range.
+        FieldValues st;
+        st.set(PropId::TableNumber, 17);
+        st.set(PropId::FieldNumber, 66);
+        const Reply fs = call(d, MethodId::GetFieldStruct, st);
+        QCOMPARE(writeCell(d, 17, 1, 66, fs.out.toInt64(PropId::MAXValueOfField) + 1), int(D_BADPARAM));
+    }
+
+    void technologicalResetRestoresTables()
+    {
+        Device d({});
+        QCOMPARE(writeCell(d, 18, 1, 7, QStringLiteral("ООО Тест")), 0);
+        QCOMPARE(d.process(QByteArray(1, char(0x16))), QByteArray(1, '\0'));
+        const Reply r = call(d, MethodId::ReadTable, cell(18, 1, 7));
+        QCOMPARE(r.out.toString(PropId::ValueOfFieldString), QString());
+        QCOMPARE(d.process(QByteArray::fromHex("1600")), QByteArray(1, char(D_BADLENGTH)));
+    }
+
+    void clockOffsetShowsInStatus()
+    {
+        Device d({});
+        d.setClockOffset(qint64(3) * 24 * 3600 * 1000);
+        const Reply r = call(d, MethodId::GetECRStatus);
+        QCOMPARE(r.error, 0);
+        QCOMPARE(r.out.toDateTime(PropId::Date).date(), QDate::currentDate().addDays(3));
+    }
+
+    void errorDescriptionsForAllCodes()
+    {
+        Device d({});
+        for (int code : {0, 1, 55, 93, 200, 255}) {
+            FieldValues in;
+            in.set(PropId::ErrorCode, code);
+            const Reply r = call(d, MethodId::ReadErrorDescription, in);
+            QCOMPARE(r.error, 0);
+            QCOMPARE(r.out.toString(PropId::ErrorDescription), deviceErrorDescription(code));
+        }
+        FieldValues in;
+        in.set(PropId::ErrorCode, 256);
+        QCOMPARE(call(d, MethodId::ReadErrorDescription, in).error, int(D_BADPARAM));
+    }
+
+    void injectionsCountDown()
+    {
+        Device d({});
+        const auto code = methodInfo(MethodId::Beep).code;
+        d.injectResult(code, 80, 2);
+        QCOMPARE(call(d, MethodId::Beep).error, 80);
+        QCOMPARE(call(d, MethodId::Beep).error, 80);
+        QCOMPARE(call(d, MethodId::Beep).error, 0);
+        d.injectResult(code, 80, -1);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(call(d, MethodId::Beep).error, 80);
+        d.injectResult(code, 0, 0);
+        QCOMPARE(call(d, MethodId::Beep).error, 0);
+    }
+
+    void persistsAcrossInstances()
+    {
+        QTemporaryDir dir;
+        {
+            Device d(dir.path());
+            QCOMPARE(writeCell(d, 18, 1, 9, QStringLiteral("г. Москва")), 0);
+        }
+        Device d(dir.path());
+        QCOMPARE(call(d, MethodId::ReadTable, cell(18, 1, 9)).out.toString(PropId::ValueOfFieldString), QStringLiteral("г. Москва"));
+    }
+
+    void corruptStateStartsFresh()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("device.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"state\": {\"mode\": 4, ");
+        f.close();
+        Device d(dir.path());
+        QCOMPARE(call(d, MethodId::Beep).error, 0);
+    }
+
+    void legacyProfileHasNoFN()
+    {
+        Device d({}, QStringLiteral("fm"));
+        FieldValues in;
+        in.set(PropId::ModelParamNumber, 71);
+        const Reply r = call(d, MethodId::ReadModelParamValue, in);
+        QCOMPARE(r.error, 0);
+        QCOMPARE(r.out.value(PropId::ModelParamValue), QVariant(false));
+        QCOMPARE(call(d, MethodId::GetECRStatus).out.toBool(PropId::FM1IsPresent), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDevice)
+#include "tst_device.moc"

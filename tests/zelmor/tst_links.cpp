@@ -1,0 +1,270 @@
+// The three links reach the same register with the same answers; the server survives bad
+// frames and keeps its state across restarts and kills.
+#include "testenv.h"
+#include "zelmor/driversettings.h"
+#include "zelmor/portmap.h"
+#include "zelmor/resultcodes.h"
+#include "zelmor/wire.h"
+#include "zelmor/zelmor.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace zelmor;
+
+namespace {
+
+struct Server {
+    QProcess proc;
+    int tcpPort = 0;
+    int ptyCom = 0;
+    QString ptyPath;
+
+    bool start(const QString& dataDir, bool pty = true)
+    {
+        QStringList args{QStringLiteral("--data"), dataDir, QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-announce")};
+        if (pty)
+            args << QStringLiteral("--pty");
+        proc.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/vkkt"), args);
+        if (!proc.waitForStarted(5000))
+            return false;
+        QByteArray text;
+        QElapsedTimer t;
+        t.start();
+        static const QRegularExpression tcpRe(QStringLiteral("TCP 127\\.0\\.0\\.1:(\\d+)"));
+        static const QRegularExpression ptyRe(QStringLiteral("PTY (\\S+) COM(\\d+)"));
+        while (t.elapsed() < 5000) {
+            proc.waitForReadyRead(200);
+            text += proc.readAllStandardOutput();
+            const QString s = QString::fromUtf8(text);
+            const auto m = tcpRe.match(s);
+            const auto p = ptyRe.match(s);
+            if (m.hasMatch())
+                tcpPort = m.captured(1).toInt();
+            if (p.hasMatch()) {
+                ptyPath = p.captured(1);
+                ptyCom = p.captured(2).toInt();
+            }
+            if (tcpPort && (!pty || ptyCom))
+                return true;
+            if (proc.state() != QProcess::Running)
+                return false;
+        }
+        return false;
+    }
+    void stop()
+    {
+        proc.terminate();
+        proc.waitForFinished(5000);
+    }
+    ~Server()
+    {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(3000);
+        }
+    }
+};
+
+void useTcp(Zelmor& d, int port)
+{
+    d.setConnectionType(6);
+    d.setIPAddress(QStringLiteral("127.0.0.1"));
+    d.setTCPPort(port);
+}
+
+void useSerial(Zelmor& d, int com)
+{
+    d.setConnectionType(0);
+    d.setComNumber(com);
+    d.setBaudRate(6);
+}
+
+// What a caller sees of four calls, as text.
+QStringList answers(Zelmor& d)
+{
+    QStringList out;
+    out << QStringLiteral("Beep %1 %2").arg(d.Beep()).arg(d.ECROutput());
+    out << QStringLiteral("Short %1 %2 %3").arg(d.GetShortECRStatus()).arg(d.ECRMode()).arg(d.ECRModeDescription());
+    out << QStringLiteral("Metrics %1 %2 %3 %4").arg(d.GetDeviceMetrics()).arg(d.UModel()).arg(d.UDescription()).arg(d.ModelParamCount());
+    d.setModelParamNumber(73);
+    out << QStringLiteral("Param %1 %2").arg(d.ReadModelParamValue()).arg(d.ModelParamValue().toInt());
+    return out;
+}
+
+} // namespace
+
+class TstLinks : public QObject {
+    Q_OBJECT
+    QString dataDir(const char* name) { return testenv::isolate().path() + QStringLiteral("/servers/") + QString::fromLatin1(name); }
+
+private Q_SLOTS:
+    void initTestCase() { testenv::isolate(); }
+
+    void sameAnswersOnEveryLink()
+    {
+        Zelmor embedded;
+        const QStringList expected = answers(embedded);
+        QCOMPARE(expected.first(), QStringLiteral("Beep 0 00 1E"));
+        embedded.Disconnect();
+
+        Server s;
+        QVERIFY(s.start(dataDir("same")));
+        QCOMPARE(devicePathOfCom(s.ptyCom), s.ptyPath);
+
+        Zelmor tcp;
+        useTcp(tcp, s.tcpPort);
+        QCOMPARE(answers(tcp), expected);
+
+        Zelmor pty;
+        useSerial(pty, s.ptyCom);
+        QCOMPARE(answers(pty), expected);
+
+        // Several clients at once, on both links.
+        Zelmor tcp2;
+        useTcp(tcp2, s.tcpPort);
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(tcp.Beep(), 0);
+            QCOMPARE(tcp2.Beep(), 0);
+            QCOMPARE(pty.Beep(), 0);
+        }
+        // The unknown command answers 55 the same way over the wire.
+        tcp.setTransferBytes(QStringLiteral("01"));
+        QCOMPARE(tcp.ExchangeBytes(), int(D_NOTSUPPORTED));
+        pty.setTransferBytes(QStringLiteral("FE 99"));
+        QCOMPARE(pty.ExchangeBytes(), int(D_NOTSUPPORTED));
+        s.stop();
+        QCOMPARE(devicePathOfCom(s.ptyCom), QString()); // the server took its port away
+    }
+
+    void malformedFramesNeverCrashTheServer()
+    {
+        Server s;
+        QVERIFY(s.start(dataDir("malformed"), false));
+        QTcpSocket sock;
+        sock.connectToHost(QStringLiteral("127.0.0.1"), quint16(s.tcpPort));
+        QVERIFY(sock.waitForConnected(3000));
+        auto reply = [&](const QByteArray& bytes) {
+            sock.write(bytes);
+            sock.waitForBytesWritten(1000);
+            QByteArray got;
+            while (sock.waitForReadyRead(300))
+                got += sock.readAll();
+            return got;
+        };
+        // Garbage is ignored; a frame with a bad checksum is refused; an empty and a short frame
+        // with good checksums get an error answer.
+        QCOMPARE(reply(QByteArray("\x00\xff\x13garbage", 10)), QByteArray());
+        QByteArray bad = wire::frame(QByteArray::fromHex("131e000000"));
+        bad[bad.size() - 1] = char(bad.back() ^ 0x55);
+        QCOMPARE(reply(bad), QByteArray(1, wire::NAK));
+        const QByteArray empty = reply(wire::frame(QByteArray()));
+        QCOMPARE(empty, QByteArray(1, wire::ACK) + wire::frame(QByteArray(1, char(D_BADLENGTH))));
+        reply(QByteArray(1, wire::ACK));
+        const QByteArray shortBeep = reply(wire::frame(QByteArray::fromHex("131e")));
+        QCOMPARE(shortBeep, QByteArray(1, wire::ACK) + wire::frame(QByteArray(1, char(D_BADLENGTH))));
+        reply(QByteArray(1, wire::ACK));
+        // A frame cut off in the middle, then a good one after the pause.
+        reply(wire::frame(QByteArray::fromHex("131e000000")).left(4));
+        QTest::qWait(1200);
+        sock.close();
+
+        Zelmor d;
+        useTcp(d, s.tcpPort);
+        QCOMPARE(d.Beep(), 0);
+        QCOMPARE(s.proc.state(), QProcess::Running);
+    }
+
+    void stateSurvivesRestartAndKill()
+    {
+        const QString dir = dataDir("restart");
+        auto writeName = [&](Server& s, const QString& value) {
+            Zelmor d;
+            useTcp(d, s.tcpPort);
+            d.setTableNumber(18);
+            d.setRowNumber(1);
+            d.setFieldNumber(7);
+            d.setValueOfFieldString(value);
+            return d.WriteTable();
+        };
+        auto readName = [&](Server& s) {
+            Zelmor d;
+            useTcp(d, s.tcpPort);
+            d.setTableNumber(18);
+            d.setRowNumber(1);
+            d.setFieldNumber(7);
+            return d.ReadTable() == 0 ? d.ValueOfFieldString() : QStringLiteral("<error>");
+        };
+        {
+            Server s;
+            QVERIFY(s.start(dir, false));
+            QCOMPARE(writeName(s, QStringLiteral("ИП Первый")), 0);
+            s.stop();
+        }
+        {
+            Server s;
+            QVERIFY(s.start(dir, false));
+            QCOMPARE(readName(s), QStringLiteral("ИП Первый"));
+            QCOMPARE(writeName(s, QStringLiteral("ИП Второй")), 0);
+            ::kill(pid_t(s.proc.processId()), SIGKILL); // no chance to flush anything
+            QVERIFY(s.proc.waitForFinished(3000));
+        }
+        {
+            Server s;
+            QVERIFY(s.start(dir, false));
+            QCOMPARE(readName(s), QStringLiteral("ИП Второй"));
+        }
+    }
+
+    void missingDevice_data()
+    {
+        QTest::addColumn<int>("connectionType");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("code");
+        QTest::newRow("nobody on the TCP port") << 6 << 1 << int(E_NOLINK);
+        QTest::newRow("COM number with no device") << 0 << 31 << int(E_PORTOPEN);
+    }
+    void missingDevice()
+    {
+        QFETCH(int, connectionType);
+        QFETCH(int, port);
+        QFETCH(int, code);
+        Zelmor d;
+        d.setTimeout(300);
+        if (connectionType == 6)
+            useTcp(d, port);
+        else
+            useSerial(d, port);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(d.Beep(), code);
+        QVERIFY(t.elapsed() < 3000);
+        QVERIFY(!d.ResultCodeDescription().isEmpty());
+        QVERIFY(!d.Connected());
+    }
+
+    // A pseudo-terminal whose server went away: the driver times out, never hangs.
+    void serverGoneMidway()
+    {
+        Server s;
+        QVERIFY(s.start(dataDir("gone")));
+        Zelmor d;
+        useSerial(d, s.ptyCom);
+        d.setTimeout(300);
+        QCOMPARE(d.Beep(), 0);
+        ::kill(pid_t(s.proc.processId()), SIGKILL);
+        s.proc.waitForFinished(3000);
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(d.Beep() < 0);
+        QVERIFY(t.elapsed() < 5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLinks)
+#include "tst_links.moc"

@@ -1,0 +1,131 @@
+#pragma once
+// The virtual cash register: a byte-level command processor in front of the device model.
+#include "vkkt/profiles.h"
+#include "vkkt/tables.h"
+#include "zelmor/drivertable.h"
+#include "zelmor/wire.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace vkkt {
+
+using zelmor::FieldValues;
+using zelmor::MethodId;
+using zelmor::PropId;
+
+// Who may run a command: any operator, the system administrator, or nobody without a password check.
+enum class Access { None, Operator, Admin };
+
+// The persistent state of the register itself (everything else lives in its own store).
+struct DeviceState {
+    QString profile;
+    QString serialNumber;        // factory number; empty = not set
+    qint64 clockOffsetMs = 0;    // register clock minus host clock
+    int mode = 4;                // 4: shift closed
+    int advancedMode = 0;
+    bool pointPosition = true;   // amounts with kopecks
+    int operationsCount = 0;
+    int sessionNumber = 0;
+    bool sessionOpen = false;
+    QDateTime sessionOpened;
+};
+
+struct Context {
+    FieldValues in;
+    FieldValues out;
+    quint32 password = 0;
+    int operatorNumber = 0; // the operator whose password was given
+    QByteArray raw;         // the whole command, for raw handlers
+    QByteArray rawAnswer;   // raw handlers: the data after the error byte
+};
+
+using Handler = std::function<int(Context&)>; // returns the device error code
+
+class Device {
+public:
+    // State lives in dataDir; an empty dir keeps everything in memory (tests, benchmarks).
+    explicit Device(const QString& dataDir, const QString& profileOverride = {});
+    ~Device();
+
+    // One command in, one answer out: the first answer byte is the error code.
+    QByteArray process(const QByteArray& command);
+
+    QString dataDir() const { return m_dataDir; }
+    // Reads the state from disk again (another process may have changed it).
+    void reload();
+    // Writes everything now (the device also saves after every command that changes state).
+    bool flush();
+
+    // Control hooks, for tests and the server console.
+    void injectResult(std::uint16_t code, int error, int times); // times < 0: always; error 0 removes
+    void clearInjections();
+    void setBusy(int error, int times);                         // 75/80 answers to any command; 0 ends
+    void setClockOffset(qint64 ms);
+    qint64 clockOffset() const;
+    void setLinkDelay(int ms);
+    int linkDelay() const;
+    QStringList commandLog() const;                              // "10 -> 00", newest last
+    void clearCommandLog();
+    QStringList printTape() const;                               // text lines, "----" for a cut
+    void clearPrintTape();
+    void setProfile(const QString& name);                        // resets tables to the profile's
+    ModelProfile profile() const;
+    QString serialNumber() const;
+
+    // The register clock.
+    QDateTime now() const;
+
+    // For handler units (each adds its commands to the one dispatcher).
+    void addCommand(MethodId method, Access access, Handler h);
+    void addRawCommand(std::uint16_t code, Access access, Handler h);
+    // Handlers run under the device lock: these accessors take no lock of their own.
+    DeviceState& state() { return m_state; }
+    const ModelProfile& modelProfile() const { return m_profile; }
+    TableStore& tables() { return m_tables; }
+    void printLine(const QString& line);
+    void cut();
+    void markDirty() { m_dirty = true; }
+    // 0 and the operator's number, or the device's error code.
+    int checkPassword(quint32 password, Access access, int& operatorNumber) const;
+
+private:
+    struct Command {
+        const zelmor::MethodInfo* method = nullptr; // null for raw commands
+        Access access = Access::Operator;
+        Handler handler;
+    };
+    struct Injection {
+        int error;
+        int times;
+    };
+
+    QByteArray dispatch(const QByteArray& command);
+    void registerCoreCommands();
+    void resetToFactory();
+    bool load();
+    bool save();
+
+    mutable QMutex m_mutex;
+    QString m_dataDir;
+    QString m_profileOverride;
+    ModelProfile m_profile;
+    DeviceState m_state;
+    TableStore m_tables;
+    std::map<std::uint16_t, Command> m_commands;
+    std::map<std::uint16_t, Injection> m_injections;
+    Injection m_busy{0, 0};
+    int m_linkDelayMs = 0;
+    QStringList m_log;
+    QStringList m_tape;
+    bool m_dirty = false;
+};
+
+} // namespace vkkt

@@ -1,0 +1,63 @@
+#pragma once
+// Device tables: structures (name, type, size, limits) and values, persisted with the device.
+#include <QJsonObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <map>
+#include <tuple>
+
+namespace vkkt {
+
+struct FieldDef {
+    QString name;
+    bool isString = false;
+    int size = 1;         // bytes: 1, 2, 4 or 8 for numbers; the maximum length of a string
+    qint64 min = 0;       // numbers only
+    qint64 max = 255;
+    QVariant defaultValue; // qlonglong or QString; may depend on the row through defaultForRow
+};
+
+struct TableDef {
+    int number = 0;
+    QString name;
+    int rows = 1;
+    QVector<FieldDef> fields;
+    // Access needed to write: 0 any operator, 1 system administrator, 2 service password.
+    int writeAccess = 1;
+    // Per-row defaults where rows differ (e.g. operator names and passwords).
+    QVariant (*defaultForRow)(int row, int field) = nullptr; // field is 1-based; invalid = use FieldDef
+};
+
+struct ModelProfile;
+
+// The table set of a model: numbers in ascending order.
+QVector<TableDef> tableDefinitions(const ModelProfile& profile);
+
+class TableStore {
+public:
+    void reset(const QVector<TableDef>& defs);
+    const TableDef* table(int number) const;
+    const FieldDef* field(int table, int fieldNumber) const;
+
+    // Value of an existing cell: qlonglong for numbers, QString for strings.
+    QVariant value(int table, int row, int field) const;
+    qint64 intValue(int table, int row, int field) const { return value(table, row, field).toLongLong(); }
+    QString stringValue(int table, int row, int field) const { return value(table, row, field).toString(); }
+    // Error code 0 or the device's: 93 no such table/field/row, 51 out of range or too long.
+    int check(int table, int row, int field, const QVariant& v) const;
+    int setValue(int table, int row, int field, const QVariant& v);
+
+    QJsonObject toJson() const;
+    // Restores saved values over the defaults; unknown or invalid entries are skipped.
+    void fromJson(const QJsonObject& o);
+
+private:
+    QVector<TableDef> m_defs;
+    // Only values that differ from the defaults are stored.
+    std::map<std::tuple<int, int, int>, QVariant> m_values;
+    QVariant defaultValue(const TableDef& t, int row, int field) const;
+};
+
+} // namespace vkkt

@@ -1,0 +1,47 @@
+#pragma once
+// The driver's own settings file: connection settings, the embedded register's port and the
+// COM-number map of pseudo-terminals. A new driver object loads them.
+#include <QString>
+
+namespace zelmor {
+
+// Link speeds by BaudRate code.
+constexpr int BaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+constexpr int BaudRateCount = 10;
+// Bits per second of a BaudRate code; 0 for an unknown code.
+int baudRateOfCode(int code);
+// The code of a speed in bits per second; -1 when the speed is not in the table.
+int codeOfBaudRate(int bps);
+
+struct ConnectionSettings {
+    int connectionType = 0; // 0 serial (the embedded register sits on a serial port), 6 TCP
+    int comNumber = 99;
+    int baudRate = 6; // code: 115200
+    int timeout = 1000; // ms, one command
+    QString ipAddress = QStringLiteral("127.0.0.1");
+    QString computerName;
+    bool useIPAddress = true;
+    int tcpPort = 7778;
+    int tcpConnectionTimeout = 2000; // ms
+    int password = 30;
+};
+
+struct EmbeddedSettings {
+    int comNumber = 99;  // the virtual serial port of the embedded register
+    int baudRate = 6;    // the only speed at which it answers
+    bool enabled = true;
+    QString dataDir;     // empty: the user data folder
+};
+
+QString settingsFilePath();
+ConnectionSettings loadConnectionSettings();
+void saveConnectionSettings(const ConnectionSettings& s);
+EmbeddedSettings loadEmbeddedSettings();
+void saveEmbeddedSettings(const EmbeddedSettings& s);
+
+// The user data folder ("…/VARNOK/Zelmor"), created when missing; follows XDG_DATA_HOME.
+QString userDataPath();
+// Where the embedded register keeps its state.
+QString embeddedDataPath();
+
+} // namespace zelmor

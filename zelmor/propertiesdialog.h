@@ -1,0 +1,38 @@
+#pragma once
+// The driver's own connection settings dialog.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+namespace zelmor {
+
+class Zelmor;
+
+class PropertiesDialog : public QDialog {
+    Q_OBJECT
+public:
+    PropertiesDialog(Zelmor& driver, QWidget* parent = nullptr);
+
+    // Moves the dialog's fields into the driver's properties.
+    void applyToDriver();
+
+private:
+    void loadFromDriver();
+    void updateEnabled();
+    void checkConnection();
+
+    Zelmor& m_driver;
+    QComboBox* cbConnectionType;
+    QComboBox* cbComNumber;
+    QComboBox* cbBaudRate;
+    QSpinBox* seTimeout;
+    QLineEdit* edtHost;
+    QSpinBox* seTCPPort;
+    QLineEdit* edtPassword;
+    QLabel* lblResult;
+};
+
+} // namespace zelmor

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+namespace zelmor {
+
+// Negative codes are the driver's and the link's own failures; positive codes are the device's.
+enum ResultCodes : int {
+    E_OK = 0,
+    E_NOLINK = -1,           // no answer within the time-out
+    E_PORTBUSY = -2,         // held by another program
+    E_PORTOPEN = -3,         // cannot be opened / does not exist
+    E_BADANSWER = -4,        // the answer does not parse
+    E_BADPARAM = -5,         // a property value the call cannot use
+    E_UNKNOWNNAME = -6,      // no such property or method
+    E_NOTSUPPORTED = -7,     // the driver does not perform this method
+    E_PORTNOTLOCKED = -8,
+    E_CANCELLED = -9,
+    E_NOMOREDOCS = -41,      // end of a receipt-database walk
+
+    // Device codes the programs rely on.
+    D_NODATA = 8,
+    D_BADPARAM = 51,
+    D_NOTSUPPORTED = 55,
+    D_BUSYBUFFER = 75,
+    D_WRONGPASSWORD = 79,
+    D_BUSYPRINTING = 80,
+    D_NOTABLE = 93,
+    D_BADLENGTH = 0xC4,
+};
+
+// Russian description of any result code; device codes cover all of 0..255.
+QString resultCodeDescription(int code);
+// The device's own error text (0..255), as the register reports it.
+QString deviceErrorDescription(int code);
+
+} // namespace zelmor

@@ -1,0 +1,419 @@
+#include "zelmor/zelmor.h"
+#include "zelmor/driversettings.h"
+#include "zelmor/links.h"
+#include "zelmor/portmap.h"
+#include "zelmor/resultcodes.h"
+#include "zelmor/wire.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace zelmor {
+
+using P = PropId;
+
+// The generated method bodies: every method goes through call().
+#define ZMDEF_Device(N) int Zelmor::N() { return call(MethodId::N); }
+#define ZMDEF_DeviceNoPassword(N) ZMDEF_Device(N)
+#define ZMDEF_Local(N) ZMDEF_Device(N)
+#define ZMDEF_Special(N)
+#define ZM(N, K, C, I, O) ZMDEF_##K(N)
+#include "zelmor/drivertable.def"
+#undef ZM
+
+namespace {
+
+bool sameLink(const ConnectionSettings& a, const ConnectionSettings& b)
+{
+    return a.connectionType == b.connectionType && a.comNumber == b.comNumber && a.baudRate == b.baudRate
+        && a.ipAddress == b.ipAddress && a.computerName == b.computerName && a.useIPAddress == b.useIPAddress
+        && a.tcpPort == b.tcpPort;
+}
+
+QString portLockPath(int com)
+{
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-port-locks/COM%1.lock").arg(com));
+}
+
+} // namespace
+
+
+Zelmor::Zelmor()
+{
+    m_values.reserve(PropertyCount);
+    for (int i = 0; i < PropertyCount; ++i)
+        m_values.push_back(propertyInfo(PropId(i)).defaultValue);
+    applyConnectionSettings(loadConnectionSettings());
+    store(P::DriverMajorVersion, 4);
+    store(P::DriverMinorVersion, 15);
+    store(P::DriverRelease, 0);
+    store(P::DriverBuild, 812);
+    store(P::DriverVersion, QStringLiteral("4.15.0.812"));
+}
+
+Zelmor::~Zelmor()
+{
+    QMutexLocker lock(&m_mutex);
+    disconnectLink();
+    if (m_portLockFd >= 0)
+        ::close(m_portLockFd);
+}
+
+QVariant Zelmor::value(PropId id) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values[std::size_t(id)];
+}
+
+void Zelmor::store(PropId id, const QVariant& v)
+{
+    QMutexLocker lock(&m_mutex);
+    m_values[std::size_t(id)] = v;
+}
+
+ConnectionSettings Zelmor::connectionSettings() const
+{
+    ConnectionSettings s;
+    s.connectionType = ConnectionType();
+    s.comNumber = ComNumber();
+    s.baudRate = BaudRate();
+    s.timeout = Timeout();
+    s.ipAddress = IPAddress();
+    s.computerName = ComputerName();
+    s.useIPAddress = UseIPAddress();
+    s.tcpPort = TCPPort();
+    s.tcpConnectionTimeout = TCPConnectionTimeout();
+    s.password = Password();
+    return s;
+}
+
+void Zelmor::applyConnectionSettings(const ConnectionSettings& s)
+{
+    setConnectionType(s.connectionType);
+    setComNumber(s.comNumber);
+    setBaudRate(s.baudRate);
+    setTimeout(s.timeout);
+    setIPAddress(s.ipAddress);
+    setComputerName(s.computerName);
+    setUseIPAddress(s.useIPAddress);
+    setTCPPort(s.tcpPort);
+    setTCPConnectionTimeout(s.tcpConnectionTimeout);
+    setPassword(s.password);
+}
+
+// ---- by name ----
+
+bool Zelmor::PropertySupported(const QString& name) const { return findProperty(name).has_value(); }
+bool Zelmor::MethodSupported(const QString& name) const { return findMethod(name).has_value(); }
+
+QString Zelmor::GetPortNames() const
+{
+    QStringList names;
+    for (const PortEntry& p : listPorts())
+        names << QStringLiteral("COM%1").arg(p.comNumber);
+    return names.join(u',');
+}
+
+QVariant Zelmor::property(PropId id) const
+{
+    const QVariant v = value(id);
+    switch (propertyInfo(id).type) {
+    case PropType::Currency:
+        return Currency::fromRaw(v.toLongLong()).toString();
+    case PropType::Bytes:
+        return QString::fromLatin1(v.toByteArray()); // one character per byte
+    default:
+        return v;
+    }
+}
+
+QVariant Zelmor::property(QStringView name, bool* ok) const
+{
+    const auto id = findProperty(name);
+    if (ok)
+        *ok = id.has_value();
+    return id ? property(*id) : QVariant();
+}
+
+bool Zelmor::setProperty(PropId id, const QVariant& v)
+{
+    const QVariant stored = storedValue(propertyInfo(id).type, v);
+    if (!stored.isValid() && propertyInfo(id).type != PropType::Variant) {
+        QMutexLocker lock(&m_mutex);
+        setResult(E_BADPARAM, QStringLiteral("%1: %2 \"%3\"").arg(resultCodeDescription(E_BADPARAM), propertyName(id), v.toString()));
+        return false;
+    }
+    store(id, stored);
+    return true;
+}
+
+bool Zelmor::setProperty(QStringView name, const QVariant& v)
+{
+    const auto id = findProperty(name);
+    if (!id) {
+        QMutexLocker lock(&m_mutex);
+        setResult(E_UNKNOWNNAME, QStringLiteral("%1: %2").arg(resultCodeDescription(E_UNKNOWNNAME), name.toString()));
+        return false;
+    }
+    return setProperty(*id, v);
+}
+
+int Zelmor::invoke(MethodId id)
+{
+    switch (id) {
+    case MethodId::PropertySupported:
+    case MethodId::MethodSupported:
+    case MethodId::GetPortNames: {
+        QMutexLocker lock(&m_mutex);
+        return setResult(E_BADPARAM, QStringLiteral("%1: метод %2 вызывается с аргументом")
+                                        .arg(resultCodeDescription(E_BADPARAM), methodName(id)));
+    }
+    default:
+        return call(id);
+    }
+}
+
+int Zelmor::invoke(QStringView name)
+{
+    const auto id = findMethod(name);
+    if (!id) {
+        QMutexLocker lock(&m_mutex);
+        return setResult(E_UNKNOWNNAME, QStringLiteral("%1: %2").arg(resultCodeDescription(E_UNKNOWNNAME), name.toString()));
+    }
+    return invoke(*id);
+}
+
+// ---- call path ----
+
+int Zelmor::setResult(int code) { return setResult(code, resultCodeDescription(code)); }
+
+int Zelmor::setResult(int code, const QString& description)
+{
+    store(P::ResultCode, code);
+    store(P::ResultCodeDescription, description);
+    return code;
+}
+
+int Zelmor::call(MethodId id)
+{
+    QMutexLocker lock(&m_mutex);
+    const MethodInfo& m = methodInfo(id);
+    if (!m.isDevice())
+        return callLocal(id);
+    return deviceCall(m);
+}
+
+int Zelmor::connectLink()
+{
+    disconnectLink();
+    const ConnectionSettings s = connectionSettings();
+    auto link = makeLink(s, MaxCommandSendCount(), MaxAnswerReadCount());
+    QString error;
+    const int rc = link->open(error);
+    if (rc != 0) {
+        setConnected(false);
+        return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
+    }
+    m_link = std::move(link);
+    m_linkSettings = s;
+    setConnected(true);
+    return 0;
+}
+
+void Zelmor::disconnectLink()
+{
+    m_link.reset();
+    setConnected(false);
+}
+
+int Zelmor::ensureConnected()
+{
+    if (m_link && sameLink(m_linkSettings, connectionSettings()))
+        return 0;
+    return connectLink();
+}
+
+int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
+{
+    int rc = ensureConnected();
+    setECRInput(wire::toHex(command));
+    setECROutput(QString());
+    if (rc != 0)
+        return rc;
+    QString error;
+    rc = m_link->exchange(command, answer, Timeout(), error);
+    if (rc != 0) {
+        disconnectLink(); // the next call opens the link afresh
+        return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
+    }
+    setECROutput(wire::toHex(answer));
+    return 0;
+}
+
+int Zelmor::deviceCall(const MethodInfo& m)
+{
+    FieldValues in;
+    for (PropId p : m.inputs)
+        in.set(p, m_values[std::size_t(p)]);
+    const QByteArray command = wire::encodeCommand(m, quint32(Password()), in);
+    QByteArray answer;
+    const int rc = exchange(command, answer);
+    if (rc != 0)
+        return rc;
+    quint8 error = 0;
+    int operatorNumber = -1;
+    FieldValues out;
+    if (!wire::decodeAnswer(m, answer, error, operatorNumber, out))
+        return setResult(E_BADANSWER);
+    if (operatorNumber >= 0)
+        setOperatorNumber(operatorNumber);
+    for (int i = 0; i < out.size(); ++i)
+        m_values[std::size_t(out.at(i).first)] = out.at(i).second;
+    return setResult(error);
+}
+
+int Zelmor::exchangeBytes()
+{
+    const QString text = TransferBytes();
+    QByteArray command;
+    if (BinaryConversion() == 1) {
+        const auto bytes = wire::fromHex(text);
+        if (!bytes)
+            return setResult(E_BADPARAM, QStringLiteral("%1: TransferBytes не является шестнадцатеричной строкой")
+                                             .arg(resultCodeDescription(E_BADPARAM)));
+        command = *bytes;
+    } else {
+        const QVariant raw = storedValue(PropType::Bytes, text);
+        if (!raw.isValid())
+            return setResult(E_BADPARAM);
+        command = raw.toByteArray();
+    }
+    if (command.isEmpty())
+        return setResult(E_BADPARAM, QStringLiteral("%1: нет данных для передачи").arg(resultCodeDescription(E_BADPARAM)));
+    QByteArray answer;
+    const int rc = exchange(command, answer);
+    if (rc != 0)
+        return rc;
+    const QByteArray data = answer.mid(1);
+    setTransferBytes(BinaryConversion() == 1 ? wire::toHex(data) : QString::fromLatin1(data));
+    return setResult(quint8(answer[0]));
+}
+
+int Zelmor::lockPort()
+{
+    if (m_portLockFd >= 0)
+        return setResult(0);
+    const QString path = portLockPath(ComNumber());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return setResult(E_PORTOPEN);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return setResult(E_PORTBUSY, QStringLiteral("%1: COM%2 заблокирован").arg(resultCodeDescription(E_PORTBUSY)).arg(ComNumber()));
+    }
+    m_portLockFd = fd;
+    return setResult(0);
+}
+
+int Zelmor::unlockPort()
+{
+    if (m_portLockFd < 0)
+        return setResult(E_PORTNOTLOCKED);
+    ::close(m_portLockFd);
+    m_portLockFd = -1;
+    return setResult(0);
+}
+
+int Zelmor::waitConnection()
+{
+    // Polls the register with a command that changes nothing until it answers.
+    QElapsedTimer t;
+    t.start();
+    const int limit = qMax(0, ConnectionTimeout());
+    const QByteArray probe = wire::encodeCommand(methodInfo(MethodId::GetDeviceMetrics), 0, FieldValues());
+    for (;;) {
+        QByteArray answer;
+        int rc = exchange(probe, answer);
+        if (rc == 0)
+            return setResult(0);
+        if (t.elapsed() >= limit)
+            return rc;
+        QThread::msleep(100);
+    }
+}
+
+int Zelmor::saveParams()
+{
+    saveConnectionSettings(connectionSettings());
+    return setResult(0);
+}
+
+int Zelmor::callLocal(MethodId id)
+{
+    switch (id) {
+    case MethodId::Connect: {
+        const int rc = connectLink();
+        if (rc != 0)
+            return rc;
+        // A link that opens but leads nowhere is no connection.
+        const QByteArray probe = wire::encodeCommand(methodInfo(MethodId::GetDeviceMetrics), 0, FieldValues());
+        QByteArray answer;
+        const int ex = exchange(probe, answer);
+        if (ex != 0)
+            return ex;
+        setConnected(true);
+        return setResult(0);
+    }
+    case MethodId::Disconnect:
+        disconnectLink();
+        return setResult(0);
+    case MethodId::ClearResult:
+        return setResult(0);
+    case MethodId::ExchangeBytes:
+        return exchangeBytes();
+    case MethodId::LockPort:
+        return lockPort();
+    case MethodId::UnlockPort:
+        return unlockPort();
+    case MethodId::WaitConnection:
+        return waitConnection();
+    case MethodId::SaveParams:
+        return saveParams();
+    case MethodId::ShowProperties:
+        return showProperties();
+    default:
+        return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
+    }
+}
+
+} // namespace zelmor
+
+// ---- dialogs ----
+
+#include "zelmor/propertiesdialog.h"
+#include <QApplication>
+
+namespace zelmor {
+
+int Zelmor::showProperties()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return setResult(E_NOTSUPPORTED, QStringLiteral("%1: нет графического интерфейса").arg(resultCodeDescription(E_NOTSUPPORTED)));
+    PropertiesDialog dlg(*this, m_dialogParent);
+    if (dlg.exec() != QDialog::Accepted)
+        return setResult(0);
+    dlg.applyToDriver();
+    saveConnectionSettings(connectionSettings());
+    disconnectLink();
+    return setResult(0);
+}
+
+} // namespace zelmor

@@ -1,0 +1,140 @@
+#pragma once
+// The driver component: named properties, methods returning result codes, a link to a device.
+#include "zelmor/currency.h"
+#include "zelmor/drivertable.h"
+#include "zelmor/driversettings.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace zelmor {
+
+class Link;
+
+#define ZGET_Int int
+#define ZGET_Int64 qint64
+#define ZGET_Bool bool
+#define ZGET_Double double
+#define ZGET_Currency zelmor::Currency
+#define ZGET_DateTime QDateTime
+#define ZGET_String QString
+#define ZGET_Bytes QByteArray
+#define ZGET_Variant QVariant
+#define ZSET_Int int
+#define ZSET_Int64 qint64
+#define ZSET_Bool bool
+#define ZSET_Double double
+#define ZSET_Currency zelmor::Currency
+#define ZSET_DateTime const QDateTime&
+#define ZSET_String const QString&
+#define ZSET_Bytes const QByteArray&
+#define ZSET_Variant const QVariant&
+
+// Calls from any thread are serialised on the object's lock. Device state never lives here:
+// a new object reaches the same device and loses nothing.
+class Zelmor {
+public:
+    Zelmor();
+    virtual ~Zelmor();
+    Zelmor(const Zelmor&) = delete;
+    Zelmor& operator=(const Zelmor&) = delete;
+
+    // Typed accessors, one pair per property of the table.
+#define ZP(N, T, D)                                                                                                    \
+    ZGET_##T N() const { return get_##T(PropId::N); }                                                                  \
+    void set##N(ZSET_##T v) { put_##T(PropId::N, v); }
+#include "zelmor/drivertable.def"
+#undef ZP
+
+    // Methods: each returns the result code, equal to ResultCode() afterwards.
+#define ZMDECL_Device(N) int N();
+#define ZMDECL_DeviceNoPassword(N) int N();
+#define ZMDECL_Local(N) int N();
+#define ZMDECL_Special(N)
+#define ZM(N, K, C, I, O) ZMDECL_##K(N)
+#include "zelmor/drivertable.def"
+#undef ZM
+
+    bool PropertySupported(const QString& name) const;
+    bool MethodSupported(const QString& name) const;
+    // The serial ports the driver knows, "COM1,COM5,COM99", in number order.
+    QString GetPortNames() const;
+
+    // Late-bound access, by name (case-insensitive).
+    // Values are converted from text or any compatible type; bytes properties take and give
+    // one character per byte (U+0000..U+00FF).
+    QVariant property(QStringView name, bool* ok = nullptr) const;
+    QVariant property(PropId id) const;
+    bool setProperty(QStringView name, const QVariant& value);
+    bool setProperty(PropId id, const QVariant& value);
+    // Calls a method by name; an unknown name gives E_UNKNOWNNAME.
+    int invoke(QStringView name);
+    int invoke(MethodId id);
+
+    // Parent widget for the driver's own dialogs (ShowProperties, ShowTablesDlg).
+    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
+
+    // The connection settings as the properties hold them now.
+    ConnectionSettings connectionSettings() const;
+    void applyConnectionSettings(const ConnectionSettings& s);
+
+protected:
+    int call(MethodId id);
+    int callLocal(MethodId id);
+    int setResult(int code);
+    int setResult(int code, const QString& description);
+
+private:
+    int get_Int(PropId id) const { return value(id).toInt(); }
+    qint64 get_Int64(PropId id) const { return value(id).toLongLong(); }
+    bool get_Bool(PropId id) const { return value(id).toBool(); }
+    double get_Double(PropId id) const { return value(id).toDouble(); }
+    Currency get_Currency(PropId id) const { return Currency::fromRaw(value(id).toLongLong()); }
+    QDateTime get_DateTime(PropId id) const { return value(id).toDateTime(); }
+    QString get_String(PropId id) const { return value(id).toString(); }
+    QByteArray get_Bytes(PropId id) const { return value(id).toByteArray(); }
+    QVariant get_Variant(PropId id) const { return value(id); }
+    void put_Int(PropId id, int v) { store(id, v); }
+    void put_Int64(PropId id, qint64 v) { store(id, qlonglong(v)); }
+    void put_Bool(PropId id, bool v) { store(id, v); }
+    void put_Double(PropId id, double v) { store(id, v); }
+    void put_Currency(PropId id, Currency v) { store(id, qlonglong(v.raw())); }
+    void put_DateTime(PropId id, const QDateTime& v) { store(id, v); }
+    void put_String(PropId id, const QString& v) { store(id, v); }
+    void put_Bytes(PropId id, const QByteArray& v) { store(id, v); }
+    void put_Variant(PropId id, const QVariant& v) { store(id, v); }
+
+    QVariant value(PropId id) const;
+    void store(PropId id, const QVariant& v);
+
+    int ensureConnected();
+    int exchange(const QByteArray& command, QByteArray& answer);
+    int connectLink();
+    void disconnectLink();
+    int deviceCall(const MethodInfo& m);
+    int exchangeBytes();
+    int lockPort();
+    int unlockPort();
+    int waitConnection();
+    int saveParams();
+    int showProperties();
+
+    mutable QRecursiveMutex m_mutex;
+    std::vector<QVariant> m_values;
+    std::unique_ptr<Link> m_link;
+    ConnectionSettings m_linkSettings;
+    int m_portLockFd = -1;
+    QWidget* m_dialogParent = nullptr;
+};
+
+} // namespace zelmor
+
+using TZelmor = zelmor::Zelmor;
