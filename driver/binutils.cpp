@@ -31,7 +31,7 @@ int bufferValue(QStringView buffer)
     return value;
 }
 
-// Trim as the original did: every character up to the blank counts as white space.
+// Every character up to the blank counts as white space, control characters included.
 QStringView trimmed(QStringView s)
 {
     qsizetype b = 0;

@@ -2,12 +2,25 @@
 #include "apps/zelmorctl/zelmorctl.h"
 #include "zelmor/zelmor.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    // The driver's own dialogs need a GUI application; everything else runs without a display.
+    bool dialogs = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        dialogs = dialogs || a.compare("ShowProperties", Qt::CaseInsensitive) == 0 || a.compare("ShowTablesDlg", Qt::CaseInsensitive) == 0;
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (dialogs)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments();
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void createsMissingFolder();
     void rotation_data();
     void rotation();
+    void sizeLimitInMebibytes();
+    void unusableFolderIsSkipped();
     void offLogLeavesNoFile_data();
     void offLogLeavesNoFile();
     void enabledWithoutNameWritesNothing();
@@ -218,6 +220,43 @@ void TestLogFile::rotation()
     }
     expectedFiles.sort();
     QCOMPARE(filesIn(m_dir->path()), expectedFiles);
+}
+
+void TestLogFile::sizeLimitInMebibytes()
+{
+    // Three lines stay between 10^6 and 2^20 bytes: a limit taken as a megabyte would rotate.
+    const QString name = path(QStringLiteral("app.log"));
+    TLogFile log;
+    log.SetFileName(name);
+    log.SetEnabled(true);
+    log.SetMaxFileCount(3);
+    log.SetMaxFileSize(1);
+    const QString text(340000, u'm');
+    for (int i = 0; i < 3; ++i)
+        log.Info(text);
+    QCOMPARE(filesIn(m_dir->path()), QStringList({"app.log"}));
+    log.Info(text);
+    QCOMPARE(filesIn(m_dir->path()), QStringList({"app.log", "app.log.1.log"}));
+    QCOMPARE(QFileInfo(name).size(), 0);
+    QCOMPARE(readLines(path(QStringLiteral("app.log.1.log"))).size(), 4);
+}
+
+void TestLogFile::unusableFolderIsSkipped()
+{
+    // A plain file where the folder should be: the lines are dropped, nothing is raised.
+    QFile blocker(path(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TLogFile log;
+    log.SetFileName(path(QStringLiteral("blocker/app.log")));
+    log.SetEnabled(true);
+    log.Info(QStringLiteral("lost"));
+    QCOMPARE(filesIn(m_dir->path()), QStringList({"blocker"}));
+
+    // Logging goes on once the name is usable.
+    log.SetFileName(path(QStringLiteral("app.log")));
+    log.Info(QStringLiteral("kept"));
+    QCOMPARE(texts(path(QStringLiteral("app.log"))), QStringList({"kept"}));
 }
 
 void TestLogFile::offLogLeavesNoFile_data()

@@ -277,16 +277,17 @@ void TestUntDriver::capabilityQueries()
 {
     QFETCH(int, index);
     const Query& q = queries()[std::size_t(index)];
-    const vkkt::ModelParam* p = device()->modelProfile().param(q.param);
-    QVERIFY(p);
     TDriver& d = Driver();
     d.setModelParamNumber(0);
     const QVariant got = q.call(d);
     QCOMPARE(d.ModelParamNumber(), q.param);
+    const vkkt::ModelParam* p = device()->modelProfile().param(q.param);
+    QVERIFY(p);
+    const QVariant expected = p->value;
     if (q.isBool)
-        QCOMPARE(got.toBool(), p->value.toBool());
+        QCOMPARE(got.toBool(), expected.toBool());
     else
-        QCOMPARE(got.toInt(), p->value.toInt());
+        QCOMPARE(got.toInt(), expected.toInt());
 }
 
 void TestUntDriver::correctTableNumber_data()
@@ -497,7 +498,7 @@ void TestUntDriver::printStringWidth()
     QCOMPARE(stopped, fails);
     QCOMPARE(d.Password(), 12345);
     if (!fails) {
-        const vkkt::FontMetrics& m = device()->modelProfile().fonts[font - 1];
+        const vkkt::FontMetrics m = device()->modelProfile().fonts.at(font - 1);
         QCOMPARE(width, m.printWidth / m.charWidth);
     }
 }

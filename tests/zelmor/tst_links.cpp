@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <csignal>
@@ -25,9 +27,11 @@ struct Server {
     int ptyCom = 0;
     QString ptyPath;
 
-    bool start(const QString& dataDir, bool pty = true)
+    bool start(const QString& dataDir, bool pty = true, bool announce = false)
     {
-        QStringList args{QStringLiteral("--data"), dataDir, QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-announce")};
+        QStringList args{QStringLiteral("--data"), dataDir, QStringLiteral("--tcp-port"), QStringLiteral("0")};
+        if (!announce)
+            args << QStringLiteral("--no-announce");
         if (pty)
             args << QStringLiteral("--pty");
         proc.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/vkkt"), args);
@@ -246,6 +250,20 @@ private Q_SLOTS:
         QVERIFY(t.elapsed() < 3000);
         QVERIFY(!d.ResultCodeDescription().isEmpty());
         QVERIFY(!d.Connected());
+    }
+
+    // The network search finds the server by its announcement: serial, address and port.
+    void announcesItselfOnLoopback()
+    {
+        QUdpSocket listener;
+        if (!listener.bind(QHostAddress::LocalHost, 16327))
+            QSKIP("UDP port 16327 is taken on this machine");
+        const QString dir = dataDir("announce");
+        Server s;
+        QVERIFY(s.start(dir, false, true));
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingDatagrams(), 5000);
+        const QByteArray text = listener.receiveDatagram().data();
+        QCOMPARE(text, QStringLiteral("SN:0000000000000000;IP:127.0.0.1; port:%1").arg(s.tcpPort).toLatin1());
     }
 
     // A pseudo-terminal whose server went away: the driver times out, never hangs.

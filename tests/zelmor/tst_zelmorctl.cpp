@@ -43,6 +43,8 @@ private Q_SLOTS:
                                          << 0 << "ReadModelParamValue: 0, Ошибок нет\nModelParamValue=18\n";
         QTest::newRow("currency and bool") << QStringList{"set", "Summ1=12,5", "PointPosition=0", "get", "Summ1", "PointPosition"} << 0
                                            << "Summ1=12.5\nPointPosition=0\n";
+        QTest::newRow("dialog without a display") << QStringList{"call", "ShowProperties"} << 1
+                                                  << "ShowProperties: -7, Метод не поддерживается драйвером: нет графического интерфейса\n";
         QTest::newRow("unknown property") << QStringList{"get", "NoSuch"} << 2 << "";
         QTest::newRow("bad value") << QStringList{"set", "ComNumber=abc"} << 2 << "";
         QTest::newRow("word before verb") << QStringList{"Beep"} << 2 << "";
