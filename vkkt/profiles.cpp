@@ -91,7 +91,8 @@ ModelProfile fnProfile(int modelId, const QString& name)
     p.protocolMinor = 12;
     p.capFN = true;
     p.params = commonParams(modelId, true);
-    p.fonts = {{576, 12, 24}, {576, 10, 20}, {576, 8, 16}, {576, 12, 48}, {576, 24, 48}, {576, 16, 32}, {576, 10, 24}};
+    // Font 5 is the small one the compact print form uses.
+    p.fonts = {{576, 12, 24}, {576, 10, 20}, {576, 8, 16}, {576, 12, 48}, {576, 9, 17}, {576, 16, 32}, {576, 24, 48}};
     p.softVersion = QStringLiteral("C.1");
     p.softBuild = 41205;
     p.softDate = QStringLiteral("14.09.2026");

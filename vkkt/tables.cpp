@@ -234,12 +234,30 @@ TableDef table7()
 TableDef table8(int fontCount)
 {
     static const char* const elements[] = {
-        "КЛИШЕ",          "НОМЕР ДОКУМЕНТА",  "ДАТА И ВРЕМЯ",     "КАССИР",
-        "НАИМЕНОВАНИЕ",   "КОЛИЧЕСТВО И ЦЕНА", "СТОИМОСТЬ",       "ОТДЕЛ",
-        "НАЛОГ ПОЗИЦИИ",  "СКИДКА И НАДБАВКА", "СТОРНО",          "ПОДЫТОГ",
-        "НАЛОГИ ЧЕКА",    "ВИДЫ ОПЛАТЫ",      "СДАЧА",            "РЕКВИЗИТЫ ФН",
-        "РЕКВИЗИТЫ ОФД",  "ИТОГ",             "НЕФИСКАЛЬНЫЙ ТЕКСТ", "ЗАГОЛОВКИ ОТЧЕТОВ",
-        "СТРОКИ ОТЧЕТОВ", "ВНЕСЕНИЕ И ВЫПЛАТА", "РЕКЛАМНЫЙ ТЕКСТ", "СЛУЖЕБНЫЕ СТРОКИ",
+        "КЛИШЕ",
+        "НОМЕР ДОКУМЕНТА",
+        "ДАТА И ВРЕМЯ",
+        "КАССИР",
+        "НАИМЕНОВАНИЕ",
+        "КОЛИЧЕСТВО И ЦЕНА",
+        "СТОИМОСТЬ",
+        "ОТДЕЛ",
+        "НАЛОГ ПОЗИЦИИ",
+        "СКИДКА И НАДБАВКА",
+        "СТОРНО",
+        "ПОДЫТОГ",
+        "НАЛОГИ ЧЕКА",
+        "ВИДЫ ОПЛАТЫ",
+        "СДАЧА",
+        "РЕКВИЗИТЫ ФН",
+        "РЕКВИЗИТЫ ОФД",
+        "ИТОГ",
+        "НЕФИСКАЛЬНЫЙ ТЕКСТ",
+        "ЗАГОЛОВКИ ОТЧЕТОВ",
+        "СТРОКИ ОТЧЕТОВ",
+        "ВНЕСЕНИЕ И ВЫПЛАТА",
+        "РЕКЛАМНЫЙ ТЕКСТ",
+        "СЛУЖЕБНЫЕ СТРОКИ",
     };
     QVector<FieldDef> fields;
     for (int i = 0; i < int(std::size(elements)); ++i) {
@@ -678,11 +696,9 @@ QVector<TableDef> tableDefinitions(const ModelProfile& profile)
     // 384 dots is a 57 mm head; 80 mm heads have 512 or 576.
     const bool narrow = !profile.fonts.isEmpty() && profile.fonts.first().printWidth <= 384;
 
-    QVector<TableDef> defs{
-        table1(),  table2(),  table3(),  table4(),         table5(),  table6(),  table7(),
-        table8(fontCount), table9(),  table10(narrow), table11(), table12(), table13(), table14(),
-        table15(), table16(),
-    };
+    QVector<TableDef> defs{table1(),  table2(),  table3(),  table4(),  table5(),          table6(),
+                           table7(),  table8(fontCount), table9(), table10(narrow), table11(), table12(),
+                           table13(), table14(), table15(), table16()};
     if (profile.capFN)
         defs << table17() << table18() << table19() << table20();
     defs << table21() << table22() << table23();

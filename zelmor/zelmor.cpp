@@ -47,6 +47,7 @@ QString portLockPath(int com)
 
 Zelmor::Zelmor()
 {
+    m_writtenAt.assign(PropertyCount, 0);
     m_values.reserve(PropertyCount);
     for (int i = 0; i < PropertyCount; ++i)
         m_values.push_back(propertyInfo(PropId(i)).defaultValue);
@@ -76,6 +77,7 @@ void Zelmor::store(PropId id, const QVariant& v)
 {
     QMutexLocker lock(&m_mutex);
     m_values[std::size_t(id)] = v;
+    m_writtenAt[std::size_t(id)] = ++m_writeCounter;
 }
 
 ConnectionSettings Zelmor::connectionSettings() const
@@ -262,6 +264,11 @@ int Zelmor::deviceCall(const MethodInfo& m)
     FieldValues in;
     for (PropId p : m.inputs)
         in.set(p, m_values[std::size_t(p)]);
+    // A table value goes as text or as a number, whichever the caller wrote last: after a read
+    // both hold the old value, and the other one must not win.
+    if (m.code == methodInfo(MethodId::WriteTable).code
+        && m_writtenAt[std::size_t(P::ValueOfFieldInteger)] > m_writtenAt[std::size_t(P::ValueOfFieldString)])
+        in.set(P::ValueOfFieldString, QString());
     const QByteArray command = wire::encodeCommand(m, quint32(Password()), in);
     QByteArray answer;
     const int rc = exchange(command, answer);

@@ -129,6 +129,10 @@ private:
 
     mutable QRecursiveMutex m_mutex;
     std::vector<QVariant> m_values;
+    // When the caller last wrote each property (answers do not count): tells which of two
+    // alternative inputs the caller meant.
+    std::vector<quint64> m_writtenAt;
+    quint64 m_writeCounter = 0;
     std::unique_ptr<Link> m_link;
     ConnectionSettings m_linkSettings;
     int m_portLockFd = -1;

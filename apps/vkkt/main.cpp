@@ -1,4 +1,5 @@
 // The virtual cash register as a server: TCP on the loopback address and a pseudo-terminal.
+#include "vkkt/console.h"
 #include "vkkt/device.h"
 #include "vkkt/registry.h"
 #include "vkkt/server.h"
@@ -11,6 +12,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -92,6 +94,29 @@ int main(int argc, char** argv)
         std::signal(SIGTERM, onSignal);
         std::signal(SIGHUP, onSignal);
     }
+    // The console: control hooks from standard input; without input the server just serves.
+    auto device = lease->sharedDevice();
+    auto* console = ::fcntl(STDIN_FILENO, F_GETFD) != -1 ? new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app) : nullptr;
+    if (console)
+        QObject::connect(console, &QSocketNotifier::activated, &app, [console, device, &out] {
+        char buf[1024];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf - 1);
+        if (n <= 0) {
+            console->setEnabled(false); // end of input
+            return;
+        }
+        static QByteArray pending;
+        pending.append(buf, int(n));
+        int nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromLocal8Bit(pending.left(nl));
+            pending.remove(0, nl + 1);
+            const QString reply = vkkt::runConsoleCommand(*device, line);
+            if (!reply.isEmpty())
+                out << reply << "\n";
+            out.flush();
+        }
+    });
     const int rc = app.exec();
     if (ptyCom)
         zelmor::unregisterPty(ptyCom);

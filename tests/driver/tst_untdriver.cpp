@@ -515,11 +515,11 @@ void TestUntDriver::printText_data()
         << 2 << "first\n\nthird" << QStringList({"first", "", "third"}) << QStringList({"26", "2F", "2F", "2F"});
     QTest::newRow("CR LF, final line break adds no line")
         << 2 << "a\r\nb\r\n" << QStringList({"a", "b"}) << QStringList({"26", "2F", "2F"});
-    QTest::newRow("long line in chunks of the width (font 5: 24)")
-        << 5 << long50 << QStringList({QString(24, u'a'), QString(24, u'b'), "cc"})
+    QTest::newRow("long line in chunks of the width (font 7: 24)")
+        << 7 << long50 << QStringList({QString(24, u'a'), QString(24, u'b'), "cc"})
         << QStringList({"26", "2F", "2F", "2F"});
     QTest::newRow("line of exactly the width is one chunk")
-        << 5 << QString(24, u'x') << QStringList({QString(24, u'x')}) << QStringList({"26", "2F"});
+        << 7 << QString(24, u'x') << QStringList({QString(24, u'x')}) << QStringList({"26", "2F"});
     QTest::newRow("empty text prints nothing") << 2 << "" << QStringList() << QStringList({"26"});
     QTest::newRow("font 0: the whole text wrapped by the device")
         << 0 << "x\ny" << QStringList({"x", "y"}) << QStringList({"FE3F"});

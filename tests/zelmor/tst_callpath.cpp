@@ -206,6 +206,32 @@ private Q_SLOTS:
         QCOMPARE(d.ValueOfFieldString(), QStringLiteral("ООО \"Ромашка\""));
     }
 
+    // After a read both value properties hold the old value; the one the caller wrote last goes.
+    void writeTableTakesTheValueWrittenLast_data()
+    {
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("integer") << false;
+        QTest::newRow("decimal text") << true;
+    }
+    void writeTableTakesTheValueWrittenLast()
+    {
+        QFETCH(bool, asText);
+        Zelmor d;
+        d.setTableNumber(17);
+        d.setRowNumber(1);
+        d.setFieldNumber(66);
+        QCOMPARE(d.ReadTable(), 0);
+        const qint64 old = d.ValueOfFieldInteger();
+        const qint64 wanted = old == 5 ? 6 : 5;
+        if (asText)
+            d.setValueOfFieldString(QString::number(wanted));
+        else
+            d.setValueOfFieldInteger(wanted);
+        QCOMPARE(d.WriteTable(), 0);
+        QCOMPARE(d.ReadTable(), 0);
+        QCOMPARE(d.ValueOfFieldInteger(), wanted);
+    }
+
     void settingsPersist()
     {
         {

@@ -1,0 +1,52 @@
+// The server console turns typed lines into control hooks; bad lines only get a message.
+#include "vkkt/console.h"
+#include "vkkt/device.h"
+#include "zelmor/wire.h"
+
+#include <QtTest>
+
+using namespace zelmor;
+
+class TstConsole : public QObject {
+    Q_OBJECT
+
+    static int beep(vkkt::Device& d)
+    {
+        return quint8(d.process(wire::encodeCommand(methodInfo(MethodId::Beep), 30, {}))[0]);
+    }
+
+private Q_SLOTS:
+    void commands_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("beeps"); // answers of the next beeps
+        QTest::newRow("inject once") << QStringList{"inject 13 50"} << QList<int>{0x50, 0};
+        QTest::newRow("inject twice, hex suffix") << QStringList{"inject 13h 4Bh 2"} << QList<int>{0x4B, 0x4B, 0};
+        QTest::newRow("busy then lifted") << QStringList{"busy 50 1"} << QList<int>{0x50, 0};
+        QTest::newRow("clear") << QStringList{"inject 13 50 -1", "clear"} << QList<int>{0, 0};
+        QTest::newRow("bad lines change nothing")
+            << QStringList{"inject", "inject zz 50", "busy", "delay -5", "frobnicate", "profile nosuch"} << QList<int>{0};
+    }
+    void commands()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, beeps);
+        vkkt::Device d({});
+        for (const QString& line : lines)
+            QVERIFY(!vkkt::runConsoleCommand(d, line).isEmpty());
+        for (int expected : beeps)
+            QCOMPARE(beep(d), expected);
+    }
+
+    void clockAndLog()
+    {
+        vkkt::Device d({});
+        QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("clock 3600")), QStringLiteral("ok"));
+        QCOMPARE(d.clockOffset(), 3600 * 1000);
+        beep(d);
+        QVERIFY(vkkt::runConsoleCommand(d, QStringLiteral("log")).endsWith(QStringLiteral("13 1E -> 00")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstConsole)
+#include "tst_console.moc"

@@ -1,0 +1,118 @@
+#include "vkkt/console.h"
+#include "vkkt/device.h"
+
+#include <QStringList>
+
+namespace vkkt {
+
+namespace {
+
+bool toCode(const QString& text, int& code)
+{
+    bool ok = false;
+    QString t = text;
+    int base = 16; // command and error codes are written in hex, as on the wire
+    if (t.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+        t = t.mid(2);
+    else if (t.endsWith(u'h', Qt::CaseInsensitive))
+        t.chop(1);
+    else if (t.startsWith(u'#')) {
+        t = t.mid(1);
+        base = 10;
+    }
+    code = t.toInt(&ok, base);
+    return ok;
+}
+
+} // namespace
+
+QString consoleHelp()
+{
+    return QStringLiteral(
+        "Команды (коды в шестнадцатеричном виде, #N - десятичное число):\n"
+        "  inject CMD ERR [N]   ответить на команду CMD ошибкой ERR N раз (N=-1: всегда; ERR=0 снимает)\n"
+        "  busy ERR [N]         отвечать ошибкой ERR (4B или 50) на любую команду N раз; busy 0 - снять\n"
+        "  clear                снять все подмены ответов\n"
+        "  clock SECONDS        сдвиг часов ККТ относительно часов компьютера, в секундах\n"
+        "  delay MS             задержка ответа, мс\n"
+        "  log                  журнал команд\n"
+        "  tape [N]             последние N строк чековой ленты\n"
+        "  profile [NAME]       модель (fn, fn254, fm); смена модели сбрасывает таблицы\n"
+        "  help                 эта справка");
+}
+
+QString runConsoleCommand(Device& device, const QString& line)
+{
+    const QStringList w = line.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (w.isEmpty())
+        return {};
+    const QString cmd = w[0].toLower();
+    auto usage = [&] { return QStringLiteral("Неверные параметры. ") + consoleHelp(); };
+    if (cmd == u"help" || cmd == u"?")
+        return consoleHelp();
+    if (cmd == u"inject") {
+        int code, error, times = 1;
+        if (w.size() < 3 || !toCode(w[1], code) || !toCode(w[2], error) || code < 0 || code > 0xFFFF || error < 0 || error > 255)
+            return usage();
+        if (w.size() > 3) {
+            bool ok = false;
+            times = w[3].toInt(&ok);
+            if (!ok)
+                return usage();
+        }
+        device.injectResult(std::uint16_t(code), error, times);
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"busy") {
+        int error, times = -1;
+        if (w.size() < 2 || !toCode(w[1], error) || error < 0 || error > 255)
+            return usage();
+        if (w.size() > 2) {
+            bool ok = false;
+            times = w[2].toInt(&ok);
+            if (!ok)
+                return usage();
+        }
+        device.setBusy(error, times);
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"clear") {
+        device.clearInjections();
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"clock") {
+        bool ok = false;
+        const qint64 s = w.size() > 1 ? w[1].toLongLong(&ok) : 0;
+        if (!ok)
+            return QStringLiteral("Сдвиг часов: %1 с").arg(device.clockOffset() / 1000);
+        device.setClockOffset(s * 1000);
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"delay") {
+        bool ok = false;
+        const int ms = w.size() > 1 ? w[1].toInt(&ok) : 0;
+        if (!ok || ms < 0)
+            return usage();
+        device.setLinkDelay(ms);
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"log")
+        return device.commandLog().join(u'\n');
+    if (cmd == u"tape") {
+        bool ok = false;
+        const int n = w.size() > 1 ? w[1].toInt(&ok) : 40;
+        const QStringList tape = device.printTape();
+        return tape.mid(qMax(0, int(tape.size()) - (ok && n > 0 ? n : 40))).join(u'\n');
+    }
+    if (cmd == u"profile") {
+        if (w.size() == 1)
+            return device.profile().name;
+        if (!profileNames().contains(w[1]))
+            return QStringLiteral("Неизвестная модель: %1 (есть: %2)").arg(w[1], profileNames().join(QStringLiteral(", ")));
+        device.setProfile(w[1]);
+        return QStringLiteral("ok");
+    }
+    return QStringLiteral("Неизвестная команда: %1. Введите help.").arg(w[0]);
+}
+
+} // namespace vkkt
