@@ -59,7 +59,7 @@ void TDriver::Check(int Code) const
         throw EAbort();
 }
 
-void TDriver::ReadModelParam(int ParamID)
+void TDriver::QueryModelParam(int ParamID)
 {
     setModelParamNumber(ParamID);
     Check(ReadModelParamValue());
@@ -67,7 +67,7 @@ void TDriver::ReadModelParam(int ParamID)
 
 int TDriver::ReadIntParam(int ParamID)
 {
-    ReadModelParam(ParamID);
+    QueryModelParam(ParamID);
     const QString text = ModelParamValue().toString();
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -78,7 +78,7 @@ int TDriver::ReadIntParam(int ParamID)
 
 bool TDriver::ReadBoolParam(int ParamID)
 {
-    ReadModelParam(ParamID);
+    QueryModelParam(ParamID);
     return ModelParamValue() == QVariant(true);
 }
 

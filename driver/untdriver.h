@@ -127,7 +127,8 @@ public:
     bool CapFN() { return ReadBoolParam(71); }
 
 private:
-    void ReadModelParam(int ParamID);
+    // Not named ReadModelParam: that is the driver method of the parameter listing.
+    void QueryModelParam(int ParamID);
     void SetTableAddress(int Row, int Table, int Field);
     void AddTag(int Tag, int Type);
 };
