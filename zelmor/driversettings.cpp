@@ -23,68 +23,84 @@ QString settingsFilePath()
 }
 
 
-ConnectionSettings loadConnectionSettings()
+namespace {
+
+// Each settings group listed once: load and save walk the same list.
+template <class S, class F>
+void visit(S& c, F&& f)
+{
+    if constexpr (std::is_same_v<std::remove_const_t<S>, ConnectionSettings>) {
+        f("ConnectionType", c.connectionType);
+        f("ComNumber", c.comNumber);
+        f("BaudRate", c.baudRate);
+        f("Timeout", c.timeout);
+        f("IPAddress", c.ipAddress);
+        f("ComputerName", c.computerName);
+        f("UseIPAddress", c.useIPAddress);
+        f("TCPPort", c.tcpPort);
+        f("TCPConnectionTimeout", c.tcpConnectionTimeout);
+        f("Password", c.password);
+    } else {
+        f("ComNumber", c.comNumber);
+        f("BaudRate", c.baudRate);
+        f("Enabled", c.enabled);
+        f("DataDir", c.dataDir);
+    }
+}
+
+template <class S>
+void load(const char* group, S& c)
 {
     QSettings s(settingsFilePath(), QSettings::IniFormat);
+    s.beginGroup(QLatin1String(group));
+    visit(c, [&](const char* key, auto& v) {
+        using T = std::remove_reference_t<decltype(v)>;
+        const QVariant stored = s.value(QLatin1String(key));
+        if (!stored.isValid())
+            return;
+        if constexpr (std::is_same_v<T, int>) {
+            bool ok = false; // a damaged number keeps the default rather than becoming 0
+            const int n = stored.toInt(&ok);
+            if (ok)
+                v = n;
+        } else {
+            v = stored.value<T>();
+        }
+    });
+}
+
+template <class S>
+void save(const char* group, const S& c)
+{
+    QSettings s(settingsFilePath(), QSettings::IniFormat);
+    s.beginGroup(QLatin1String(group));
+    visit(c, [&](const char* key, const auto& v) { s.setValue(QLatin1String(key), v); });
+    s.endGroup();
+    s.sync();
+}
+
+} // namespace
+
+ConnectionSettings loadConnectionSettings()
+{
     ConnectionSettings c;
     const EmbeddedSettings e = loadEmbeddedSettings();
     c.comNumber = e.comNumber; // a fresh installation talks to the embedded register
     c.baudRate = e.baudRate;
-    s.beginGroup(QStringLiteral("Connection"));
-    c.connectionType = s.value(QStringLiteral("ConnectionType"), c.connectionType).toInt();
-    c.comNumber = s.value(QStringLiteral("ComNumber"), c.comNumber).toInt();
-    c.baudRate = s.value(QStringLiteral("BaudRate"), c.baudRate).toInt();
-    c.timeout = s.value(QStringLiteral("Timeout"), c.timeout).toInt();
-    c.ipAddress = s.value(QStringLiteral("IPAddress"), c.ipAddress).toString();
-    c.computerName = s.value(QStringLiteral("ComputerName"), c.computerName).toString();
-    c.useIPAddress = s.value(QStringLiteral("UseIPAddress"), c.useIPAddress).toBool();
-    c.tcpPort = s.value(QStringLiteral("TCPPort"), c.tcpPort).toInt();
-    c.tcpConnectionTimeout = s.value(QStringLiteral("TCPConnectionTimeout"), c.tcpConnectionTimeout).toInt();
-    c.password = s.value(QStringLiteral("Password"), c.password).toInt();
+    load("Connection", c);
     return c;
 }
 
-void saveConnectionSettings(const ConnectionSettings& c)
-{
-    QSettings s(settingsFilePath(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Connection"));
-    s.setValue(QStringLiteral("ConnectionType"), c.connectionType);
-    s.setValue(QStringLiteral("ComNumber"), c.comNumber);
-    s.setValue(QStringLiteral("BaudRate"), c.baudRate);
-    s.setValue(QStringLiteral("Timeout"), c.timeout);
-    s.setValue(QStringLiteral("IPAddress"), c.ipAddress);
-    s.setValue(QStringLiteral("ComputerName"), c.computerName);
-    s.setValue(QStringLiteral("UseIPAddress"), c.useIPAddress);
-    s.setValue(QStringLiteral("TCPPort"), c.tcpPort);
-    s.setValue(QStringLiteral("TCPConnectionTimeout"), c.tcpConnectionTimeout);
-    s.setValue(QStringLiteral("Password"), c.password);
-    s.endGroup();
-    s.sync();
-}
+void saveConnectionSettings(const ConnectionSettings& c) { save("Connection", c); }
 
 EmbeddedSettings loadEmbeddedSettings()
 {
-    QSettings s(settingsFilePath(), QSettings::IniFormat);
     EmbeddedSettings e;
-    s.beginGroup(QStringLiteral("Embedded"));
-    e.comNumber = s.value(QStringLiteral("ComNumber"), e.comNumber).toInt();
-    e.baudRate = s.value(QStringLiteral("BaudRate"), e.baudRate).toInt();
-    e.enabled = s.value(QStringLiteral("Enabled"), e.enabled).toBool();
-    e.dataDir = s.value(QStringLiteral("DataDir"), e.dataDir).toString();
+    load("Embedded", e);
     return e;
 }
 
-void saveEmbeddedSettings(const EmbeddedSettings& e)
-{
-    QSettings s(settingsFilePath(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Embedded"));
-    s.setValue(QStringLiteral("ComNumber"), e.comNumber);
-    s.setValue(QStringLiteral("BaudRate"), e.baudRate);
-    s.setValue(QStringLiteral("Enabled"), e.enabled);
-    s.setValue(QStringLiteral("DataDir"), e.dataDir);
-    s.endGroup();
-    s.sync();
-}
+void saveEmbeddedSettings(const EmbeddedSettings& e) { save("Embedded", e); }
 
 QString userDataPath()
 {
