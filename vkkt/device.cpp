@@ -63,7 +63,9 @@ QByteArray Device::process(const QByteArray& command)
             m_dirty = false;
         }
         delay = m_linkDelayMs;
-        m_log.append(wire::toHex(command.left(2)) + QStringLiteral(" -> ") + wire::toHex(answer.left(1)));
+        int codeLength = 1;
+        wire::peekCode(command, &codeLength);
+        m_log.append(wire::toHex(command.left(codeLength)) + QStringLiteral(" -> ") + wire::toHex(answer.left(1)));
         if (m_log.size() > MaxLogLines)
             m_log.removeFirst();
     }

@@ -24,7 +24,7 @@ std::shared_ptr<vkkt::Device> device()
     return vkkt::deviceFor(zelmor::embeddedDataPath());
 }
 
-// The command codes the device received, oldest first: "F6", "1F", "FF02".
+// The command codes the device received, oldest first: "F6", "1F", "FF02" (log lines "FF 02 -> 00").
 QStringList receivedCodes()
 {
     QStringList codes;

@@ -44,7 +44,7 @@ private Q_SLOTS:
         QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("clock 3600")), QStringLiteral("ok"));
         QCOMPARE(d.clockOffset(), 3600 * 1000);
         beep(d);
-        QVERIFY(vkkt::runConsoleCommand(d, QStringLiteral("log")).endsWith(QStringLiteral("13 1E -> 00")));
+        QVERIFY(vkkt::runConsoleCommand(d, QStringLiteral("log")).endsWith(QStringLiteral("13 -> 00")));
     }
 };
 

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(d.GetShortECRStatus(), 0);
         device()->clearCommandLog();
         d.Beep();
-        QCOMPARE(device()->commandLog(), QStringList{QStringLiteral("13 1E -> 00")});
+        QCOMPARE(device()->commandLog(), QStringList{QStringLiteral("13 -> 00")});
     }
 
     void wrongSpeedIsNoLink()

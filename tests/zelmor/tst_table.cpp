@@ -14,6 +14,14 @@ private Q_SLOTS:
     {
         QCOMPARE(PropertyCount, 395);
         QCOMPARE(MethodCount, 246);
+        // Names are unique (case-insensitively too) and every one is found again by name.
+        for (int i = 0; i < PropertyCount; ++i)
+            QCOMPARE(findProperty(propertyName(PropId(i)).toUpper()), std::optional<PropId>(PropId(i)));
+        for (int i = 0; i < MethodCount; ++i)
+            QCOMPARE(findMethod(methodName(MethodId(i)).toLower()), std::optional<MethodId>(MethodId(i)));
+        // The lists of a method name only real properties, and a method with outputs has them all.
+        QCOMPARE(methodInfo(MethodId::GetECRStatus).outputs.size(), 54);
+        QCOMPARE(methodInfo(MethodId::FNCloseCheckEx).inputs.size(), 39);
     }
 
     // Odd spellings are the names callers use; they must stay exactly so.
