@@ -1,0 +1,91 @@
+#include "shell/memofile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("brentatest", text);
+}
+
+#ifdef Q_OS_WIN
+constexpr char LineEnd[] = "\r\n";
+#else
+constexpr char LineEnd[] = "\n";
+#endif
+
+} // namespace
+
+QString WriteLinesToFile(const QString& Path, const QStringList& Lines)
+{
+    QSaveFile file(Path);
+    const auto failure = [&] {
+        return tr("Не удалось сохранить файл \"%1\": %2").arg(QDir::toNativeSeparators(Path),
+                                                              file.errorString());
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failure();
+    QByteArray data;
+    for (const QString& line : Lines) {
+        data += line.toUtf8();
+        data += LineEnd;
+    }
+    if (file.write(data) != data.size()) {
+        const QString error = failure();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return failure();
+    return {};
+}
+
+bool SaveMemoToFile(QWidget* Parent, const QStringList& Lines, const QString& DefaultName)
+{
+    const QString textFilter = tr("Текстовые файлы (*.txt)");
+    const QString allFilter = tr("Все файлы (*)");
+
+    QFileDialog dialog(Parent, tr("Сохранить"));
+    dialog.setObjectName(QStringLiteral("dlgSave"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({textFilter, allFilter});
+    dialog.selectNameFilter(textFilter);
+    // The dialog adds the suffix before it asks about overwriting, so the question is about the
+    // file that will really be written.
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(filter == textFilter ? QStringLiteral("txt") : QString());
+    });
+    if (!DefaultName.isEmpty())
+        dialog.selectFile(DefaultName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+
+    QString path = dialog.selectedFiles().constFirst();
+    // A native dialog may ignore the default suffix.
+    if (dialog.selectedNameFilter() == textFilter && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+
+    const QString error = WriteLinesToFile(path, Lines);
+    if (!error.isEmpty()) {
+        QMessageBox::critical(Parent, tr("Ошибка"), error);
+        return false;
+    }
+    return true;
+}
+
+bool SaveMemoToFile(QWidget* Parent, const QPlainTextEdit* Memo, const QString& DefaultName)
+{
+    const QString text = Memo ? Memo->toPlainText() : QString();
+    // An empty memo is no line at all, not one empty line.
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+    return SaveMemoToFile(Parent, lines, DefaultName);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// "Сохранить...": the memo lines as a text file, UTF-8 with the platform's line ends.
+#include <QString>
+#include <QStringList>
+
+class QPlainTextEdit;
+class QWidget;
+
+// Every line followed by a line end, written through QSaveFile so that a failed write leaves
+// an existing file as it was. Returns an empty text, or the error to show.
+QString WriteLinesToFile(const QString& Path, const QStringList& Lines);
+
+// Asks for the file (filters "Текстовые файлы (*.txt)" and "Все файлы (*)"; ".txt" is added
+// to a name without suffix while the text filter is chosen; an existing file needs a
+// confirmation) and writes it. A write failure is shown in an error box. False on cancel or
+// failure.
+bool SaveMemoToFile(QWidget* Parent, const QStringList& Lines, const QString& DefaultName);
+bool SaveMemoToFile(QWidget* Parent, const QPlainTextEdit* Memo, const QString& DefaultName);

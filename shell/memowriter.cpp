@@ -1,0 +1,83 @@
+#include "shell/memowriter.h"
+
+#include "shell/format.h"
+#include "shell/untutil.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace {
+
+class ListSink : public MemoWriter::Sink {
+public:
+    explicit ListSink(QStringList& lines) : m_lines(lines) {}
+    void append(const QString& line) override { m_lines.append(line); }
+    void clear() override { m_lines.clear(); }
+
+private:
+    QStringList& m_lines;
+};
+
+class EditSink : public MemoWriter::Sink {
+public:
+    explicit EditSink(QPlainTextEdit* memo) : m_memo(memo) {}
+    void append(const QString& line) override
+    {
+        if (m_memo)
+            m_memo->appendPlainText(line);
+    }
+    void clear() override
+    {
+        if (m_memo)
+            m_memo->clear();
+    }
+
+private:
+    QPointer<QPlainTextEdit> m_memo;
+};
+
+} // namespace
+
+MemoWriter::MemoWriter(QStringList& lines) : m_sink(std::make_unique<ListSink>(lines)) {}
+MemoWriter::MemoWriter(QPlainTextEdit* memo) : m_sink(std::make_unique<EditSink>(memo)) {}
+MemoWriter::MemoWriter(std::unique_ptr<Sink> sink) : m_sink(std::move(sink)) {}
+MemoWriter::~MemoWriter() = default;
+MemoWriter::MemoWriter(MemoWriter&&) noexcept = default;
+MemoWriter& MemoWriter::operator=(MemoWriter&&) noexcept = default;
+
+void MemoWriter::AddMemoLine(const QString& Text)
+{
+    AddDirect(u' ' + Text);
+}
+
+void MemoWriter::AddLineWidth(const QString& Label, const QString& Value, int Width)
+{
+    AddMemoLine(Format(QStringLiteral("%-*s: %s"), {Width, Label, Value}));
+}
+
+void MemoWriter::AddLine(const QString& Label, const QString& Value)
+{
+    AddLineWidth(Label, Value, LineWidth);
+}
+
+void MemoWriter::AddBool(const QString& Label, bool Flag)
+{
+    AddLineWidth(Label, BoolToYesNo(Flag), BoolWidth);
+}
+
+void MemoWriter::AddSeparator()
+{
+    AddMemoLine(QString(qMax(0, SeparatorWidth), SeparatorChar));
+}
+
+void MemoWriter::AddDirect(const QString& Text)
+{
+    if (m_sink)
+        m_sink->append(Text);
+}
+
+void MemoWriter::Clear()
+{
+    if (m_sink)
+        m_sink->clear();
+}

@@ -1,0 +1,30 @@
+#include "shell/notifythread.h"
+#include "driver/abort.h"
+
+#include <exception>
+
+TNotifyThread* TNotifyThread::Start(QObject* receiver, std::function<void()> job, std::function<void(const QString&)> done)
+{
+    auto* t = new TNotifyThread(std::move(job));
+    // Queued to the receiver's thread, and disconnected automatically when it is destroyed.
+    QObject::connect(t, &QThread::finished, receiver, [t, done = std::move(done)] {
+        if (done)
+            done(t->FError);
+    });
+    QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
+    t->start();
+    return t;
+}
+
+void TNotifyThread::run()
+{
+    try {
+        FJob();
+    } catch (const EAbort&) {
+        // The driver's code is in its result properties; nothing to add.
+    } catch (const std::exception& e) {
+        FError = QString::fromUtf8(e.what());
+    } catch (...) {
+        FError = QStringLiteral("Неизвестная ошибка");
+    }
+}

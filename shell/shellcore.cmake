@@ -1,0 +1,10 @@
+# The shell's shared helpers, paths relative to shell/.
+set(SHELLCORE_SOURCES
+  format.h format.cpp
+  untutil.h untutil.cpp
+  codepages.h codepages.cpp
+  datetimetext.h datetimetext.cpp
+  memowriter.h memowriter.cpp
+  memofile.h memofile.cpp
+  hostnamedialog.h hostnamedialog.cpp
+)
