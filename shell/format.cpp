@@ -126,22 +126,38 @@ QString exponentText(int exp, bool upper)
 
 // ---- Currency: decimal digits only, never binary floating point ----
 
+quint64 currencyMagnitude(zelmor::Currency c)
+{
+    const qint64 raw = c.raw();
+    return raw < 0 ? quint64(0) - quint64(raw) : quint64(raw); // the smallest value too
+}
+
 // |raw| as decimal digits; the value is those digits times 10^-4.
 QString currencyDigits(zelmor::Currency c)
 {
-    const qint64 raw = c.raw();
-    const quint64 mag = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
-    return QString::number(mag);
+    return QString::number(currencyMagnitude(c));
 }
 
+// The magnitude with `precision` decimals, rounded half away from zero; *negative unless it
+// rounds to zero.
 QString currencyFixed(zelmor::Currency c, int precision, bool* negative)
 {
-    QString t = c.toString(qMin(precision, 4));
-    *negative = t.startsWith(u'-');
-    if (*negative)
-        t.remove(0, 1);
-    if (precision > 4)
-        t += QString(precision - 4, u'0');
+    const int kept = qMin(precision, 4);
+    quint64 div = 1;
+    for (int i = kept; i < 4; ++i)
+        div *= 10;
+    const quint64 q = (currencyMagnitude(c) + div / 2) / div;
+    quint64 unit = 1;
+    for (int i = 0; i < kept; ++i)
+        unit *= 10;
+    QString t = QString::number(q / unit);
+    if (precision > 0) {
+        t += u'.';
+        if (kept > 0)
+            t += QString::number(q % unit).rightJustified(kept, u'0');
+        t += QString(precision - kept, u'0');
+    }
+    *negative = c.raw() < 0 && q != 0;
     return t;
 }
 
@@ -205,12 +221,6 @@ QString doubleText(double v, std::chars_format fmt, int precision)
     std::string buf(size_t(400 + precision), '\0');
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, fmt, precision);
     return QString::fromLatin1(buf.data(), r.ptr - buf.data());
-}
-
-// to_chars writes at least two exponent digits, as printf does; only the letter may change.
-QString doubleWithCase(QString t, bool upper)
-{
-    return upper ? t.toUpper() : t;
 }
 
 } // namespace
@@ -408,7 +418,8 @@ QString Formatter::real(const Spec& s, const FormatArg& a)
                               s.precision < 0 ? 6 : (s.precision == 0 ? 1 : s.precision));
             break;
         }
-        body = doubleWithCase(body, upper);
+        if (upper) // %E, %G: "E", "INF", "NAN"
+            body = body.toUpper();
     } else {
         mismatch(a);
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("brentatest", text);
 }
@@ -87,7 +87,7 @@ HostNameDialog::HostNameDialog(QWidget* parent, const QString& computerName, con
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmHostName"));
-    setWindowTitle(tr("Выбор компьютера"));
+    setWindowTitle(translated("Выбор компьютера"));
     setModal(true);
 
     auto* label = new QLabel(title, this);
@@ -109,9 +109,9 @@ HostNameDialog::HostNameDialog(QWidget* parent, const QString& computerName, con
     label->setBuddy(m_combo);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Ok)->setText(translated("OK"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(translated("Отмена"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &HostNameDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -132,13 +132,13 @@ void HostNameDialog::accept()
 {
     const QString name = computerName();
     if (name.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), tr("Введите имя компьютера."));
+        QMessageBox::warning(this, windowTitle(), translated("Введите имя компьютера."));
         m_combo->setFocus();
         return;
     }
     if (!IsValidHostName(name)) {
         QMessageBox::warning(this, windowTitle(),
-                             tr("\"%1\" не является именем компьютера или IP-адресом.").arg(name));
+                             translated("\"%1\" не является именем компьютера или IP-адресом.").arg(name));
         m_combo->setFocus();
         return;
     }

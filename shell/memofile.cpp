@@ -10,7 +10,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("brentatest", text);
 }
@@ -27,7 +27,7 @@ QString WriteLinesToFile(const QString& Path, const QStringList& Lines)
 {
     QSaveFile file(Path);
     const auto failure = [&] {
-        return tr("Не удалось сохранить файл \"%1\": %2").arg(QDir::toNativeSeparators(Path),
+        return translated("Не удалось сохранить файл \"%1\": %2").arg(QDir::toNativeSeparators(Path),
                                                               file.errorString());
     };
     if (!file.open(QIODevice::WriteOnly))
@@ -49,10 +49,10 @@ QString WriteLinesToFile(const QString& Path, const QStringList& Lines)
 
 bool SaveMemoToFile(QWidget* Parent, const QStringList& Lines, const QString& DefaultName)
 {
-    const QString textFilter = tr("Текстовые файлы (*.txt)");
-    const QString allFilter = tr("Все файлы (*)");
+    const QString textFilter = translated("Текстовые файлы (*.txt)");
+    const QString allFilter = translated("Все файлы (*)");
 
-    QFileDialog dialog(Parent, tr("Сохранить"));
+    QFileDialog dialog(Parent, translated("Сохранить"));
     dialog.setObjectName(QStringLiteral("dlgSave"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -76,7 +76,7 @@ bool SaveMemoToFile(QWidget* Parent, const QStringList& Lines, const QString& De
 
     const QString error = WriteLinesToFile(path, Lines);
     if (!error.isEmpty()) {
-        QMessageBox::critical(Parent, tr("Ошибка"), error);
+        QMessageBox::critical(Parent, translated("Ошибка"), error);
         return false;
     }
     return true;

@@ -14,13 +14,14 @@ constexpr std::uint16_t BoardVersion = 0xFEEB;
 
 void registerServiceCommands(Device& d)
 {
-    // Technological reset: every table back to its factory value. Refused with an open shift,
-    // as a real register refuses it; the factory number survives.
+    // Technological reset: every table back to its factory value. Only in the mode that allows
+    // it (9, entered by service staff), never by a stray byte; the factory number survives.
     d.addRawCommand(TechnologicalReset, Access::None, [&d](Context& c) {
         if (c.raw.size() != 1)
             return int(D_BADLENGTH);
-        if (d.state().sessionOpen)
+        if (d.state().mode != 9)
             return int(D_NOTSUPPORTED);
+        d.state().mode = 4;
         d.tables().reset(tableDefinitions(d.modelProfile()));
         d.markDirty();
         return 0;

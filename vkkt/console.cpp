@@ -38,6 +38,7 @@ QString consoleHelp()
         "  log                  журнал команд\n"
         "  tape [N]             последние N строк чековой ленты\n"
         "  profile [NAME]       модель (fn, fn254, fm); смена модели сбрасывает таблицы\n"
+        "  mode N               режим ККТ (9 - разрешение технологического обнуления)\n"
         "  help                 эта справка");
 }
 
@@ -103,6 +104,14 @@ QString runConsoleCommand(Device& device, const QString& line)
         const int n = w.size() > 1 ? w[1].toInt(&ok) : 40;
         const QStringList tape = device.printTape();
         return tape.mid(qMax(0, int(tape.size()) - (ok && n > 0 ? n : 40))).join(u'\n');
+    }
+    if (cmd == u"mode") {
+        bool ok = false;
+        const int mode = w.size() > 1 ? w[1].toInt(&ok) : -1;
+        if (!ok || mode < 0 || mode > 15)
+            return usage();
+        device.setMode(mode);
+        return QStringLiteral("ok");
     }
     if (cmd == u"profile") {
         if (w.size() == 1)

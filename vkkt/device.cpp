@@ -35,8 +35,14 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
 Device::~Device()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_dirty)
+    if (m_dirty && m_writable)
         save();
+}
+
+void Device::setWritable(bool writable)
+{
+    QMutexLocker lock(&m_mutex);
+    m_writable = writable;
 }
 
 void Device::addCommand(MethodId method, Access access, Handler h)
@@ -58,9 +64,12 @@ QByteArray Device::process(const QByteArray& command)
     {
         QMutexLocker lock(&m_mutex);
         answer = dispatch(command);
-        if (m_dirty) {
-            save();
+        if (m_dirty && !save()) {
+            // What is not on disk did not happen: back to the last saved state, and say so.
+            if (!load())
+                resetToFactory();
             m_dirty = false;
+            answer = QByteArray(1, char(D_STORAGEFAILED));
         }
         delay = m_linkDelayMs;
         int codeLength = 1;
@@ -117,10 +126,10 @@ QByteArray Device::dispatch(const QByteArray& command)
 
     // Raw commands: the password (when checked) follows the code; the handler forms the data.
     if (cmd.access != Access::None) {
-        if (command.size() < codeLength + 4)
+        const auto password = wire::getU32(command, codeLength);
+        if (!password)
             return QByteArray(1, char(D_BADLENGTH));
-        ctx.password = quint32(quint8(command[codeLength])) | quint32(quint8(command[codeLength + 1])) << 8
-            | quint32(quint8(command[codeLength + 2])) << 16 | quint32(quint8(command[codeLength + 3])) << 24;
+        ctx.password = *password;
         const int rc = checkPassword(ctx.password, cmd.access, ctx.operatorNumber);
         if (rc != 0)
             return QByteArray(1, char(rc));
@@ -222,6 +231,8 @@ bool Device::save()
 {
     if (m_dataDir.isEmpty())
         return true;
+    if (!m_writable)
+        return false; // another process holds the folder
     QJsonObject root;
     root[u"format"] = 1;
     root[u"state"] = stateToJson(m_state);
@@ -331,6 +342,14 @@ ModelProfile Device::profile() const
 {
     QMutexLocker lock(&m_mutex);
     return m_profile;
+}
+
+void Device::setMode(int mode)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state.mode = mode;
+    m_dirty = true;
+    save();
 }
 
 QString Device::serialNumber() const

@@ -63,6 +63,8 @@ public:
     void reload();
     // Writes everything now (the device also saves after every command that changes state).
     bool flush();
+    // Only the process that holds the data folder writes it (see registry.h).
+    void setWritable(bool writable);
 
     // Control hooks, for tests and the server console.
     void injectResult(std::uint16_t code, int error, int times); // times < 0: always; error 0 removes
@@ -79,6 +81,7 @@ public:
     void setProfile(const QString& name);                        // resets tables to the profile's
     ModelProfile profile() const;
     QString serialNumber() const;
+    void setMode(int mode);
 
     // The register clock.
     QDateTime now() const;
@@ -126,6 +129,7 @@ private:
     QStringList m_log;
     QStringList m_tape;
     bool m_dirty = false;
+    bool m_writable = true;
 };
 
 } // namespace vkkt

@@ -7,7 +7,20 @@ using namespace zelmor;
 
 QByteArray LinkSession::feed(const QByteArray& bytes, qint64 nowMs)
 {
+    QByteArray all;
+    feed(bytes, nowMs, [&all](const QByteArray& b) { all.append(b); });
+    return all;
+}
+
+void LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send)
+{
     QByteArray reply;
+    auto flush = [&] {
+        if (!reply.isEmpty()) {
+            send(reply);
+            reply.clear();
+        }
+    };
     for (char ch : bytes) {
         if (m_state != State::Idle && nowMs - m_lastByteMs > InterByteTimeoutMs) {
             m_state = State::Idle; // a stalled frame is dropped
@@ -49,6 +62,7 @@ QByteArray LinkSession::feed(const QByteArray& bytes, qint64 nowMs)
                     break;
                 }
                 reply.append(wire::ACK);
+                flush(); // the host must not resend while the command runs
                 const QByteArray answer = m_process(body.mid(2));
                 m_pendingAnswer = wire::frame(answer);
                 reply.append(m_pendingAnswer);
@@ -56,7 +70,7 @@ QByteArray LinkSession::feed(const QByteArray& bytes, qint64 nowMs)
             break;
         }
     }
-    return reply;
+    flush();
 }
 
 } // namespace vkkt

@@ -12,7 +12,11 @@ public:
     using Processor = std::function<QByteArray(const QByteArray& command)>;
     explicit LinkSession(Processor p) : m_process(std::move(p)) {}
 
-    // Feeds received bytes; returns the bytes to send back. nowMs drives the inter-byte time-out.
+    using Sender = std::function<void(const QByteArray& bytes)>;
+    // Feeds received bytes; replies go out through send as they arise, so a frame is
+    // acknowledged before its command runs. nowMs drives the inter-byte time-out.
+    void feed(const QByteArray& bytes, qint64 nowMs, const Sender& send);
+    // The same, collecting the replies (tests).
     QByteArray feed(const QByteArray& bytes, qint64 nowMs);
 
     static constexpr int InterByteTimeoutMs = 1000;

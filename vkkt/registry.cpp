@@ -21,16 +21,17 @@ struct Entry {
     int lockFd = -1;
 };
 
+// Never destroyed: a driver object freed at exit still finds them.
 QMutex& registryMutex()
 {
-    static QMutex m;
-    return m;
+    static QMutex* m = new QMutex;
+    return *m;
 }
 
 std::map<QString, Entry>& registry()
 {
-    static std::map<QString, Entry> r;
-    return r;
+    static auto* r = new std::map<QString, Entry>;
+    return *r;
 }
 
 QString key(const QString& dir) { return QDir(dir).absolutePath(); }
@@ -41,6 +42,7 @@ Entry& entryFor(const QString& dir)
     if (!e.device) {
         QDir().mkpath(dir);
         e.device = std::make_shared<Device>(dir);
+        e.device->setWritable(false); // until this process holds the folder
     }
     return e;
 }
@@ -74,6 +76,7 @@ std::unique_ptr<DeviceLease> leaseDevice(const QString& dataDir, QString* error)
         }
         e.lockFd = fd;
         e.device->reload();
+        e.device->setWritable(true);
     }
     ++e.leases;
     return std::unique_ptr<DeviceLease>(new DeviceLease(key(dataDir), e.device));
@@ -88,6 +91,7 @@ DeviceLease::~DeviceLease()
     Entry& e = it->second;
     if (--e.leases == 0) {
         e.device->flush();
+        e.device->setWritable(false);
         if (e.lockFd >= 0) {
             ::flock(e.lockFd, LOCK_UN);
             ::close(e.lockFd);

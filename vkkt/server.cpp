@@ -20,6 +20,8 @@
 namespace vkkt {
 
 namespace {
+constexpr qint64 MaxUnreadAnswers = 1 << 20;
+
 qint64 monotonicMs()
 {
     static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
@@ -59,9 +61,13 @@ void Server::onNewConnection()
             auto it = m_clients.find(s);
             if (it == m_clients.end())
                 return;
-            const QByteArray reply = it->second->feed(s->readAll(), monotonicMs());
-            if (!reply.isEmpty())
+            it->second->feed(s->readAll(), monotonicMs(), [s](const QByteArray& reply) {
                 s->write(reply);
+                s->flush();
+            });
+            // A client that never reads its answers is dropped before it eats the memory.
+            if (s->bytesToWrite() > MaxUnreadAnswers)
+                s->abort();
         });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             m_clients.erase(s);
@@ -106,19 +112,20 @@ void Server::onPtyReadable()
         const ssize_t n = ::read(m_ptyMaster, buf, sizeof buf);
         if (n <= 0)
             break;
-        QByteArray reply = m_ptySession->feed(QByteArray(buf, int(n)), monotonicMs());
-        const char* p = reply.constData();
-        qint64 left = reply.size();
-        while (left > 0) {
-            const ssize_t w = ::write(m_ptyMaster, p, size_t(left));
-            if (w < 0) {
-                if (errno == EAGAIN || errno == EINTR)
-                    continue;
-                break;
+        m_ptySession->feed(QByteArray(buf, int(n)), monotonicMs(), [this](const QByteArray& reply) {
+            const char* p = reply.constData();
+            qint64 left = reply.size();
+            while (left > 0) {
+                const ssize_t w = ::write(m_ptyMaster, p, size_t(left));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    break; // nobody reads the line: the rest is lost, as on a wire
+                }
+                p += w;
+                left -= w;
             }
-            p += w;
-            left -= w;
-        }
+        });
     }
 }
 

@@ -25,8 +25,11 @@ namespace zelmor {
 
 namespace {
 
-// The answer of a long command may take a while; the link time-out covers the first byte.
+// The answer of a long command may take a while; the link time-out covers its first byte.
 constexpr int InterByteTimeoutMs = 500;
+// Once a frame has begun, it must end within this plus its length at no less than ~1 KB/s.
+constexpr int FrameBaseMs = 2000;
+constexpr int BytesPerMsAtLeast = 1;
 
 QString sysError() { return QString::fromLocal8Bit(strerror(errno)); }
 
@@ -75,7 +78,7 @@ bool FdLink::writeAll(const QByteArray& data)
     const char* p = data.constData();
     qint64 left = data.size();
     while (left > 0) {
-        const ssize_t n = ::write(m_fd, p, size_t(left));
+        const ssize_t n = m_isSocket ? ::send(m_fd, p, size_t(left), MSG_NOSIGNAL) : ::write(m_fd, p, size_t(left));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -129,7 +132,7 @@ void FdLink::drainInput()
     }
 }
 
-bool FdLink::readFrame(QByteArray& data, int firstByteTimeoutMs, int interByteMs, bool& badChecksum)
+bool FdLink::readFrame(QByteArray& data, int firstByteTimeoutMs, bool& badChecksum)
 {
     badChecksum = false;
     // Skip anything up to the frame start.
@@ -137,28 +140,39 @@ bool FdLink::readFrame(QByteArray& data, int firstByteTimeoutMs, int interByteMs
     t.start();
     for (;;) {
         const int left = firstByteTimeoutMs - int(t.elapsed());
-        const int c = readByte(qMax(0, left));
+        if (left <= 0)
+            return false;
+        const int c = readByte(left);
         if (c < 0)
             return false;
         if (c == wire::STX)
             break;
     }
+    // The rest of the frame comes at line speed: a gap or a frame that never ends is no answer.
     QByteArray body;
+    auto next = [&](QElapsedTimer& frameTimer, qint64 deadline) {
+        const int left = int(qMin<qint64>(InterByteTimeoutMs, deadline - frameTimer.elapsed()));
+        return left <= 0 ? -1 : readByte(left);
+    };
+    QElapsedTimer frameTimer;
+    frameTimer.start();
+    qint64 deadline = FrameBaseMs;
     for (int i = 0; i < 2; ++i) {
-        const int c = readByte(interByteMs);
+        const int c = next(frameTimer, deadline);
         if (c < 0)
             return false;
         body.append(char(c));
     }
     const int len = quint8(body[0]) | (quint8(body[1]) << 8);
+    deadline += len / BytesPerMsAtLeast;
     body.reserve(2 + len);
     for (int i = 0; i < len; ++i) {
-        const int c = readByte(interByteMs);
+        const int c = next(frameTimer, deadline);
         if (c < 0)
             return false;
         body.append(char(c));
     }
-    const int check = readByte(interByteMs);
+    const int check = next(frameTimer, deadline);
     if (check < 0)
         return false;
     if (wire::lrc(body) != quint8(check)) {
@@ -189,7 +203,7 @@ int FdLink::exchange(const QByteArray& command, QByteArray& answer, int timeoutM
         else if (c == wire::ACK) {
             QByteArray stale;
             bool bad;
-            if (readFrame(stale, timeout, InterByteTimeoutMs, bad))
+            if (readFrame(stale, timeout, bad))
                 writeAll(QByteArray(1, wire::ACK));
         } else if (c < 0) {
             continue;
@@ -207,7 +221,16 @@ int FdLink::exchange(const QByteArray& command, QByteArray& answer, int timeoutM
     for (int attempt = 0; attempt < m_maxSend && !accepted; ++attempt) {
         if (!writeAll(framed))
             break;
-        const int c = readByte(timeout);
+        int c = readByte(timeout);
+        if (c < 0) {
+            // No acknowledgement: ask before sending again, so a command the register did get
+            // never runs twice. ACK means it holds (or is making) our answer.
+            if (!writeAll(QByteArray(1, wire::ENQ)))
+                break;
+            c = readByte(timeout);
+            if (c == wire::NAK)
+                continue;
+        }
         accepted = c == wire::ACK;
     }
     if (!accepted) {
@@ -217,7 +240,7 @@ int FdLink::exchange(const QByteArray& command, QByteArray& answer, int timeoutM
 
     for (int attempt = 0; attempt < m_maxRead; ++attempt) {
         bool badChecksum = false;
-        if (readFrame(answer, timeout, InterByteTimeoutMs, badChecksum)) {
+        if (readFrame(answer, timeout, badChecksum)) {
             writeAll(QByteArray(1, wire::ACK));
             return 0;
         }
@@ -303,6 +326,7 @@ int TcpLink::open(QString& error)
             }
         }
         if (r == 0) {
+            m_isSocket = true;
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             m_fd = fd;

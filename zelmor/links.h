@@ -37,11 +37,12 @@ public:
 protected:
     FdLink(int maxSend, int maxRead) : m_maxSend(qMax(1, maxSend)), m_maxRead(qMax(1, maxRead)) {}
     int m_fd = -1;
+    bool m_isSocket = false; // a peer that went away must not kill the process with SIGPIPE
 
 private:
     bool writeAll(const QByteArray& data);
     int readByte(int timeoutMs); // -1 time-out or failure
-    bool readFrame(QByteArray& data, int firstByteTimeoutMs, int interByteMs, bool& badChecksum);
+    bool readFrame(QByteArray& data, int firstByteTimeoutMs, bool& badChecksum);
     void drainInput();
     int m_maxSend;
     int m_maxRead;

@@ -8,6 +8,8 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -31,19 +33,30 @@ const Family families[] = {
     {"ttyACM", 65, 32, "USB CDC"},
 };
 
-// Registered pseudo-terminals, "COMn" = path; stale entries (path gone) are dropped on read.
+// An entry lives as long as the server that registered it: pseudo-terminal numbers are reused,
+// and a dead server's number must not lead into somebody else's terminal.
+bool ownerAlive(const QVariant& pid)
+{
+    bool ok = false;
+    const qint64 p = pid.toLongLong(&ok);
+    if (!ok || p <= 0)
+        return false;
+    return ::kill(pid_t(p), 0) == 0 || errno == EPERM;
+}
+
+// Registered pseudo-terminals: "COMn" = path, "COMn_pid" = the server's process.
 QList<PortEntry> registeredPorts()
 {
     QSettings s(settingsFilePath(), QSettings::IniFormat);
     s.beginGroup(PortsGroup);
     QList<PortEntry> out;
     for (const QString& k : s.childKeys()) {
-        if (!k.startsWith(QStringLiteral("COM")))
+        if (!k.startsWith(QStringLiteral("COM")) || k.endsWith(QStringLiteral("_pid")))
             continue;
         bool ok = false;
         const int n = k.mid(3).toInt(&ok);
         const QString path = s.value(k).toString();
-        if (!ok || n <= 0 || path.isEmpty() || !QFile::exists(path))
+        if (!ok || n <= 0 || path.isEmpty() || !QFile::exists(path) || !ownerAlive(s.value(k + QStringLiteral("_pid"))))
             continue;
         out.append(PortEntry{n, path, PortEntry::Pty, QStringLiteral("Виртуальная ККТ (vkkt)")});
     }
@@ -153,11 +166,18 @@ int registerPty(const QString& path, int preferredCom)
         ++com;
     QSettings s(settingsFilePath(), QSettings::IniFormat);
     s.beginGroup(PortsGroup);
-    // Entries of ports that no longer exist are cleaned up on the way.
-    for (const QString& k : s.childKeys())
-        if (!QFile::exists(s.value(k).toString()))
+    // Entries of servers that are gone are cleaned up on the way.
+    const QStringList keys = s.childKeys();
+    for (const QString& k : keys) {
+        if (k.endsWith(QStringLiteral("_pid")))
+            continue;
+        if (!QFile::exists(s.value(k).toString()) || !ownerAlive(s.value(k + QStringLiteral("_pid")))) {
             s.remove(k);
+            s.remove(k + QStringLiteral("_pid"));
+        }
+    }
     s.setValue(QStringLiteral("COM%1").arg(com), path);
+    s.setValue(QStringLiteral("COM%1_pid").arg(com), qint64(::getpid()));
     s.endGroup();
     s.sync();
     return com;
@@ -169,6 +189,7 @@ void unregisterPty(int comNumber)
     QSettings s(settingsFilePath(), QSettings::IniFormat);
     s.beginGroup(PortsGroup);
     s.remove(QStringLiteral("COM%1").arg(comNumber));
+    s.remove(QStringLiteral("COM%1_pid").arg(comNumber));
     s.endGroup();
     s.sync();
 }

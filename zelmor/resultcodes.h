@@ -26,6 +26,7 @@ enum ResultCodes : int {
     D_BUSYPRINTING = 80,
     D_NOTABLE = 93,
     D_BADLENGTH = 0xC4,
+    D_STORAGEFAILED = 0xD8, // the register could not keep what it did
 };
 
 // Russian description of any result code; device codes cover all of 0..255.

@@ -45,6 +45,15 @@ void putU32(QByteArray& out, quint32 v)
         out.append(char((v >> (8 * i)) & 0xFF));
 }
 
+static quint64 getLE(const QByteArray& in, int pos, int n);
+
+std::optional<quint32> getU32(const QByteArray& in, int pos)
+{
+    if (pos < 0 || pos + 4 > in.size())
+        return std::nullopt;
+    return quint32(getLE(in, pos, 4));
+}
+
 static void putU64(QByteArray& out, quint64 v)
 {
     for (int i = 0; i < 8; ++i)

@@ -52,6 +52,8 @@ void putValue(QByteArray& out, PropType type, const QVariant& v);
 bool takeValue(const QByteArray& in, int& pos, PropType type, QVariant& v);
 
 void putU16(QByteArray& out, quint16 v);
+// Little-endian 32-bit value at pos; nullopt past the end.
+std::optional<quint32> getU32(const QByteArray& in, int pos);
 void putU32(QByteArray& out, quint32 v);
 
 // Command code: one byte, or two when the high byte is FE/FF.

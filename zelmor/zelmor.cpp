@@ -244,6 +244,8 @@ int Zelmor::ensureConnected()
 
 int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
 {
+    if (command.size() > wire::MaxFrameData)
+        return setResult(E_BADPARAM, QStringLiteral("%1: команда длиннее %2 байт").arg(resultCodeDescription(E_BADPARAM)).arg(wire::MaxFrameData));
     int rc = ensureConnected();
     setECRInput(wire::toHex(command));
     setECROutput(QString());
@@ -339,16 +341,22 @@ int Zelmor::unlockPort()
     return setResult(0);
 }
 
+int Zelmor::probeDevice()
+{
+    // A command that changes nothing and needs no password: is anybody there?
+    static const QByteArray probe = wire::encodeCommand(methodInfo(MethodId::GetDeviceMetrics), 0, FieldValues());
+    QByteArray answer;
+    return exchange(probe, answer);
+}
+
 int Zelmor::waitConnection()
 {
-    // Polls the register with a command that changes nothing until it answers.
+    // Polls the register until it answers or the time is up.
     QElapsedTimer t;
     t.start();
     const int limit = qMax(0, ConnectionTimeout());
-    const QByteArray probe = wire::encodeCommand(methodInfo(MethodId::GetDeviceMetrics), 0, FieldValues());
     for (;;) {
-        QByteArray answer;
-        int rc = exchange(probe, answer);
+        const int rc = probeDevice();
         if (rc == 0)
             return setResult(0);
         if (t.elapsed() >= limit)
@@ -371,9 +379,7 @@ int Zelmor::callLocal(MethodId id)
         if (rc != 0)
             return rc;
         // A link that opens but leads nowhere is no connection.
-        const QByteArray probe = wire::encodeCommand(methodInfo(MethodId::GetDeviceMetrics), 0, FieldValues());
-        QByteArray answer;
-        const int ex = exchange(probe, answer);
+        const int ex = probeDevice();
         if (ex != 0)
             return ex;
         setConnected(true);
@@ -412,7 +418,7 @@ namespace zelmor {
 
 int Zelmor::showProperties()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || QThread::currentThread() != QCoreApplication::instance()->thread())
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: нет графического интерфейса").arg(resultCodeDescription(E_NOTSUPPORTED)));
     PropertiesDialog dlg(*this, m_dialogParent);
     if (dlg.exec() != QDialog::Accepted)

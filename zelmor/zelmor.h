@@ -123,6 +123,7 @@ private:
     int exchangeBytes();
     int lockPort();
     int unlockPort();
+    int probeDevice();
     int waitConnection();
     int saveParams();
     int showProperties();

@@ -34,4 +34,3 @@ grep -q '^ExchangeBytes: 55, ' "$WORK/raw.txt"
 "$BIN/zelmorctl" set ComNumber="$com" TableNumber=18 RowNumber=1 FieldNumber=9 "ValueOfFieldString=г. Псков" call WriteTable > /dev/null
 out=$("$BIN/zelmorctl" set ConnectionType=6 TCPPort="$port" TableNumber=18 RowNumber=1 FieldNumber=9 call ReadTable get ValueOfFieldString)
 [ "$(echo "$out" | tail -1)" = "ValueOfFieldString=г. Псков" ] || { echo "$out"; exit 1; }
-echo "1 passed, 0 failed"

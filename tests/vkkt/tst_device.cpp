@@ -1,8 +1,10 @@
 // The device model behind the command processor, driven by the same frames the driver sends.
+#include "vkkt/console.h"
 #include "vkkt/device.h"
 #include "zelmor/resultcodes.h"
 #include "zelmor/wire.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -128,9 +130,14 @@ private Q_SLOTS:
     {
         Device d({});
         QCOMPARE(writeCell(d, 18, 1, 7, QStringLiteral("ООО Тест")), 0);
+        // Outside the mode that allows it, the command is refused and nothing changes.
+        QCOMPARE(d.process(QByteArray(1, char(0x16))), QByteArray(1, char(D_NOTSUPPORTED)));
+        QCOMPARE(call(d, MethodId::ReadTable, cell(18, 1, 7)).out.toString(PropId::ValueOfFieldString), QStringLiteral("ООО Тест"));
+        QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("mode 9")), QStringLiteral("ok"));
         QCOMPARE(d.process(QByteArray(1, char(0x16))), QByteArray(1, '\0'));
         const Reply r = call(d, MethodId::ReadTable, cell(18, 1, 7));
         QCOMPARE(r.out.toString(PropId::ValueOfFieldString), QString());
+        QCOMPARE(call(d, MethodId::GetShortECRStatus).out.toInt(PropId::ECRMode), 4);
         QCOMPARE(d.process(QByteArray::fromHex("1600")), QByteArray(1, char(D_BADLENGTH)));
     }
 
@@ -182,6 +189,19 @@ private Q_SLOTS:
         }
         Device d(dir.path());
         QCOMPARE(call(d, MethodId::ReadTable, cell(18, 1, 9)).out.toString(PropId::ValueOfFieldString), QStringLiteral("г. Москва"));
+    }
+
+    // A change the register cannot keep is not made: the command fails and the old state stays.
+    void failedSaveRollsBack()
+    {
+        QTemporaryDir dir;
+        Device d(dir.path());
+        QCOMPARE(writeCell(d, 18, 1, 9, QStringLiteral("было")), 0);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("device.json.tmp"))); // the next save cannot write
+        QCOMPARE(writeCell(d, 18, 1, 9, QStringLiteral("стало")), int(D_STORAGEFAILED));
+        QCOMPARE(call(d, MethodId::ReadTable, cell(18, 1, 9)).out.toString(PropId::ValueOfFieldString), QStringLiteral("было"));
+        QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("device.json.tmp")));
+        QCOMPARE(writeCell(d, 18, 1, 9, QStringLiteral("стало")), 0);
     }
 
     void corruptStateStartsFresh()

@@ -5,6 +5,7 @@
 #include "vkkt/registry.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/resultcodes.h"
+#include "zelmor/wire.h"
 #include "zelmor/zelmor.h"
 
 #include <QProcess>
@@ -280,6 +281,25 @@ private Q_SLOTS:
         d.setFieldNumber(9);
         QCOMPARE(d.ReadTable(), 0);
         QCOMPARE(d.ValueOfFieldString(), QStringLiteral("г. Тверь"));
+    }
+
+    // A process that does not hold a register's folder never writes it.
+    void onlyTheHolderWrites()
+    {
+        const QString dir = testenv::isolate().path() + QStringLiteral("/unheld");
+        auto dev = vkkt::deviceFor(dir);
+        FieldValues in;
+        in.set(PropId::TableNumber, 18);
+        in.set(PropId::RowNumber, 1);
+        in.set(PropId::FieldNumber, 7);
+        in.set(PropId::ValueOfFieldString, QStringLiteral("x"));
+        dev->process(wire::encodeCommand(methodInfo(MethodId::WriteTable), 30, in));
+        dev->flush();
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/device.json")));
+        auto lease = vkkt::leaseDevice(dir);
+        QVERIFY(lease);
+        lease->device().process(wire::encodeCommand(methodInfo(MethodId::WriteTable), 30, in));
+        QVERIFY(QFile::exists(dir + QStringLiteral("/device.json")));
     }
 
     void callsFromSeveralThreadsAreSerialised()

@@ -266,13 +266,24 @@ private Q_SLOTS:
         QCOMPARE(text, QStringLiteral("SN:0000000000000000;IP:127.0.0.1; port:%1").arg(s.tcpPort).toLatin1());
     }
 
-    // A pseudo-terminal whose server went away: the driver times out, never hangs.
+    // The server goes away under a connected driver: the call fails in time, the process lives
+    // on (no SIGPIPE), and the dead server's port number leads nowhere.
+    void serverGoneMidway_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("pseudo-terminal") << false;
+        QTest::newRow("tcp") << true;
+    }
     void serverGoneMidway()
     {
+        QFETCH(bool, tcp);
         Server s;
-        QVERIFY(s.start(dataDir("gone")));
+        QVERIFY(s.start(dataDir(tcp ? "gone-tcp" : "gone-pty")));
         Zelmor d;
-        useSerial(d, s.ptyCom);
+        if (tcp)
+            useTcp(d, s.tcpPort);
+        else
+            useSerial(d, s.ptyCom);
         d.setTimeout(300);
         QCOMPARE(d.Beep(), 0);
         ::kill(pid_t(s.proc.processId()), SIGKILL);
@@ -280,7 +291,35 @@ private Q_SLOTS:
         QElapsedTimer t;
         t.start();
         QVERIFY(d.Beep() < 0);
+        QVERIFY(d.Beep() < 0);
         QVERIFY(t.elapsed() < 5000);
+        if (!tcp)
+            QCOMPARE(devicePathOfCom(s.ptyCom), QString());
+    }
+
+    // A command slower than the driver's time-out still runs once: the register acknowledges
+    // the frame before it works on it, and the driver asks before it sends again.
+    void slowCommandRunsOnce()
+    {
+        Server s;
+        QVERIFY(s.start(dataDir("slow"), false));
+        s.proc.write("delay 1500\n");
+        Zelmor d;
+        useTcp(d, s.tcpPort);
+        d.setTimeout(1000);
+        QCOMPARE(d.GetDeviceMetrics(), 0); // connected; now the slow one
+        s.proc.write("log\n");
+        QTest::qWait(300);
+        s.proc.readAllStandardOutput();
+        const int rc = d.Beep();
+        QVERIFY(rc == 0 || rc == E_NOLINK);
+        QTest::qWait(2000);
+        s.proc.write("delay 0\nlog\n");
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += s.proc.readAllStandardOutput()).count("13 -> 00") >= 1, 5000);
+        QTest::qWait(300);
+        log += s.proc.readAllStandardOutput();
+        QCOMPARE(log.count("13 -> 00"), 1);
     }
 };
 
