@@ -1,4 +1,5 @@
 #include "driver/binutils.h"
+#include "zelmor/wire.h"
 
 #include <cmath>
 
@@ -70,19 +71,7 @@ QByteArray hexToBytes(QStringView S)
 
 QString StrToHex(const QByteArray& S)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    QString result;
-    if (S.isEmpty())
-        return result;
-    result.reserve(S.size() * 3 - 1);
-    for (qsizetype i = 0; i < S.size(); ++i) {
-        if (i > 0)
-            result += u' ';
-        const auto b = quint8(S[i]);
-        result += QLatin1Char(digits[b >> 4]);
-        result += QLatin1Char(digits[b & 0x0F]);
-    }
-    return result;
+    return zelmor::wire::toHex(S); // the driver's own hex form: the same text everywhere
 }
 
 QString BytesToHex(const QByteArray& Bytes)

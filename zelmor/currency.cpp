@@ -60,9 +60,10 @@ QString Currency::toString(int decimals) const
     qint64 div = 1;
     for (int i = decimals; i < 4; ++i)
         div *= 10;
-    qint64 mag = m_raw < 0 ? -m_raw : m_raw;
-    mag = (mag + div / 2) / div; // half away from zero
-    qint64 fracScale = 1;
+    // Unsigned magnitude: the most negative value has no positive counterpart.
+    quint64 mag = m_raw < 0 ? quint64(0) - quint64(m_raw) : quint64(m_raw);
+    mag = (mag + quint64(div) / 2) / quint64(div); // half away from zero
+    quint64 fracScale = 1;
     for (int i = 0; i < decimals; ++i)
         fracScale *= 10;
     QString s = QString::number(mag / fracScale);

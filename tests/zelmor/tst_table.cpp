@@ -246,6 +246,14 @@ private Q_SLOTS:
         QCOMPARE(Currency::parse(c->toString())->raw(), raw);
     }
 
+    void currencyExtremes()
+    {
+        const Currency lowest = Currency::fromRaw(std::numeric_limits<qint64>::min());
+        QCOMPARE(lowest.toString(4), QStringLiteral("-922337203685477.5808"));
+        QCOMPARE(Currency::fromRaw(std::numeric_limits<qint64>::max()).toString(4), QStringLiteral("922337203685477.5807"));
+        QCOMPARE(Currency::fromRaw(-4).toString(2), QStringLiteral("0.00")); // no "-0.00"
+    }
+
     void storedValueConversions_data()
     {
         QTest::addColumn<int>("type");
