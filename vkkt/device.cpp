@@ -168,6 +168,8 @@ void Device::resetToFactory()
     m_state.profile = m_profileOverride.isEmpty() ? defaultProfileName() : m_profileOverride;
     m_profile = profileByName(m_state.profile);
     m_tables.reset(tableDefinitions(m_profile));
+    for (auto& m : m_modules)
+        m->reset(m_profile);
     m_dirty = true;
 }
 
@@ -223,6 +225,12 @@ bool Device::load()
     m_profile = profileByName(m_state.profile);
     m_tables.reset(tableDefinitions(m_profile));
     m_tables.fromJson(root.value(u"tables").toObject());
+    const QJsonObject modules = root.value(u"modules").toObject();
+    for (auto& m : m_modules) {
+        m->reset(m_profile);
+        if (modules.contains(m->key()))
+            m->load(modules.value(m->key()));
+    }
     m_dirty = false;
     return true;
 }
@@ -237,6 +245,10 @@ bool Device::save()
     root[u"format"] = 1;
     root[u"state"] = stateToJson(m_state);
     root[u"tables"] = m_tables.toJson();
+    QJsonObject modules;
+    for (const auto& m : m_modules)
+        modules[m->key()] = m->save();
+    root[u"modules"] = modules;
     const bool ok = writeFileAtomic(QDir(m_dataDir).filePath(StateFile), QJsonDocument(root).toJson(QJsonDocument::Compact));
     if (ok)
         m_dirty = false;
@@ -363,7 +375,7 @@ QDateTime Device::now() const
     return QDateTime::currentDateTime().addMSecs(m_state.clockOffsetMs);
 }
 
-void Device::printLine(const QString& line)
+void Device::printLine(const QString& line, int font)
 {
     m_tape.append(line);
     while (m_tape.size() > MaxTapeLines)

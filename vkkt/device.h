@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonValue>
 #include <QMutex>
 #include <QStringList>
 
@@ -49,6 +50,19 @@ struct Context {
 
 using Handler = std::function<int(Context&)>; // returns the device error code
 
+// A part of the device model with state of its own (shifts and registers, the FN, the tape…),
+// persisted under its key in the device's state file. Handlers run under the device lock.
+class DeviceModule {
+public:
+    virtual ~DeviceModule() = default;
+    virtual QString key() const = 0;
+    // Factory state for a profile.
+    virtual void reset(const ModelProfile& profile) = 0;
+    virtual QJsonValue save() const = 0;
+    // Restores saved state over a reset; invalid parts are skipped.
+    virtual void load(const QJsonValue& value) = 0;
+};
+
 class Device {
 public:
     // State lives in dataDir; an empty dir keeps everything in memory (tests, benchmarks).
@@ -89,11 +103,28 @@ public:
     // For handler units (each adds its commands to the one dispatcher).
     void addCommand(MethodId method, Access access, Handler h);
     void addRawCommand(std::uint16_t code, Access access, Handler h);
+    // Modules are added by the command units while the device is built.
+    template <class T>
+    T& addModule(std::unique_ptr<T> m)
+    {
+        T& ref = *m;
+        m_modules.push_back(std::move(m));
+        return ref;
+    }
+    template <class T>
+    T* module() const
+    {
+        for (const auto& m : m_modules)
+            if (auto* t = dynamic_cast<T*>(m.get()))
+                return t;
+        return nullptr;
+    }
     // Handlers run under the device lock: these accessors take no lock of their own.
     DeviceState& state() { return m_state; }
     const ModelProfile& modelProfile() const { return m_profile; }
     TableStore& tables() { return m_tables; }
-    void printLine(const QString& line);
+    // The tape: a text line in a font (1 = the normal one), a cut. Later: graphics, barcodes.
+    void printLine(const QString& line, int font = 1);
     void cut();
     void markDirty() { m_dirty = true; }
     // 0 and the operator's number, or the device's error code.
@@ -123,6 +154,7 @@ private:
     DeviceState m_state;
     TableStore m_tables;
     std::map<std::uint16_t, Command> m_commands;
+    std::vector<std::unique_ptr<DeviceModule>> m_modules;
     std::map<std::uint16_t, Injection> m_injections;
     Injection m_busy{0, 0};
     int m_linkDelayMs = 0;
