@@ -1,10 +1,12 @@
 #include "vkkt/device.h"
 #include "vkkt/commands.h"
 #include "vkkt/storage.h"
+#include "vkkt/tape.h"
 #include "zelmor/resultcodes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -16,7 +18,6 @@ using namespace zelmor;
 
 namespace {
 constexpr int MaxLogLines = 1000;
-constexpr int MaxTapeLines = 5000;
 const QString StateFile = QStringLiteral("device.json");
 } // namespace
 
@@ -27,6 +28,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerTableCommands(*this);
     registerPrintCommands(*this);
     registerServiceCommands(*this);
+    registerTapeCommands(*this);
     QMutexLocker lock(&m_mutex);
     if (!load())
         resetToFactory();
@@ -232,6 +234,7 @@ bool Device::load()
             m->load(modules.value(m->key()));
     }
     m_dirty = false;
+    m_diskStamp = diskStamp();
     return true;
 }
 
@@ -250,14 +253,28 @@ bool Device::save()
         modules[m->key()] = m->save();
     root[u"modules"] = modules;
     const bool ok = writeFileAtomic(QDir(m_dataDir).filePath(StateFile), QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (ok)
+    if (ok) {
         m_dirty = false;
+        m_diskStamp = diskStamp();
+    }
     return ok;
+}
+
+QString Device::diskStamp() const
+{
+    const QFileInfo fi(QDir(m_dataDir).filePath(StateFile));
+    if (!fi.exists())
+        return {};
+    return QStringLiteral("%1/%2").arg(fi.lastModified().toMSecsSinceEpoch()).arg(fi.size());
 }
 
 void Device::reload()
 {
     QMutexLocker lock(&m_mutex);
+    // Nobody else wrote since this process last did: what is in memory (hooks set meanwhile
+    // included) is newer than the file.
+    if (!m_dataDir.isEmpty() && !m_diskStamp.isEmpty() && diskStamp() == m_diskStamp)
+        return;
     if (!load())
         resetToFactory();
 }
@@ -331,13 +348,15 @@ void Device::clearCommandLog()
 QStringList Device::printTape() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_tape;
+    return module<PrintTape>()->textLines();
 }
 
 void Device::clearPrintTape()
 {
     QMutexLocker lock(&m_mutex);
-    m_tape.clear();
+    module<PrintTape>()->clear();
+    m_dirty = true;
+    save();
 }
 
 void Device::setProfile(const QString& name)
@@ -377,14 +396,20 @@ QDateTime Device::now() const
 
 void Device::printLine(const QString& line, int font)
 {
-    m_tape.append(line);
-    while (m_tape.size() > MaxTapeLines)
-        m_tape.removeFirst();
+    TapeItem item;
+    item.kind = TapeItem::Text;
+    item.font = font;
+    item.text = line;
+    module<PrintTape>()->append(std::move(item));
+    m_dirty = true;
 }
 
 void Device::cut()
 {
-    printLine(QStringLiteral("----"));
+    TapeItem item;
+    item.kind = TapeItem::Cut;
+    module<PrintTape>()->append(std::move(item));
+    m_dirty = true;
 }
 
 } // namespace vkkt

@@ -146,6 +146,7 @@ private:
     void resetToFactory();
     bool load();
     bool save();
+    QString diskStamp() const;
 
     mutable QMutex m_mutex;
     QString m_dataDir;
@@ -159,9 +160,9 @@ private:
     Injection m_busy{0, 0};
     int m_linkDelayMs = 0;
     QStringList m_log;
-    QStringList m_tape;
     bool m_dirty = false;
     bool m_writable = true;
+    QString m_diskStamp; // the state file as this process last read or wrote it
 };
 
 } // namespace vkkt

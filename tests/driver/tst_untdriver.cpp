@@ -601,7 +601,7 @@ void TestUntDriver::sendCommandDoesNotCheck()
     QByteArray response("stale");
     int code = 0;
     // A command the device does not know: its error comes back as the result, no abort.
-    QVERIFY(!aborted([&] { code = d.SendCommand(QByteArray("\xFE\xF0\x1E\x00\x00\x00", 6), response); }));
+    QVERIFY(!aborted([&] { code = d.SendCommand(QByteArray("\xFE\x99\x1E\x00\x00\x00", 6), response); }));
     QCOMPARE(code, 55);
     QCOMPARE(response, QByteArray());
 }
