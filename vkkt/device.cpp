@@ -1,5 +1,7 @@
 #include "vkkt/device.h"
 #include "vkkt/commands.h"
+#include "vkkt/exchange.h"
+#include "vkkt/peripherals.h"
 #include "vkkt/storage.h"
 #include "vkkt/tape.h"
 #include "zelmor/resultcodes.h"
@@ -28,7 +30,10 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerTableCommands(*this);
     registerPrintCommands(*this);
     registerServiceCommands(*this);
+    registerReportCommands(*this);
     registerTapeCommands(*this);
+    registerExchangeCommands(*this);
+    registerPeripheralCommands(*this);
     QMutexLocker lock(&m_mutex);
     if (!load())
         resetToFactory();
@@ -59,13 +64,19 @@ void Device::addRawCommand(std::uint16_t code, Access access, Handler h)
     m_commands[code] = Command{nullptr, access, std::move(h)};
 }
 
-QByteArray Device::process(const QByteArray& command)
+QByteArray Device::process(const QByteArray& command, int portNumber)
 {
     int delay;
     QByteArray answer;
     {
         QMutexLocker lock(&m_mutex);
+        m_portNumber = portNumber;
+        const int modeBefore = reportedMode(*this);
         answer = dispatch(command);
+        if (const int mode = reportedMode(*this); mode != modeBefore) {
+            m_state.previousMode = modeBefore;
+            m_dirty = true;
+        }
         if (m_dirty && !save()) {
             // What is not on disk did not happen: back to the last saved state, and say so.
             if (!load())
@@ -188,6 +199,7 @@ static QJsonObject stateToJson(const DeviceState& s)
     o[u"sessionNumber"] = s.sessionNumber;
     o[u"sessionOpen"] = s.sessionOpen;
     o[u"sessionOpened"] = s.sessionOpened.toString(Qt::ISODateWithMs);
+    o[u"previousMode"] = s.previousMode;
     return o;
 }
 
@@ -204,6 +216,7 @@ static DeviceState stateFromJson(const QJsonObject& o)
     s.sessionNumber = o.value(u"sessionNumber").toInt();
     s.sessionOpen = o.value(u"sessionOpen").toBool();
     s.sessionOpened = QDateTime::fromString(o.value(u"sessionOpened").toString(), Qt::ISODateWithMs);
+    s.previousMode = o.value(u"previousMode").toInt();
     return s;
 }
 
@@ -351,6 +364,12 @@ QStringList Device::printTape() const
     return module<PrintTape>()->textLines();
 }
 
+TapeChunk Device::tapeChunk(qint64 from) const
+{
+    QMutexLocker lock(&m_mutex);
+    return module<PrintTape>()->chunk(from, m_profile, 1 << 20);
+}
+
 void Device::clearPrintTape()
 {
     QMutexLocker lock(&m_mutex);
@@ -373,6 +392,14 @@ ModelProfile Device::profile() const
 {
     QMutexLocker lock(&m_mutex);
     return m_profile;
+}
+
+void Device::control(const std::function<void(Device&)>& f)
+{
+    QMutexLocker lock(&m_mutex);
+    f(*this);
+    m_dirty = true;
+    save();
 }
 
 void Device::setMode(int mode)

@@ -37,6 +37,7 @@ struct DeviceState {
     int sessionNumber = 0;
     bool sessionOpen = false;
     QDateTime sessionOpened;
+    int previousMode = 0;        // the mode before the current one, as the status reports it
 };
 
 struct Context {
@@ -69,8 +70,13 @@ public:
     explicit Device(const QString& dataDir, const QString& profileOverride = {});
     ~Device();
 
-    // One command in, one answer out: the first answer byte is the error code.
-    QByteArray process(const QByteArray& command);
+    // One command in, one answer out: the first answer byte is the error code. portNumber is
+    // the interface it came over, as the long status reports it (0 serial, 2 TCP).
+    QByteArray process(const QByteArray& command, int portNumber = 0);
+    // The speed code of its serial port: a link at another speed gets no answer.
+    int serialBaudCode() const;
+    // Runs f under the device lock and keeps what it changed (the control hooks of modules).
+    void control(const std::function<void(Device&)>& f);
 
     QString dataDir() const { return m_dataDir; }
     // Reads the state from disk again (another process may have changed it).
@@ -91,6 +97,7 @@ public:
     QStringList commandLog() const;                              // "10 -> 00", newest last
     void clearCommandLog();
     QStringList printTape() const;                               // text lines, "----" for a cut
+    struct TapeChunk tapeChunk(qint64 from) const;               // for an in-process tape window
     void clearPrintTape();
     void setProfile(const QString& name);                        // resets tables to the profile's
     ModelProfile profile() const;
@@ -127,6 +134,8 @@ public:
     void printLine(const QString& line, int font = 1);
     void cut();
     void markDirty() { m_dirty = true; }
+    // The interface of the command being handled.
+    int portNumber() const { return m_portNumber; }
     // 0 and the operator's number, or the device's error code.
     int checkPassword(quint32 password, Access access, int& operatorNumber) const;
 
@@ -163,6 +172,7 @@ private:
     bool m_dirty = false;
     bool m_writable = true;
     QString m_diskStamp; // the state file as this process last read or wrote it
+    int m_portNumber = 0;
 };
 
 } // namespace vkkt

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,10 @@ PropertiesDialog::PropertiesDialog(Zelmor& driver, QWidget* parent) : QDialog(pa
     lblResult->setWordWrap(true);
     lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    auto* btnTape = new QPushButton(QStringLiteral("Чековая лента..."), this);
+    btnTape->setObjectName(QStringLiteral("btnTape"));
+    btnTape->setToolTip(QStringLiteral("Что напечатала ККТ"));
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
 
@@ -80,12 +85,16 @@ PropertiesDialog::PropertiesDialog(Zelmor& driver, QWidget* parent) : QDialog(pa
     layout->addLayout(common);
     layout->addWidget(serialBox);
     layout->addWidget(tcpBox);
-    layout->addWidget(btnCheck);
+    auto* row = new QHBoxLayout;
+    row->addWidget(btnCheck, 1);
+    row->addWidget(btnTape);
+    layout->addLayout(row);
     layout->addWidget(lblResult);
     layout->addWidget(buttons);
 
     connect(cbConnectionType, &QComboBox::currentIndexChanged, this, &PropertiesDialog::updateEnabled);
     connect(btnCheck, &QPushButton::clicked, this, &PropertiesDialog::checkConnection);
+    connect(btnTape, &QPushButton::clicked, this, [this] { m_driver.showTapeWindow(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -5,7 +5,11 @@
 #include "vkkt/server.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
+#include "zelmor/tapewindow.h"
 
+#include <memory>
+
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -27,7 +31,16 @@ void onSignal(int)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The paper tape window needs a GUI application; the server itself does not.
+    bool tape = false;
+    for (int i = 1; i < argc; ++i)
+        tape = tape || QByteArray(argv[i]) == "--tape";
+    std::unique_ptr<QCoreApplication> appHolder;
+    if (tape)
+        appHolder = std::make_unique<QApplication>(argc, argv);
+    else
+        appHolder = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *appHolder;
     QCoreApplication::setApplicationName(QStringLiteral("vkkt"));
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -40,8 +53,9 @@ int main(int argc, char** argv)
                                QStringLiteral("N"), QStringLiteral("7778"));
     QCommandLineOption ptyOpt(QStringLiteral("pty"), QStringLiteral("Открыть псевдотерминал и зарегистрировать его как COM-порт."));
     QCommandLineOption noAnnounceOpt(QStringLiteral("no-announce"), QStringLiteral("Не объявлять устройство по UDP."));
+    QCommandLineOption tapeOpt(QStringLiteral("tape"), QStringLiteral("Показать окно чековой ленты."));
     QCommandLineOption profileOpt(QStringLiteral("profile"), QStringLiteral("Модель: fn, fn254 или fm."), QStringLiteral("NAME"));
-    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt});
+    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt});
     parser.process(app);
 
     bool ok = false;
@@ -117,6 +131,18 @@ int main(int argc, char** argv)
             out.flush();
         }
     });
+    std::unique_ptr<zelmor::TapeWindow> tapeWindow;
+    if (tape) {
+        auto dev = lease->sharedDevice();
+        tapeWindow = std::make_unique<zelmor::TapeWindow>([dev](qint64 from, vkkt::TapeChunk& chunk, QString&) {
+            chunk = dev->tapeChunk(from);
+            return true;
+        });
+        tapeWindow->setWindowTitle(QStringLiteral("Чековая лента (vkkt)"));
+        tapeWindow->refresh();
+        tapeWindow->show();
+        QApplication::setQuitOnLastWindowClosed(false); // the server serves on without its window
+    }
     const int rc = app.exec();
     if (ptyCom)
         zelmor::unregisterPty(ptyCom);
