@@ -1,6 +1,8 @@
 // The driver test bench.
 #include "apps/brentatest/catalogue.h"
+#include "pages/fn/reasoncodes.h"
 #include "pages/print/expayments.h"
+#include "shell/controlparams.h"
 #include "shell/language.h"
 #include "shell/mainwindow.h"
 
@@ -23,6 +25,9 @@ int main(int argc, char** argv)
     {
         TfmMain main(BrentatestCatalogue());
         // The dialogs live as long as the program; they load their values when created.
+        auto reasonCodes = std::make_unique<TfmReasonCodes>(&main);
+        LoadFormParams(reasonCodes.get());
+        SetReasonCodesDialog(reasonCodes.get());
         auto exPayments2 = std::make_unique<TfmExPayments2>(&main);
         auto exPayments = std::make_unique<TfmExPayments>(&main);
         SetExPaymentsDialogs(exPayments.get(), exPayments2.get());
@@ -31,6 +36,9 @@ int main(int argc, char** argv)
         // Dialogs save before the main window and the driver go.
         exPayments.reset();
         exPayments2.reset();
+        SaveFormParams(reasonCodes.get());
+        SetReasonCodesDialog(nullptr);
+        reasonCodes.reset();
     }
     return rc;
 }
