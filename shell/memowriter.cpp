@@ -23,17 +23,32 @@ public:
     explicit EditSink(QPlainTextEdit* memo) : m_memo(memo) {}
     void append(const QString& line) override
     {
-        if (m_memo)
+        if (!m_memo)
+            return;
+        if (!m_memo->document()->isEmpty()) {
+            m_leadingEmpty = 0;
             m_memo->appendPlainText(line);
+            return;
+        }
+        // An empty memo and one holding an empty line look alike, and appending to either
+        // fills the first line: empty lines at the start wait for the first text.
+        if (line.isEmpty()) {
+            ++m_leadingEmpty;
+            return;
+        }
+        m_memo->setPlainText(QString(m_leadingEmpty, u'\n') + line);
+        m_leadingEmpty = 0;
     }
     void clear() override
     {
+        m_leadingEmpty = 0;
         if (m_memo)
             m_memo->clear();
     }
 
 private:
     QPointer<QPlainTextEdit> m_memo;
+    int m_leadingEmpty = 0;
 };
 
 } // namespace

@@ -7,14 +7,25 @@ TNotifyThread* TNotifyThread::Start(QObject* receiver, std::function<void()> job
 {
     auto* t = new TNotifyThread(std::move(job));
     // Queued to the receiver's thread, and disconnected automatically when it is destroyed.
-    QObject::connect(t, &QThread::finished, receiver, [t, done = std::move(done)] {
+    QObject::connect(t, &QThread::finished, receiver, [error = t->FError, done = std::move(done)] {
         if (done)
-            done(t->FError);
+            done(*error);
     });
     QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
     t->start();
     return t;
 }
+
+std::unique_ptr<TNotifyThread> TNotifyThread::Create(std::function<void()> job, QObject* receiver,
+                                                    std::function<void(const QString&)> done)
+{
+    std::unique_ptr<TNotifyThread> t(new TNotifyThread(std::move(job)));
+    if (receiver && done)
+        QObject::connect(t.get(), &QThread::finished, receiver, [error = t->FError, done = std::move(done)] { done(*error); });
+    return t;
+}
+
+TNotifyThread::~TNotifyThread() { wait(); }
 
 void TNotifyThread::run()
 {
@@ -23,8 +34,8 @@ void TNotifyThread::run()
     } catch (const EAbort&) {
         // The driver's code is in its result properties; nothing to add.
     } catch (const std::exception& e) {
-        FError = QString::fromUtf8(e.what());
+        *FError = QString::fromUtf8(e.what());
     } catch (...) {
-        FError = QStringLiteral("Неизвестная ошибка");
+        *FError = QStringLiteral("Неизвестная ошибка");
     }
 }

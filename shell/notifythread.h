@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 
 class TNotifyThread : public QThread {
     Q_OBJECT
@@ -14,6 +15,11 @@ public:
     // of an exception the job threw (empty when it ended normally). The thread deletes itself.
     static TNotifyThread* Start(QObject* receiver, std::function<void()> job,
                                 std::function<void(const QString& error)> done = {});
+    // An owned thread: created not started and not self-deleting; the owner starts it and
+    // deletes it (the destructor waits for the job). done as for Start.
+    static std::unique_ptr<TNotifyThread> Create(std::function<void()> job, QObject* receiver = nullptr,
+                                                 std::function<void(const QString& error)> done = {});
+    ~TNotifyThread() override;
 
     // For jobs that loop: set by the owner to ask the job to stop.
     bool Terminated() const { return FTerminated.loadRelaxed() != 0; }
@@ -25,6 +31,7 @@ protected:
 private:
     TNotifyThread(std::function<void()> job) : FJob(std::move(job)) {}
     std::function<void()> FJob;
-    QString FError;
+    // Shared with the report, which may run after an owned thread object is gone.
+    std::shared_ptr<QString> FError = std::make_shared<QString>();
     QAtomicInt FTerminated;
 };

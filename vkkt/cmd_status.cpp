@@ -1,6 +1,7 @@
 // Status, identity and model commands.
 #include "vkkt/commands.h"
 #include "vkkt/device.h"
+#include "vkkt/peripherals.h"
 #include "zelmor/resultcodes.h"
 
 namespace vkkt {
@@ -68,10 +69,41 @@ enum EcrFlag {
 
 int ecrFlags(Device& d)
 {
-    int f = F_ReceiptPresent | F_ReceiptOptical | F_ReceiptLever;
+    const Peripherals& p = *d.module<Peripherals>();
+    int f = 0;
+    if (p.receiptPaper)
+        f |= F_ReceiptPresent | F_ReceiptOptical;
+    // Lifting the lid lifts the thermal head off the paper.
+    if (!p.lidOpen)
+        f |= F_ReceiptLever;
+    else
+        f |= F_LidOpen;
+    if (p.drawerOpen(d.now()))
+        f |= F_DrawerOpen;
     if (d.state().pointPosition)
         f |= F_PointPosition;
+    if (!d.modelProfile().capFN)
+        f |= F_EKLZPresent;
     return f;
+}
+
+// Without paper an idle printer reports the passive paper-out submode.
+int advancedMode(Device& d)
+{
+    const int mode = d.state().advancedMode;
+    if (mode == 0 && !d.module<Peripherals>()->receiptPaper)
+        return 1;
+    return mode;
+}
+
+// Modes a reset ends: documents, data output, tests and reports in progress.
+bool resettableMode(int mode)
+{
+    switch (mode & 0x0F) {
+    case 1: case 8: case 10: case 11: case 12: case 13: case 14: case 15:
+        return true;
+    }
+    return false;
 }
 
 void putEcrFlags(FieldValues& out, int f)
@@ -106,7 +138,12 @@ enum FmFlag {
     FM_24HoursOver = 1 << 7,
 };
 
-int currentMode(Device& d)
+QDateTime dateOnly(const QDateTime& dt) { return QDateTime(dt.date(), QTime(0, 0)); }
+QDateTime timeOnly(const QDateTime& dt) { return QDateTime(QDate(1899, 12, 30), dt.time()); }
+
+} // namespace
+
+int reportedMode(Device& d)
 {
     DeviceState& s = d.state();
     if (s.sessionOpen) {
@@ -117,29 +154,25 @@ int currentMode(Device& d)
     return s.mode;
 }
 
-QDateTime dateOnly(const QDateTime& dt) { return QDateTime(dt.date(), QTime(0, 0)); }
-QDateTime timeOnly(const QDateTime& dt) { return QDateTime(QDate(1899, 12, 30), dt.time()); }
-
-} // namespace
-
 void registerStatusCommands(Device& d)
 {
     d.addCommand(MethodId::Beep, Access::Operator, [](Context&) { return 0; });
 
     d.addCommand(MethodId::GetShortECRStatus, Access::Operator, [&d](Context& c) {
-        const int mode = currentMode(d);
+        const int mode = reportedMode(d);
         c.out.set(P::ECRMode, mode);
         c.out.set(P::ECRModeDescription, modeDescription(mode));
-        c.out.set(P::ECRAdvancedMode, d.state().advancedMode);
-        c.out.set(P::ECRAdvancedModeDescription, advancedModeDescription(d.state().advancedMode));
+        const int advanced = advancedMode(d);
+        c.out.set(P::ECRAdvancedMode, advanced);
+        c.out.set(P::ECRAdvancedModeDescription, advancedModeDescription(advanced));
         c.out.set(P::ECRModeStatus, mode >> 4);
         c.out.set(P::QuantityOfOperations, d.state().operationsCount);
         c.out.set(P::BatteryVoltage, 3.02);
         c.out.set(P::PowerSourceVoltage, 23.91);
-        c.out.set(P::PreviousECRMode, 0);
+        c.out.set(P::PreviousECRMode, d.state().previousMode);
         c.out.set(P::PrinterHeadTemperature, 31);
-        c.out.set(P::UpdateKeysResultCode, 254);
-        c.out.set(P::UpdateKeysStatus, 0);
+        c.out.set(P::UpdateKeysResultCode, d.module<Peripherals>()->keysResult);
+        c.out.set(P::UpdateKeysStatus, d.module<Peripherals>()->keysStatus);
         c.out.set(P::LastPrintResult, 0);
         c.out.set(P::FMResultCode, 0);
         c.out.set(P::EKLZResultCode, 0);
@@ -150,11 +183,12 @@ void registerStatusCommands(Device& d)
     d.addCommand(MethodId::GetECRStatus, Access::Operator, [&d](Context& c) {
         const DeviceState& s = d.state();
         const ModelProfile& p = d.modelProfile();
-        const int mode = currentMode(d);
+        const int mode = reportedMode(d);
         c.out.set(P::ECRMode, mode);
         c.out.set(P::ECRModeDescription, modeDescription(mode));
-        c.out.set(P::ECRAdvancedMode, s.advancedMode);
-        c.out.set(P::ECRAdvancedModeDescription, advancedModeDescription(s.advancedMode));
+        const int advanced = advancedMode(d);
+        c.out.set(P::ECRAdvancedMode, advanced);
+        c.out.set(P::ECRAdvancedModeDescription, advancedModeDescription(advanced));
         c.out.set(P::ECRModeStatus, mode >> 4);
         c.out.set(P::ECRSoftVersion, p.softVersion);
         c.out.set(P::ECRBuild, p.softBuild);
@@ -162,9 +196,9 @@ void registerStatusCommands(Device& d)
         c.out.set(P::FMSoftVersion, p.fmSoftVersion);
         c.out.set(P::FMBuild, p.fmBuild);
         c.out.set(P::FMSoftDate, QDateTime(QDate::fromString(p.fmSoftDate, QStringLiteral("dd.MM.yyyy")), QTime(0, 0)));
-        c.out.set(P::LogicalNumber, 1);
+        c.out.set(P::LogicalNumber, int(d.tables().intValue(1, 1, 1)));
         c.out.set(P::OpenDocumentNumber, 0);
-        c.out.set(P::PortNumber, 0);
+        c.out.set(P::PortNumber, d.portNumber());
         c.out.set(P::RegistrationNumber, 0);
         c.out.set(P::FreeRegistration, p.capFN ? 0 : 16);
         c.out.set(P::SessionNumber, s.sessionNumber);
@@ -178,7 +212,7 @@ void registerStatusCommands(Device& d)
         int fm = p.capFN ? 0 : FM_FM1Present;
         if (s.sessionOpen)
             fm |= FM_SessionOpen;
-        if (currentMode(d) == 3)
+        if (reportedMode(d) == 3)
             fm |= FM_24HoursOver;
         c.out.set(P::FMFlags, fm);
         c.out.set(P::FMFlagsEx, 0);
@@ -195,6 +229,20 @@ void registerStatusCommands(Device& d)
         c.out.set(P::IsCorruptedFiscalizationInfo, false);
         c.out.set(P::LastFMRecordType, 0);
         c.out.set(P::SKNOStatus, 0);
+        return 0;
+    });
+
+    // Abandons what is in progress (an open document, data output, a test run) and returns to
+    // the mode of the shift; fiscal data, the shift and its totals stay.
+    d.addCommand(MethodId::ResetECR, Access::Operator, [&d](Context&) {
+        DeviceState& s = d.state();
+        if (resettableMode(s.mode)) {
+            s.mode = s.sessionOpen ? 2 : 4;
+            s.operationsCount = 0;
+        }
+        if (s.advancedMode == 4 || s.advancedMode == 5)
+            s.advancedMode = 0;
+        d.markDirty();
         return 0;
     });
 

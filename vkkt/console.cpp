@@ -1,5 +1,6 @@
 #include "vkkt/console.h"
 #include "vkkt/device.h"
+#include "vkkt/peripherals.h"
 
 #include <QStringList>
 
@@ -39,6 +40,10 @@ QString consoleHelp()
         "  tape [N]             последние N строк чековой ленты\n"
         "  profile [NAME]       модель (fn, fn254, fm); смена модели сбрасывает таблицы\n"
         "  mode N               режим ККТ (9 - разрешение технологического обнуления)\n"
+        "  paper on|off         чековая лента заправлена или кончилась\n"
+        "  lid open|close       крышка корпуса поднята или закрыта\n"
+        "  drawer close         закрыть денежный ящик\n"
+        "  keys R S             итог обновления ключей (модель 254): код R и статус S, десятичные\n"
         "  help                 эта справка");
 }
 
@@ -111,6 +116,34 @@ QString runConsoleCommand(Device& device, const QString& line)
         if (!ok || mode < 0 || mode > 15)
             return usage();
         device.setMode(mode);
+        return QStringLiteral("ok");
+    }
+    // The hand of the user and the key service.
+    if (cmd == u"paper" || cmd == u"lid") {
+        const QString arg = w.size() == 2 ? w[1].toLower() : QString();
+        const QString yes = cmd == u"paper" ? QStringLiteral("on") : QStringLiteral("open");
+        const QString no = cmd == u"paper" ? QStringLiteral("off") : QStringLiteral("close");
+        if (arg != yes && arg != no)
+            return usage();
+        if (cmd == u"paper")
+            setReceiptPaper(device, arg == yes);
+        else
+            setLidOpen(device, arg == yes);
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"drawer") {
+        if (w.size() != 2 || w[1].toLower() != u"close")
+            return usage();
+        closeDrawer(device);
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"keys") {
+        bool ok1 = false, ok2 = false;
+        const int result = w.size() == 3 ? w[1].toInt(&ok1) : -1;
+        const int status = w.size() == 3 ? w[2].toInt(&ok2) : -1;
+        if (!ok1 || !ok2 || result < 0 || result > 255 || status < 0 || status > 0xFFFF)
+            return usage();
+        setKeyUpdate(device, result, status);
         return QStringLiteral("ok");
     }
     if (cmd == u"profile") {

@@ -56,7 +56,8 @@ void Server::onNewConnection()
 {
     while (QTcpSocket* s = m_tcp->nextPendingConnection()) {
         auto device = m_device;
-        m_clients[s] = std::make_unique<LinkSession>([device](const QByteArray& cmd) { return device->process(cmd); });
+        // The status reports interface 2 (TCP) for what comes this way.
+        m_clients[s] = std::make_unique<LinkSession>([device](const QByteArray& cmd) { return device->process(cmd, 2); });
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
             auto it = m_clients.find(s);
             if (it == m_clients.end())

@@ -28,7 +28,7 @@ struct ConnectionSettings {
 
 struct EmbeddedSettings {
     int comNumber = 99;  // the virtual serial port of the embedded register
-    int baudRate = 6;    // the only speed at which it answers
+    int baudRate = 6;    // a fresh driver's speed: the register's own port speed from the factory
     bool enabled = true;
     QString dataDir;     // empty: the user data folder
 };

@@ -58,10 +58,8 @@ std::unique_ptr<Link> makeLink(const ConnectionSettings& s, int maxSendCount, in
         const QString host = s.useIPAddress ? s.ipAddress : s.computerName;
         return std::make_unique<TcpLink>(host, s.tcpPort, s.tcpConnectionTimeout, maxSendCount, maxReadCount);
     }
-    if (isVirtualPort(s.comNumber)) {
-        const EmbeddedSettings e = loadEmbeddedSettings();
-        return std::make_unique<EmbeddedLink>(embeddedDataPath(), s.baudRate, e.baudRate);
-    }
+    if (isVirtualPort(s.comNumber))
+        return std::make_unique<EmbeddedLink>(embeddedDataPath(), s.baudRate);
     return std::make_unique<SerialLink>(devicePathOfCom(s.comNumber), s.baudRate, maxSendCount, maxReadCount);
 }
 
@@ -342,10 +340,7 @@ int TcpLink::open(QString& error)
 
 // ---- embedded register ----
 
-EmbeddedLink::EmbeddedLink(QString dataDir, int baudCode, int deviceBaudCode)
-    : m_dataDir(std::move(dataDir)), m_baudCode(baudCode), m_deviceBaudCode(deviceBaudCode)
-{
-}
+EmbeddedLink::EmbeddedLink(QString dataDir, int baudCode) : m_dataDir(std::move(dataDir)), m_baudCode(baudCode) {}
 
 EmbeddedLink::~EmbeddedLink() = default;
 
@@ -361,8 +356,9 @@ int EmbeddedLink::exchange(const QByteArray& command, QByteArray& answer, int ti
         error = resultCodeDescription(E_NOLINK);
         return E_NOLINK;
     }
-    // Like a register on a wire: at any other speed nothing intelligible comes back.
-    if (m_baudCode != m_deviceBaudCode) {
+    // Like a register on a wire: at any other speed than its port's (which the register's own
+    // exchange parameters set) nothing intelligible comes back.
+    if (m_baudCode != m_lease->device().serialBaudCode()) {
         error = resultCodeDescription(E_NOLINK);
         return E_NOLINK;
     }

@@ -73,7 +73,7 @@ private:
 
 class EmbeddedLink : public Link {
 public:
-    EmbeddedLink(QString dataDir, int baudCode, int deviceBaudCode);
+    EmbeddedLink(QString dataDir, int baudCode);
     ~EmbeddedLink() override;
     int open(QString& error) override;
     int exchange(const QByteArray& command, QByteArray& answer, int timeoutMs, QString& error) override;
@@ -81,7 +81,6 @@ public:
 private:
     QString m_dataDir;
     int m_baudCode;
-    int m_deviceBaudCode;
     std::unique_ptr<vkkt::DeviceLease> m_lease;
 };
 

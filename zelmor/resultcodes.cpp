@@ -283,6 +283,7 @@ QString resultCodeDescription(int code)
     case E_NOTSUPPORTED: return QStringLiteral("Метод не поддерживается драйвером");
     case E_PORTNOTLOCKED: return QStringLiteral("Порт не заблокирован");
     case E_CANCELLED: return QStringLiteral("Операция прервана");
+    case E_TIMEOUT: return QStringLiteral("Истекло время ожидания");
     case E_NOMOREDOCS: return QStringLiteral("Нет больше документов");
     default: return QStringLiteral("Ошибка драйвера (%1)").arg(code);
     }

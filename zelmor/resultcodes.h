@@ -15,6 +15,7 @@ enum ResultCodes : int {
     E_NOTSUPPORTED = -7,     // the driver does not perform this method
     E_PORTNOTLOCKED = -8,
     E_CANCELLED = -9,
+    E_TIMEOUT = -11,         // a wait did not end in time
     E_NOMOREDOCS = -41,      // end of a receipt-database walk
 
     // Device codes the programs rely on.
@@ -24,7 +25,9 @@ enum ResultCodes : int {
     D_BUSYBUFFER = 75,
     D_WRONGPASSWORD = 79,
     D_BUSYPRINTING = 80,
+    D_WAITCONTINUE = 0x57,   // paper loaded again: waiting for the command to go on printing
     D_NOTABLE = 93,
+    D_NOPAPER = 0x6B,
     D_BADLENGTH = 0xC4,
     D_STORAGEFAILED = 0xD8, // the register could not keep what it did
 };

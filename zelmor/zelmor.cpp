@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QThread>
+#include <QWidget> // complete: the tape window is deleted here
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -61,6 +62,7 @@ Zelmor::Zelmor()
 
 Zelmor::~Zelmor()
 {
+    delete m_tapeWindow.data();
     QMutexLocker lock(&m_mutex);
     disconnectLink();
     if (m_portLockFd >= 0)
@@ -152,6 +154,10 @@ bool Zelmor::setProperty(PropId id, const QVariant& v)
         setResult(E_BADPARAM, QStringLiteral("%1: %2 \"%3\"").arg(resultCodeDescription(E_BADPARAM), propertyName(id), v.toString()));
         return false;
     }
+    if (id == P::Connected) {
+        writeConnected(stored.toBool());
+        return true;
+    }
     store(id, stored);
     return true;
 }
@@ -220,24 +226,24 @@ int Zelmor::connectLink()
     QString error;
     const int rc = link->open(error);
     if (rc != 0) {
-        setConnected(false);
+        store(P::Connected, false);
         return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
     }
     m_link = std::move(link);
     m_linkSettings = s;
-    setConnected(true);
+    store(P::Connected, true);
     return 0;
 }
 
 void Zelmor::disconnectLink()
 {
     m_link.reset();
-    setConnected(false);
+    store(P::Connected, false);
 }
 
 int Zelmor::ensureConnected()
 {
-    if (m_link && sameLink(m_linkSettings, connectionSettings()))
+    if (m_link && (m_keepLink || sameLink(m_linkSettings, connectionSettings())))
         return 0;
     return connectLink();
 }
@@ -273,7 +279,11 @@ int Zelmor::deviceCall(const MethodInfo& m)
         in.set(P::ValueOfFieldString, QString());
     const QByteArray command = wire::encodeCommand(m, quint32(Password()), in);
     QByteArray answer;
+    // New exchange parameters travel in the link's own properties: they go to the register over
+    // the link as it is, and the driver follows them from the next call on.
+    m_keepLink = m.code == methodInfo(MethodId::SetExchangeParam).code;
     const int rc = exchange(command, answer);
+    m_keepLink = false;
     if (rc != 0)
         return rc;
     quint8 error = 0;
@@ -365,6 +375,59 @@ int Zelmor::waitConnection()
     }
 }
 
+int Zelmor::pollShortStatus(const std::function<int()>& verdict)
+{
+    QElapsedTimer t;
+    t.start();
+    const qint64 limit = qMax(0, ConnectionTimeout());
+    int lastLinkError = 0;
+    for (;;) {
+        const int rc = deviceCall(methodInfo(MethodId::GetShortECRStatus));
+        if (rc == 0) {
+            lastLinkError = 0;
+            const int v = verdict();
+            if (v >= 0)
+                return setResult(v);
+        } else if (rc > 0 && rc != D_BUSYPRINTING && rc != D_BUSYBUFFER) {
+            return rc; // the register refuses: waiting will not change that
+        } else if (rc < 0) {
+            lastLinkError = rc; // a printing register may not answer for a while
+        }
+        const qint64 left = limit - t.elapsed();
+        if (left <= 0)
+            return lastLinkError != 0 ? setResult(lastLinkError) : setResult(E_TIMEOUT);
+        QThread::msleep(ulong(qMin<qint64>(100, left)));
+    }
+}
+
+int Zelmor::waitForPrinting()
+{
+    return pollShortStatus([this] {
+        switch (ECRAdvancedMode()) {
+        case 0:
+            return 0;
+        case 1: // paper out: nothing more will print until it is loaded
+        case 2:
+            return int(D_NOPAPER);
+        case 3: // paper loaded again: the register waits for the command to go on
+            return int(D_WAITCONTINUE);
+        default: // 4, 5: printing
+            return -1;
+        }
+    });
+}
+
+int Zelmor::waitForCheckClose()
+{
+    return pollShortStatus([this] { return (ECRMode() & 0x0F) == 8 ? -1 : 0; });
+}
+
+void Zelmor::writeConnected(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    callLocal(on ? MethodId::Connect : MethodId::Disconnect);
+}
+
 int Zelmor::saveParams()
 {
     saveConnectionSettings(connectionSettings());
@@ -382,7 +445,7 @@ int Zelmor::callLocal(MethodId id)
         const int ex = probeDevice();
         if (ex != 0)
             return ex;
-        setConnected(true);
+        store(P::Connected, true);
         return setResult(0);
     }
     case MethodId::Disconnect:
@@ -398,10 +461,16 @@ int Zelmor::callLocal(MethodId id)
         return unlockPort();
     case MethodId::WaitConnection:
         return waitConnection();
+    case MethodId::WaitForPrinting:
+        return waitForPrinting();
+    case MethodId::WaitForCheckClose:
+        return waitForCheckClose();
     case MethodId::SaveParams:
         return saveParams();
     case MethodId::ShowProperties:
         return showProperties();
+    case MethodId::ShowTablesDlg:
+        return showTablesDlg();
     default:
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
     }
@@ -412,6 +481,7 @@ int Zelmor::callLocal(MethodId id)
 // ---- dialogs ----
 
 #include "zelmor/propertiesdialog.h"
+#include "zelmor/tablesdialog.h"
 #include <QApplication>
 
 namespace zelmor {
@@ -427,6 +497,71 @@ int Zelmor::showProperties()
     saveConnectionSettings(connectionSettings());
     disconnectLink();
     return setResult(0);
+}
+
+int Zelmor::showTablesDlg()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return setResult(E_NOTSUPPORTED, QStringLiteral("%1: нет графического интерфейса").arg(resultCodeDescription(E_NOTSUPPORTED)));
+    TablesDialog dlg(*this, m_dialogParent);
+    // A register that could not even list its tables says why; what the user did in the
+    // dialog is shown there.
+    const int listError = dlg.listError();
+    dlg.exec();
+    return listError != 0 ? setResult(listError) : setResult(0);
+}
+
+} // namespace zelmor
+
+#include "vkkt/tape.h"
+#include "zelmor/tapewindow.h"
+
+namespace zelmor {
+
+int Zelmor::quietExchange(const QByteArray& command, QByteArray& answer)
+{
+    QMutexLocker lock(&m_mutex);
+    const QVariant keep[] = {value(P::ResultCode), value(P::ResultCodeDescription), value(P::ECRInput), value(P::ECROutput)};
+    int rc = exchange(command, answer);
+    if (rc == 0 && answer.isEmpty())
+        rc = E_BADANSWER;
+    const QString description = ResultCodeDescription();
+    m_values[std::size_t(P::ResultCode)] = keep[0];
+    m_values[std::size_t(P::ResultCodeDescription)] = keep[1];
+    m_values[std::size_t(P::ECRInput)] = keep[2];
+    m_values[std::size_t(P::ECROutput)] = keep[3];
+    return rc == 0 ? quint8(answer[0]) : rc;
+}
+
+void Zelmor::showTapeWindow()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (!m_tapeWindow) {
+        auto source = [this](qint64 from, vkkt::TapeChunk& chunk, QString& error) {
+            QByteArray cmd;
+            wire::putCode(cmd, vkkt::PrintTape::ReadCommand);
+            wire::putU32(cmd, quint32(Password()));
+            wire::putU32(cmd, quint32(from));
+            QByteArray answer;
+            const int rc = quietExchange(cmd, answer);
+            if (rc != 0) {
+                error = QStringLiteral("(%1) %2").arg(rc).arg(resultCodeDescription(rc));
+                return false;
+            }
+            if (!vkkt::decodeTapeChunk(answer.mid(1), chunk)) {
+                error = resultCodeDescription(E_BADANSWER);
+                return false;
+            }
+            return true;
+        };
+        m_tapeWindow = new TapeWindow(source, m_dialogParent ? m_dialogParent->window() : nullptr);
+        m_tapeWindow->setWindowFlag(Qt::Window);
+    }
+    static_cast<TapeWindow*>(m_tapeWindow.data())->refresh();
+    m_tapeWindow->show();
+    m_tapeWindow->raise();
+    m_tapeWindow->activateWindow();
 }
 
 } // namespace zelmor

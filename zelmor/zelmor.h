@@ -6,10 +6,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +84,12 @@ public:
     // Parent widget for the driver's own dialogs (ShowProperties, ShowTablesDlg).
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
 
+    // One command frame over the driver's link that leaves the result properties as they were
+    // (the tape window's reads); the answer's first byte is the device's code.
+    int quietExchange(const QByteArray& command, QByteArray& answer);
+    // The paper tape of the connected register, in a window of its own (the driver keeps it).
+    void showTapeWindow();
+
     // The connection settings as the properties hold them now.
     ConnectionSettings connectionSettings() const;
     void applyConnectionSettings(const ConnectionSettings& s);
@@ -104,7 +112,14 @@ private:
     QVariant get_Variant(PropId id) const { return value(id); }
     void put_Int(PropId id, int v) { store(id, v); }
     void put_Int64(PropId id, qint64 v) { store(id, qlonglong(v)); }
-    void put_Bool(PropId id, bool v) { store(id, v); }
+    // Writing Connected connects or disconnects; the link's own changes go through store().
+    void put_Bool(PropId id, bool v)
+    {
+        if (id == PropId::Connected)
+            writeConnected(v);
+        else
+            store(id, v);
+    }
     void put_Double(PropId id, double v) { store(id, v); }
     void put_Currency(PropId id, Currency v) { store(id, qlonglong(v.raw())); }
     void put_DateTime(PropId id, const QDateTime& v) { store(id, v); }
@@ -125,6 +140,13 @@ private:
     int unlockPort();
     int probeDevice();
     int waitConnection();
+    int waitForPrinting();
+    int waitForCheckClose();
+    // Polls the short status until verdict gives a code (0 or the error ending the wait) or
+    // ConnectionTimeout ms have passed; verdict returns -1 to go on waiting.
+    int pollShortStatus(const std::function<int()>& verdict);
+    void writeConnected(bool on);
+    int showTablesDlg();
     int saveParams();
     int showProperties();
 
@@ -137,7 +159,9 @@ private:
     std::unique_ptr<Link> m_link;
     ConnectionSettings m_linkSettings;
     int m_portLockFd = -1;
+    bool m_keepLink = false; // this call goes over the open link even if its settings changed
     QWidget* m_dialogParent = nullptr;
+    QPointer<QWidget> m_tapeWindow;
 };
 
 } // namespace zelmor

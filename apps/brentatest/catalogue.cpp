@@ -1,20 +1,24 @@
 #include "apps/brentatest/catalogue.h"
+#include "pages/connect/connection.h"
+#include "pages/connect/devicestatus.h"
+#include "pages/connect/fullstatus.h"
+#include "pages/print/reports.h"
 
 // The twelve groups in their order. Pages are added to their group, in place, as they are built.
 QList<TCatalogueGroup> BrentatestCatalogue()
 {
     return {
-        {QT_TRANSLATE_NOOP("brentatest", "Состояние"), true, {}},
+        {QT_TRANSLATE_NOOP("brentatest", "Состояние"), true, {PageOf<TfmDeviceStatus>(), PageOf<TfmFullStatus>()}},
         {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "ФН чеки (ФФД 1.05-1.2)"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Чеки (ФФД 1.0)"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {}},
+        {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {PageOf<TfmReports>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать текста"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {}},
+        {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},
         {"Vov Eradodi", false, {}},
     };
 }

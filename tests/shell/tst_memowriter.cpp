@@ -84,6 +84,14 @@ void TestMemoWriter::lines_data()
                m.AddDirect(QString());
            })
         << QStringList{u' ' + dashes(40), QStringLiteral(" Статус ФН:"), u' ' + dashes(40), QString()};
+    QTest::newRow("empty lines first")
+        << Write([](MemoWriter& m) {
+               m.AddDirect(QString());
+               m.AddDirect(QString());
+               m.AddSeparator();
+               m.AddDirect(QString());
+           })
+        << QStringList{QString(), QString(), u' ' + dashes(40), QString()};
 }
 
 void TestMemoWriter::lines()

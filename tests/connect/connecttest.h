@@ -1,0 +1,66 @@
+#pragma once
+// What the page tests of this folder share: the embedded register, its reset to a known state,
+// the memo's lines, the expected line forms.
+#include "driver/untdriver.h"
+#include "shell/operation.h"
+#include "testenv.h"
+#include "vkkt/device.h"
+#include "vkkt/peripherals.h"
+#include "vkkt/registry.h"
+#include "zelmor/driversettings.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+
+namespace connecttest {
+
+inline std::shared_ptr<vkkt::Device> device() { return vkkt::deviceFor(zelmor::embeddedDataPath()); }
+
+// Holds the register's folder for the whole test, so what the hooks set is kept.
+inline std::unique_ptr<vkkt::DeviceLease> holdDevice()
+{
+    testenv::isolate();
+    return vkkt::leaseDevice(zelmor::embeddedDataPath());
+}
+
+// The register as shipped, the driver new, no error box seen.
+inline void freshState(QStringList& errors)
+{
+    errors.clear();
+    FreeDriver();
+    auto d = device();
+    d->clearInjections();
+    d->setBusy(0, 0);
+    if (d->profile().name != u"fn")
+        d->setProfile(QStringLiteral("fn"));
+    d->setMode(4);
+    vkkt::setReceiptPaper(*d, true);
+}
+
+inline QStringList lines(const QPlainTextEdit* memo)
+{
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+// " Name<blanks to width>: value", as the page's name-value lines read.
+inline QString nameValue(const QString& name, const QString& value, int width)
+{
+    return u' ' + name.leftJustified(width) + QStringLiteral(": ") + value;
+}
+
+inline QString separator(int width) { return u' ' + QString(width, u'-'); }
+
+template <class T>
+T* child(QObject* page, const char* name)
+{
+    T* w = page->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+inline void click(QObject* page, const char* name) { child<QPushButton>(page, name)->click(); }
+
+} // namespace connecttest

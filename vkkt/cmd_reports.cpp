@@ -1,0 +1,55 @@
+// Shifts, shift reports and the registers.
+#include "vkkt/commands.h"
+#include "vkkt/device.h"
+#include "vkkt/shift.h"
+#include "zelmor/resultcodes.h"
+
+namespace vkkt {
+
+using namespace zelmor;
+using P = PropId;
+
+void registerReportCommands(Device& d)
+{
+    auto& s = d.addModule(std::make_unique<ShiftModel>(d));
+
+    d.addCommand(MethodId::OpenSession, Access::Operator, [&s](Context& c) { return s.open(c.operatorNumber); });
+    // Reports are taken by the system administrator.
+    d.addCommand(MethodId::PrintReportWithCleaning, Access::Admin, [&s](Context& c) { return s.close(c.operatorNumber, false); });
+    d.addCommand(MethodId::PrintZReportInBuffer, Access::Admin, [&s](Context& c) { return s.close(c.operatorNumber, true); });
+    d.addCommand(MethodId::PrintZReportFromBuffer, Access::Admin, [&s](Context&) { return s.printBuffered(); });
+
+    const std::pair<MethodId, ShiftModel::Report> reports[] = {
+        {MethodId::PrintReportWithoutCleaning, ShiftModel::XReport},
+        {MethodId::PrintDepartmentReport, ShiftModel::DepartmentReport},
+        {MethodId::PrintTaxReport, ShiftModel::TaxReport},
+        {MethodId::PrintCashierReport, ShiftModel::CashierReport},
+        {MethodId::PrintHourlyReport, ShiftModel::HourlyReport},
+        {MethodId::PrintWareReport, ShiftModel::WareReport},
+        {MethodId::PrintOperationReg, ShiftModel::OperationRegReport},
+    };
+    for (const auto& [method, report] : reports) {
+        d.addCommand(method, Access::Admin, [&s, report = report](Context& c) { return s.printReport(report, c.operatorNumber); });
+    }
+
+    d.addCommand(MethodId::GetCashReg, Access::Operator, [&s](Context& c) {
+        const int n = c.in.toInt(P::RegisterNumber);
+        if (n < 0 || n >= CashRegisterCount)
+            return int(D_BADPARAM);
+        c.out.set(P::NameCashReg, s.cashRegisterName(n));
+        c.out.setCurrency(P::ContentsOfCashRegister, s.cashRegister(n));
+        return 0;
+    });
+
+    // Past the last operation register the answer is 51, which ends a listing.
+    d.addCommand(MethodId::GetOperationReg, Access::Operator, [&s](Context& c) {
+        const int n = c.in.toInt(P::RegisterNumber);
+        if (n < 0 || n >= s.operationRegisterCount())
+            return int(D_BADPARAM);
+        c.out.set(P::NameOperationReg, s.operationRegisterName(n));
+        c.out.set(P::ContentsOfOperationRegister, s.operationRegister(n));
+        return 0;
+    });
+}
+
+} // namespace vkkt

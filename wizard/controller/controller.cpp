@@ -1,0 +1,131 @@
+#include "wizard/controller/controller.h"
+#include "wizard/pages/pending.h"
+
+void ClearRegParams(TRegParams& p)
+{
+    p.INN.clear();
+    p.RNM.clear();
+    p.User.clear();
+    p.Cashier.clear();
+    p.Address.clear();
+    p.AutomatNumber.clear();
+    p.TaxOfficeURL.clear();
+    p.SenderEmail.clear();
+    p.PayPlace.clear();
+    p.OFDName.clear();
+    p.OFDUrl.clear();
+    p.OFDINN.clear();
+    p.OFDServer.clear();
+    p.CashierINN.clear();
+    p.TaxSystem = 255;
+    p.Agent = 255;
+    p.WorkMode = 255;
+    p.WorkModeEx = 255;
+    p.ReasonCode = 255;
+    p.FFD = 255;
+    p.OFDPort = 0;
+}
+
+TController& Controller()
+{
+    static TController* c = new TController; // never freed: pages may ask while they are torn down
+    return *c;
+}
+
+void TController::Next()
+{
+    if (FShell)
+        FShell->Next();
+}
+
+void TController::Prev()
+{
+    if (FShell)
+        FShell->Prev();
+}
+
+void TController::Home()
+{
+    if (FShell)
+        FShell->Home();
+}
+
+void TController::EnableNext(bool enable)
+{
+    if (FShell)
+        FShell->EnableNext(enable);
+}
+
+void TController::EnablePrev(bool enable)
+{
+    if (FShell)
+        FShell->EnablePrev(enable);
+}
+
+void TController::EnableHome(bool enable)
+{
+    if (FShell)
+        FShell->EnableHome(enable);
+}
+
+void TController::EnableSettings(bool enable)
+{
+    if (FShell)
+        FShell->EnableSettings(enable);
+}
+
+void TController::ClearRegParams() { ::ClearRegParams(RegParams); }
+
+TParamPage* TController::FindPageByClass(const QMetaObject* cls) const { return FShell ? FShell->FindPageByClass(cls) : nullptr; }
+
+void TController::Reset()
+{
+    IWizardShell* shell = FShell;
+    *this = TController();
+    FShell = shell;
+}
+
+QList<TWorkJob> WorkJobs(bool ofdEnabled)
+{
+    QList<TWorkJob> jobs{TWorkJob::Registration, TWorkJob::ReRegistration, TWorkJob::ReRegistrationNewFN,
+                         TWorkJob::CalculationStateReport, TWorkJob::CloseFN};
+    if (ofdEnabled)
+        jobs << TWorkJob::OFDSetting;
+    return jobs;
+}
+
+QString WorkJobText(TWorkJob job)
+{
+    switch (job) {
+    case TWorkJob::Registration: return QStringLiteral("Регистрация новой ККТ");
+    case TWorkJob::ReRegistration: return QStringLiteral("Перерегистрация ККТ без замены ФН");
+    case TWorkJob::ReRegistrationNewFN: return QStringLiteral("Перерегистрация ККТ с заменой ФН");
+    case TWorkJob::CalculationStateReport: return QStringLiteral("Отчет о текущем состоянии расчетов");
+    case TWorkJob::CloseFN: return QStringLiteral("Закрытие архива ФН");
+    case TWorkJob::OFDSetting: return QStringLiteral("Настройка связи с ОФД");
+    }
+    return {};
+}
+
+const QMetaObject* ApplyWorkJob(TController& c, TWorkJob job)
+{
+    c.IsOFDSettingMode = false;
+    switch (job) {
+    case TWorkJob::Registration:
+        c.RegParams.FirstTime = true;
+        return &TFmCheckStatusBeforeRegistration::staticMetaObject;
+    case TWorkJob::ReRegistration:
+    case TWorkJob::ReRegistrationNewFN:
+        c.RegParams.FirstTime = false;
+        c.RegParams.NewFN = job == TWorkJob::ReRegistrationNewFN;
+        return c.X5Mode ? &TfmKKTParamsX5::staticMetaObject : &TFmCheckStatusBeforeReRegistration::staticMetaObject;
+    case TWorkJob::CalculationStateReport:
+        return &TfmCalculationStateReport::staticMetaObject;
+    case TWorkJob::CloseFN:
+        return &TFmCheckStatusBeforeCloseFN::staticMetaObject;
+    case TWorkJob::OFDSetting:
+        c.IsOFDSettingMode = true;
+        return &TfmOFDParams::staticMetaObject;
+    }
+    return nullptr;
+}

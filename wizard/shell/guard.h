@@ -1,0 +1,46 @@
+#pragma once
+// Errors in the wizard: a refusal raises an exception whose message the error box shows; the
+// silent abort (driver/abort.h) ends an action without a box. Every Qt handler of the wizard
+// runs its body through Guarded, so no exception ever crosses the event loop.
+#include "driver/abort.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+class QWidget;
+
+// A refusal with a Russian message for the error box.
+class EWizardError : public std::runtime_error {
+public:
+    explicit EWizardError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// The silent abort with a text: shows nothing, but a task or searcher keeps the text as its
+// final status ("Операция отменена", "Поиск отменен").
+class ESilentAbort : public EAbort {
+public:
+    explicit ESilentAbort(const QString& message) : FText(message.toUtf8()) {}
+    const char* what() const noexcept override { return FText.constData(); }
+    QString Message() const { return QString::fromUtf8(FText); }
+
+private:
+    QByteArray FText;
+};
+
+[[noreturn]] void RaiseError(const QString& message);
+
+// The message of the exception being handled (call inside a catch block).
+QString CurrentExceptionMessage();
+
+// Runs body; a silent abort ends it quietly, any other exception goes to the error box.
+// Returns true when body ran to its end.
+bool Guarded(QWidget* parent, const std::function<void()>& body);
+
+void ShowError(QWidget* parent, const QString& message);
+// Tests route the error box elsewhere; an empty handler restores the box. Returns the old one.
+using TWizardErrorHandler = std::function<void(QWidget* parent, const QString& message)>;
+TWizardErrorHandler SetWizardErrorHandler(TWizardErrorHandler handler);

@@ -1,0 +1,51 @@
+#include "wizard/shell/widgets.h"
+
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+std::optional<QString> NormalizeIPv4(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(u'.');
+    if (parts.size() != 4)
+        return std::nullopt;
+    QStringList out;
+    for (const QString& part : parts) {
+        const QString p = part.trimmed();
+        if (p.isEmpty() || p.size() > 3)
+            return std::nullopt;
+        bool ok = false;
+        const int n = p.toInt(&ok);
+        if (!ok || n < 0 || n > 255 || p.startsWith(u'+') || p.startsWith(u'-'))
+            return std::nullopt;
+        out << QString::number(n);
+    }
+    return out.join(u'.');
+}
+
+TIpEdit::TIpEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // Digits and points only, at most four groups of three digits.
+    static const QRegularExpression re(QStringLiteral("^\\s*\\d{0,3}(\\.\\d{0,3}){0,3}\\s*$"));
+    setValidator(new QRegularExpressionValidator(re, this));
+    setMaxLength(20);
+}
+
+TBusyIndicator::TBusyIndicator(QWidget* parent) : QProgressBar(parent)
+{
+    setTextVisible(false);
+    setMaximumHeight(12);
+    setRange(0, 1);
+    setVisible(false);
+}
+
+void TBusyIndicator::Start()
+{
+    setRange(0, 0);
+    setVisible(true);
+}
+
+void TBusyIndicator::Stop()
+{
+    setRange(0, 1);
+    setVisible(false);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Small widgets of the wizard's pages: an IPv4 address edit and a busy indicator.
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <optional>
+
+// "192.168.001.010 " -> "192.168.1.10"; nothing when the text is not four numbers 0..255.
+std::optional<QString> NormalizeIPv4(const QString& text);
+
+class TIpEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TIpEdit(QWidget* parent = nullptr);
+    // The normalised address; nothing when the text is not a valid address.
+    std::optional<QString> Address() const { return NormalizeIPv4(text()); }
+};
+
+// An endless progress bar shown while something runs in the background.
+class TBusyIndicator : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit TBusyIndicator(QWidget* parent = nullptr);
+    void Start();
+    void Stop();
+};
