@@ -12,7 +12,7 @@ namespace {
 // Guards against a pattern or argument asking for megabytes of padding.
 constexpr int MaxWidth = 1 << 16;
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -58,9 +58,9 @@ private:
     int takeNumber(); // digits at m_pos
     int takeStarArg();
 
-    QString integer(const Spec& s, const FormatArg& a);
-    QString string(const Spec& s, const FormatArg& a);
-    QString real(const Spec& s, const FormatArg& a);
+    QString integer(const Conversion& s, const FormatArg& a);
+    QString string(const Conversion& s, const FormatArg& a);
+    QString real(const Conversion& s, const FormatArg& a);
 
     const QString& m_pattern;
     std::span<const FormatArg> m_args;
@@ -69,7 +69,7 @@ private:
     size_t m_argIndex = 0;
 };
 
-QString padded(const Spec& s, const QString& sign, const QString& body, bool zeroAllowed)
+QString padded(const Conversion& s, const QString& sign, const QString& body, bool zeroAllowed)
 {
     const qsizetype len = sign.size() + body.size();
     if (len >= s.width)
@@ -82,7 +82,7 @@ QString padded(const Spec& s, const QString& sign, const QString& body, bool zer
     return QString(fill, u' ') + sign + body;
 }
 
-QString signOf(const Spec& s, bool negative)
+QString signOf(const Conversion& s, bool negative)
 {
     if (negative)
         return QStringLiteral("-");
@@ -274,7 +274,7 @@ QString Formatter::run()
             ++m_pos;
             continue;
         }
-        Spec s;
+        Conversion s;
         for (bool more = true; more && m_pos < n;) {
             switch (m_pattern.at(m_pos).unicode()) {
             case '-': s.left = true; break;
@@ -322,7 +322,7 @@ QString Formatter::run()
     return out;
 }
 
-QString Formatter::integer(const Spec& s, const FormatArg& a)
+QString Formatter::integer(const Conversion& s, const FormatArg& a)
 {
     const char conv = char(s.conv.unicode());
     const bool isSigned = conv == 'd' || conv == 'D';
@@ -360,7 +360,7 @@ QString Formatter::integer(const Spec& s, const FormatArg& a)
     return padded(s, sign, digits, s.precision < 0);
 }
 
-QString Formatter::string(const Spec& s, const FormatArg& a)
+QString Formatter::string(const Conversion& s, const FormatArg& a)
 {
     if (a.kind() != FormatArg::Kind::String)
         mismatch(a);
@@ -375,7 +375,7 @@ QString Formatter::string(const Spec& s, const FormatArg& a)
     return padded(s, QString(), t, false);
 }
 
-QString Formatter::real(const Spec& s, const FormatArg& a)
+QString Formatter::real(const Conversion& s, const FormatArg& a)
 {
     const char conv = char(s.conv.toLower().unicode());
     const bool upper = s.conv.isUpper() && conv != 'f' && conv != 'n';

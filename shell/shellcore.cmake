@@ -7,4 +7,5 @@ set(SHELLCORE_SOURCES
   memowriter.h memowriter.cpp
   memofile.h memofile.cpp
   hostnamedialog.h hostnamedialog.cpp
+  resultmemo.h resultmemo.cpp
 )

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include "shell/resultmemo.h"
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,12 +29,7 @@ TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent)
     setObjectName(QStringLiteral("fmDeviceStatus"));
     setWindowTitle(tr_("Запросы"));
 
-    FMemo = new QPlainTextEdit(this);
-    FMemo->setObjectName(QStringLiteral("Memo"));
-    FMemo->setReadOnly(true);
-    FMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    FMemo = CreateResultMemo(this, QStringLiteral("Memo"));
 
     auto* buttons = new QVBoxLayout;
     auto add = [&](const QString& caption, const char* name, const char* hint, void (TfmDeviceStatus::*handler)()) {
@@ -72,32 +68,19 @@ void CaretToStart(QPlainTextEdit* memo) { memo->moveCursor(QTextCursor::Start); 
 
 } // namespace
 
-void TfmDeviceStatus::LongRequest()
+void TfmDeviceStatus::WriteStatus(void (TStatusWriter::*part)())
 {
     FMemo->clear();
     MemoWriter w = StatusWriterFor(FMemo);
     TDriver& d = Driver();
-    TStatusWriter(w, d, TStatusWriter::TKind::StatusPage, [&d](int rc) { d.Check(rc); }).LongStatus();
+    TStatusWriter writer(w, d, TStatusWriter::TKind::StatusPage, [&d](int rc) { d.Check(rc); });
+    (writer.*part)();
     CaretToStart(FMemo);
 }
 
-void TfmDeviceStatus::ShortRequest()
-{
-    FMemo->clear();
-    MemoWriter w = StatusWriterFor(FMemo);
-    TDriver& d = Driver();
-    TStatusWriter(w, d, TStatusWriter::TKind::StatusPage, [&d](int rc) { d.Check(rc); }).ShortStatus();
-    CaretToStart(FMemo);
-}
-
-void TfmDeviceStatus::DeviceMetrics()
-{
-    FMemo->clear();
-    MemoWriter w = StatusWriterFor(FMemo);
-    TDriver& d = Driver();
-    TStatusWriter(w, d, TStatusWriter::TKind::StatusPage, [&d](int rc) { d.Check(rc); }).DeviceMetrics();
-    CaretToStart(FMemo);
-}
+void TfmDeviceStatus::LongRequest() { WriteStatus(&TStatusWriter::LongStatus); }
+void TfmDeviceStatus::ShortRequest() { WriteStatus(&TStatusWriter::ShortStatus); }
+void TfmDeviceStatus::DeviceMetrics() { WriteStatus(&TStatusWriter::DeviceMetrics); }
 
 void TfmDeviceStatus::ResetECR() { Driver().ResetECR(); }
 

@@ -2,6 +2,8 @@
 // "Запросы": one request to the register per button, its answer as text.
 #include "shell/page.h"
 
+class TStatusWriter;
+
 class QPlainTextEdit;
 
 class TfmDeviceStatus : public TPage {
@@ -11,6 +13,7 @@ public:
     QPlainTextEdit* Memo() const { return FMemo; }
 
 private:
+    void WriteStatus(void (TStatusWriter::*part)());
     void LongRequest();
     void ShortRequest();
     void DeviceMetrics();

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include "shell/resultmemo.h"
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,12 +50,7 @@ TfmFullStatus::TfmFullStatus(QWidget* parent) : TPage(parent)
     setObjectName(QStringLiteral("fmFullStatus"));
     setWindowTitle(tr_("Полное состояние"));
 
-    FMemo = new QPlainTextEdit(this);
-    FMemo->setObjectName(QStringLiteral("Memo"));
-    FMemo->setReadOnly(true);
-    FMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    FMemo = CreateResultMemo(this, QStringLiteral("Memo"));
 
     btnRead = new QPushButton(tr_("Получить"), this);
     btnRead->setObjectName(QStringLiteral("btnRead"));

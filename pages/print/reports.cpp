@@ -4,6 +4,7 @@
 #include "pages/print/printertypes.h"
 #include "shell/datetimetext.h"
 #include "shell/operation.h"
+#include "shell/resultmemo.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -76,14 +77,7 @@ TfmReports::TfmReports(QWidget* parent) : TPage(parent), memResult(new QPlainTex
     ConnectOperation(findChild<QPushButton*>(QStringLiteral("btnBuildCalculationStateReport")), this,
                      [this] { BuildCalculationStateReport(); });
 
-    memResult->setObjectName(QStringLiteral("memResult"));
-    memResult->setReadOnly(true);
-    memResult->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"), 10);
-    font.setStyleHint(QFont::Monospace);
-    memResult->setFont(font);
+    SetupResultMemo(memResult, QStringLiteral("memResult"));
     grid->addWidget(memResult, 6, 0, 1, 2);
     grid->setRowStretch(6, 1);
     setTabOrder(previous, memResult);

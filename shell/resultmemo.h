@@ -1,0 +1,10 @@
+#pragma once
+// The read-only result memo of a page: fixed-width text, no wrapping, both scroll bars.
+#include <QString>
+
+class QPlainTextEdit;
+class QWidget;
+
+QPlainTextEdit* CreateResultMemo(QWidget* parent, const QString& objectName);
+// The same look for a memo made elsewhere.
+void SetupResultMemo(QPlainTextEdit* memo, const QString& objectName);
