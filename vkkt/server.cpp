@@ -55,6 +55,9 @@ quint16 Server::tcpPort() const { return m_tcp ? m_tcp->serverPort() : 0; }
 void Server::onNewConnection()
 {
     while (QTcpSocket* s = m_tcp->nextPendingConnection()) {
+        // The acknowledgement and the answer go out as separate small writes: no waiting for the
+        // peer's delayed ACK between them.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto device = m_device;
         // The status reports interface 2 (TCP) for what comes this way.
         m_clients[s] = std::make_unique<LinkSession>([device](const QByteArray& cmd) { return device->process(cmd, 2); });

@@ -1145,8 +1145,11 @@ void ShiftModel::load(const QJsonValue& value)
         WareTotals w;
         w.name = jw.value(u"name").toString();
         bool ok = true;
-        for (int k = 0; k < KindCount; ++k)
-            w.quantity[size_t(k)] = q[k].toString().toLongLong(&ok);
+        for (int k = 0; k < KindCount; ++k) {
+            bool one = false;
+            w.quantity[size_t(k)] = q[k].toString().toLongLong(&one);
+            ok = ok && one; // every quantity must read, not only the last
+        }
         if (!ok)
             continue;
         readSums(jw.value(u"totals"), w.totals);

@@ -211,6 +211,10 @@ int Zelmor::setResult(int code, const QString& description)
 
 int Zelmor::call(MethodId id)
 {
+    // The driver's dialogs run without the lock: other threads' calls go on while a dialog is
+    // open, and the dialog's own calls take it one at a time.
+    if (id == MethodId::ShowProperties || id == MethodId::ShowTablesDlg)
+        return callLocal(id);
     QMutexLocker lock(&m_mutex);
     const MethodInfo& m = methodInfo(id);
     if (!m.isDevice())

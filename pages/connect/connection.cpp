@@ -127,9 +127,10 @@ TfmConnection::TfmConnection(QWidget* parent) : TPage(parent)
         RunOperation(this, [this] { ConnectedClicked(); });
         Guarded(this, [this] { UpdatePage(); }); // also when the click was refused
     });
-    ConnectOperation(btnWaitConnection, this, [this] { Wait([] { return Driver().WaitConnection(); }); });
-    ConnectOperation(btnWaitForPrinting, this, [this] { Wait([] { return Driver().WaitForPrinting(); }); });
-    ConnectOperation(btnWaitForCheckClose, this, [this] { Wait([] { return Driver().WaitForCheckClose(); }); });
+    // A wait may last up to a minute: it runs on a worker thread so the window stays alive.
+    connect(btnWaitConnection, &QPushButton::clicked, this, [this] { Wait([] { return Driver().WaitConnection(); }); });
+    connect(btnWaitForPrinting, &QPushButton::clicked, this, [this] { Wait([] { return Driver().WaitForPrinting(); }); });
+    connect(btnWaitForCheckClose, &QPushButton::clicked, this, [this] { Wait([] { return Driver().WaitForCheckClose(); }); });
 
     PortNumberChanged();
 }
@@ -232,7 +233,16 @@ void TfmConnection::ConnectedClicked()
 
 void TfmConnection::Wait(const std::function<int()>& Method)
 {
-    Driver().setConnectionTimeout(seConnectionTimeout->value());
-    Method();
-    UpdatePage();
+    const int timeout = seConnectionTimeout->value();
+    RunWorkerOperation(
+        this,
+        [timeout, Method] {
+            Driver().setConnectionTimeout(timeout);
+            Method();
+        },
+        [this](const QString& error) {
+            if (!error.isEmpty())
+                ShowError(this, error);
+            UpdatePage();
+        });
 }

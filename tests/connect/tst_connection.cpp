@@ -292,6 +292,10 @@ private Q_SLOTS:
         QElapsedTimer t;
         t.start();
         click(page.get(), button.constData());
+        // The wait runs on a worker thread: the window stays responsive and the buttons come
+        // back when it ends.
+        QVERIFY(!child<QPushButton>(page.get(), button.constData())->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(page.get(), button.constData())->isEnabled(), 5000);
         const qint64 elapsed = t.elapsed();
         device()->setBusy(0, 0);
         QCOMPARE(Driver().ResultCode(), expected);
