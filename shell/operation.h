@@ -2,6 +2,8 @@
 // The operation bracket every button handler follows: disable the page's buttons, run the body,
 // end quietly on the silent abort, show any other error in a box, enable the buttons again.
 // No exception leaves a Qt event handler.
+#include "shell/errorbox.h"
+
 #include <QString>
 #include <functional>
 
@@ -19,12 +21,4 @@ void RunWorkerOperation(TPage* page, std::function<void()> job, std::function<vo
 // Connects a button to an operation of its page.
 void ConnectOperation(QAbstractButton* button, TPage* page, std::function<void()> body);
 
-// Runs body outside the bracket (change handlers, dialogs): errors go to the error box, the
-// silent abort stays silent. Returns true when body finished without an exception.
-bool Guarded(QWidget* parent, const std::function<void()>& body);
 
-// The application's error box.
-void ShowError(QWidget* parent, const QString& message);
-// Where ShowError goes instead of a box (tests); an empty handler restores the box. Returns the old one.
-using TErrorHandler = std::function<void(QWidget* parent, const QString& message)>;
-TErrorHandler SetErrorHandler(TErrorHandler handler);

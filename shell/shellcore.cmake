@@ -8,4 +8,5 @@ set(SHELLCORE_SOURCES
   memofile.h memofile.cpp
   hostnamedialog.h hostnamedialog.cpp
   resultmemo.h resultmemo.cpp
+  errorbox.h errorbox.cpp
 )

@@ -3,6 +3,7 @@
 // silent abort (driver/abort.h) ends an action without a box. Every Qt handler of the wizard
 // runs its body through Guarded, so no exception ever crosses the event loop.
 #include "driver/abort.h"
+#include "shell/errorbox.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,11 +37,6 @@ private:
 // The message of the exception being handled (call inside a catch block).
 QString CurrentExceptionMessage();
 
-// Runs body; a silent abort ends it quietly, any other exception goes to the error box.
-// Returns true when body ran to its end.
-bool Guarded(QWidget* parent, const std::function<void()>& body);
-
-void ShowError(QWidget* parent, const QString& message);
-// Tests route the error box elsewhere; an empty handler restores the box. Returns the old one.
-using TWizardErrorHandler = std::function<void(QWidget* parent, const QString& message)>;
-TWizardErrorHandler SetWizardErrorHandler(TWizardErrorHandler handler);
+// Guarded and ShowError are the programs' shared ones (shell/errorbox.h).
+using TWizardErrorHandler = TErrorHandler;
+inline TWizardErrorHandler SetWizardErrorHandler(TWizardErrorHandler handler) { return SetErrorHandler(std::move(handler)); }
