@@ -1,6 +1,7 @@
 // Printing on the receipt tape.
 #include "vkkt/commands.h"
 #include "vkkt/device.h"
+#include "vkkt/peripherals.h"
 #include "zelmor/resultcodes.h"
 
 namespace vkkt {
@@ -59,28 +60,28 @@ void registerPrintCommands(Device& d)
         return 0;
     });
 
-    d.addCommand(MethodId::PrintString, Access::Operator, [&d](Context& c) {
+    d.addCommand(MethodId::PrintString, Access::Operator, whenPrinterReady(d, [&d](Context& c) {
         if (!anyStation(c))
             return int(D_BADPARAM);
         printText(d, c.in.toString(P::StringForPrinting), lineWidth(d.modelProfile(), 1), c.in.toBool(P::CarryStrings));
         return 0;
-    });
+    }));
 
-    d.addCommand(MethodId::PrintWideString, Access::Operator, [&d](Context& c) {
+    d.addCommand(MethodId::PrintWideString, Access::Operator, whenPrinterReady(d, [&d](Context& c) {
         if (!anyStation(c))
             return int(D_BADPARAM);
         printText(d, c.in.toString(P::StringForPrinting), lineWidth(d.modelProfile(), 1) / 2, c.in.toBool(P::CarryStrings));
         return 0;
-    });
+    }));
 
-    d.addCommand(MethodId::PrintStringWithWrap, Access::Operator, [&d](Context& c) {
+    d.addCommand(MethodId::PrintStringWithWrap, Access::Operator, whenPrinterReady(d, [&d](Context& c) {
         if (!anyStation(c))
             return int(D_BADPARAM);
         printText(d, c.in.toString(P::StringForPrinting), lineWidth(d.modelProfile(), 1), true);
         return 0;
-    });
+    }));
 
-    d.addCommand(MethodId::PrintStringWithFont, Access::Operator, [&d](Context& c) {
+    d.addCommand(MethodId::PrintStringWithFont, Access::Operator, whenPrinterReady(d, [&d](Context& c) {
         if (!anyStation(c))
             return int(D_BADPARAM);
         const int width = lineWidth(d.modelProfile(), c.in.toInt(P::FontType));
@@ -88,12 +89,12 @@ void registerPrintCommands(Device& d)
             return int(D_BADPARAM);
         printText(d, c.in.toString(P::StringForPrinting), width, c.in.toBool(P::CarryStrings));
         return 0;
-    });
+    }));
 
-    d.addCommand(MethodId::CutCheck, Access::Operator, [&d](Context&) {
+    d.addCommand(MethodId::CutCheck, Access::Operator, whenPrinterReady(d, [&d](Context&) {
         d.cut();
         return 0;
-    });
+    }));
 }
 
 } // namespace vkkt

@@ -1,5 +1,6 @@
 // Shifts, shift reports and the registers.
 #include "vkkt/commands.h"
+#include "vkkt/peripherals.h"
 #include "vkkt/device.h"
 #include "vkkt/shift.h"
 #include "zelmor/resultcodes.h"
@@ -13,11 +14,14 @@ void registerReportCommands(Device& d)
 {
     auto& s = d.addModule(std::make_unique<ShiftModel>(d));
 
-    d.addCommand(MethodId::OpenSession, Access::Operator, [&s](Context& c) { return s.open(c.operatorNumber); });
+    // Everything here prints: without paper (or with the lid up) nothing starts.
+    d.addCommand(MethodId::OpenSession, Access::Operator, whenPrinterReady(d, [&s](Context& c) { return s.open(c.operatorNumber); }));
     // Reports are taken by the system administrator.
-    d.addCommand(MethodId::PrintReportWithCleaning, Access::Admin, [&s](Context& c) { return s.close(c.operatorNumber, false); });
+    d.addCommand(MethodId::PrintReportWithCleaning, Access::Admin,
+                 whenPrinterReady(d, [&s](Context& c) { return s.close(c.operatorNumber, false); }));
+    // Into the buffer: nothing is printed, so no paper is needed.
     d.addCommand(MethodId::PrintZReportInBuffer, Access::Admin, [&s](Context& c) { return s.close(c.operatorNumber, true); });
-    d.addCommand(MethodId::PrintZReportFromBuffer, Access::Admin, [&s](Context&) { return s.printBuffered(); });
+    d.addCommand(MethodId::PrintZReportFromBuffer, Access::Admin, whenPrinterReady(d, [&s](Context&) { return s.printBuffered(); }));
 
     const std::pair<MethodId, ShiftModel::Report> reports[] = {
         {MethodId::PrintReportWithoutCleaning, ShiftModel::XReport},
@@ -29,7 +33,8 @@ void registerReportCommands(Device& d)
         {MethodId::PrintOperationReg, ShiftModel::OperationRegReport},
     };
     for (const auto& [method, report] : reports) {
-        d.addCommand(method, Access::Admin, [&s, report = report](Context& c) { return s.printReport(report, c.operatorNumber); });
+        d.addCommand(method, Access::Admin,
+                     whenPrinterReady(d, [&s, report = report](Context& c) { return s.printReport(report, c.operatorNumber); }));
     }
 
     d.addCommand(MethodId::GetCashReg, Access::Operator, [&s](Context& c) {

@@ -100,4 +100,21 @@ void setKeyUpdate(Device& d, int result, int status)
     });
 }
 
+int printerReady(const Device& d)
+{
+    const Peripherals* p = d.module<Peripherals>();
+    if (p && (!p->receiptPaper || p->lidOpen))
+        return zelmor::D_NOPAPER;
+    return 0;
+}
+
+Handler whenPrinterReady(Device& d, Handler h)
+{
+    return [&d, h = std::move(h)](Context& c) {
+        if (const int rc = printerReady(d))
+            return rc;
+        return h(c);
+    };
+}
+
 } // namespace vkkt

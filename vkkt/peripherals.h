@@ -32,6 +32,12 @@ public:
 
 void registerPeripheralCommands(Device& d);
 
+// 0 when the printer can print, else the device's code (no paper, lid open). Handlers run under
+// the device lock.
+int printerReady(const Device& d);
+// A handler that prints: refused before it starts when the printer cannot print.
+Handler whenPrinterReady(Device& d, Handler h);
+
 // Control hooks (tests, the server's console); they persist what they change.
 void setReceiptPaper(Device& d, bool present);
 void setLidOpen(Device& d, bool open);

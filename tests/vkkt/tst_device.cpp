@@ -1,6 +1,7 @@
 // The device model behind the command processor, driven by the same frames the driver sends.
 #include "vkkt/console.h"
 #include "vkkt/device.h"
+#include "vkkt/peripherals.h"
 #include "zelmor/resultcodes.h"
 #include "zelmor/wire.h"
 
@@ -213,6 +214,35 @@ private Q_SLOTS:
         f.close();
         Device d(dir.path());
         QCOMPARE(call(d, MethodId::Beep).error, 0);
+    }
+
+    // Without paper, or with the lid up, nothing that prints starts: the tape and the shift stay as they were.
+    void printingNeedsPaper_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("text") << int(MethodId::PrintString);
+        QTest::newRow("cut") << int(MethodId::CutCheck);
+        QTest::newRow("X report") << int(MethodId::PrintReportWithoutCleaning);
+        QTest::newRow("open shift") << int(MethodId::OpenSession);
+    }
+    void printingNeedsPaper()
+    {
+        QFETCH(int, method);
+        Device d({});
+        FieldValues in;
+        in.set(PropId::StringForPrinting, QStringLiteral("строка"));
+        in.set(PropId::UseReceiptRibbon, true);
+        for (const bool lid : {false, true}) {
+            vkkt::setReceiptPaper(d, lid);
+            vkkt::setLidOpen(d, lid);
+            const QStringList before = d.printTape();
+            QCOMPARE(call(d, MethodId(method), in).error, int(D_NOPAPER));
+            QCOMPARE(d.printTape(), before);
+        }
+        vkkt::setLidOpen(d, false);
+        vkkt::setReceiptPaper(d, true);
+        QCOMPARE(call(d, MethodId(method), in).error, 0);
+        QVERIFY(!d.printTape().isEmpty());
     }
 
     void legacyProfileHasNoFN()
