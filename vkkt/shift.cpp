@@ -1,4 +1,5 @@
 #include "vkkt/shift.h"
+#include "zelmor/resultcodes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,18 +9,6 @@ namespace vkkt {
 
 namespace {
 
-// Device error codes of this unit.
-constexpr int E_BadParam = 0x33;
-constexpr int E_NoData = 0x34;
-constexpr int E_ShiftOverflow = 0x3B;
-constexpr int E_ShiftOpen = 0x3C;
-constexpr int E_ShiftClosed = 0x3D;
-constexpr int E_NotEnoughCash = 0x46;
-constexpr int E_ReceiptOpen = 0x4A;
-constexpr int E_ShiftOver24h = 0x4E;
-constexpr int E_WrongState = 0x73;
-constexpr int E_FNDateTime = 0x07; // the FN refuses a date before its last document
-constexpr int E_DateMismatch = 0x7C;
 
 constexpr qint64 DayMs = 24LL * 3600 * 1000;
 
@@ -254,9 +243,9 @@ int ShiftModel::reportAllowed() const
 {
     const int mode = m_device.state().mode & 0x0F;
     if (mode == 8)
-        return E_ReceiptOpen;
+        return zelmor::D_RECEIPTOPEN;
     if (mode != 2 && mode != 3 && mode != 4)
-        return E_WrongState;
+        return zelmor::D_WRONGSTATE;
     return 0;
 }
 
@@ -272,11 +261,11 @@ int ShiftModel::open(int cashier)
         return rc;
     DeviceState& s = m_device.state();
     if (s.sessionOpen)
-        return E_ShiftOpen;
+        return zelmor::D_SHIFTOPEN;
     const QDateTime now = m_device.now();
     const bool fn = m_device.modelProfile().capFN;
     if (m_lastClosed.isValid() && now < m_lastClosed)
-        return fn ? E_FNDateTime : E_DateMismatch;
+        return fn ? zelmor::D_FNDATETIME : zelmor::D_DATEMISMATCH;
     s.sessionOpen = true;
     s.sessionOpened = now;
     s.mode = 2;
@@ -294,9 +283,9 @@ int ShiftModel::open(int cashier)
 int ShiftModel::canRegister() const
 {
     if (!isOpen())
-        return E_ShiftClosed;
+        return zelmor::D_SHIFTCLOSED;
     if (expired())
-        return E_ShiftOver24h;
+        return zelmor::D_SHIFTOVER24H;
     return 0;
 }
 
@@ -335,19 +324,19 @@ int ShiftModel::apply(const Receipt& r, ShiftTotals& shift, std::array<Currency,
 {
     const int k = int(r.kind);
     if (k < 0 || k >= KindCount || r.cashier < 1 || r.cashier > CashierCount)
-        return E_BadParam;
+        return zelmor::D_BADPARAM;
     if (r.change < Currency() || r.discount < Currency() || r.charge < Currency())
-        return E_BadParam;
+        return zelmor::D_BADPARAM;
     for (const Currency& p : r.payments)
         if (p < Currency())
-            return E_BadParam;
+            return zelmor::D_BADPARAM;
     if (r.change > r.payments[0])
-        return E_BadParam; // change is given from the cash paid
+        return zelmor::D_BADPARAM; // change is given from the cash paid
     KindTotals& t = shift.kinds[size_t(k)];
     const Currency total = r.total();
     for (const ReceiptItem& i : r.items) {
         if (i.department < 1 || i.department > DepartmentCount || i.tax < 0 || i.tax > TaxCount || i.quantity < 0 || i.wareCode < 0)
-            return E_BadParam;
+            return zelmor::D_BADPARAM;
         t.departments[size_t(i.department - 1)] += i.amount;
         ++t.departmentOps[size_t(i.department - 1)];
         if (i.tax > 0) {
@@ -359,7 +348,7 @@ int ShiftModel::apply(const Receipt& r, ShiftTotals& shift, std::array<Currency,
             auto it = shift.wares.find(i.wareCode);
             if (it == shift.wares.end()) {
                 if (int(shift.wares.size()) >= MaxShiftWares)
-                    return E_ShiftOverflow;
+                    return zelmor::D_SHIFTOVERFLOW;
                 it = shift.wares.emplace(i.wareCode, WareTotals()).first;
             }
             WareTotals& w = it->second;
@@ -368,7 +357,7 @@ int ShiftModel::apply(const Receipt& r, ShiftTotals& shift, std::array<Currency,
             w.quantity[size_t(k)] += i.quantity;
             w.totals[size_t(k)] += i.amount;
             if (!inRange(w.totals[size_t(k)]) || w.quantity[size_t(k)] > MaxWareQuantity)
-                return E_ShiftOverflow;
+                return zelmor::D_SHIFTOVERFLOW;
         }
     }
     for (int p = 0; p < PaymentCount; ++p) {
@@ -404,20 +393,20 @@ int ShiftModel::apply(const Receipt& r, ShiftTotals& shift, std::array<Currency,
     const bool inflow = r.kind == Kind::Income || r.kind == Kind::ExpenseReturn;
     cash += inflow ? cashPart : -cashPart;
     if (cash < Currency() && cashControl())
-        return E_NotEnoughCash;
+        return zelmor::D_NOTENOUGHCASH;
 
     for (const auto* arr : {&t.departments, &t.payments})
         for (Currency c : *arr)
             if (!inRange(c))
-                return E_ShiftOverflow;
+                return zelmor::D_SHIFTOVERFLOW;
     for (const auto* arr : {&t.taxes, &t.turnovers})
         for (Currency c : *arr)
             if (!inRange(c))
-                return E_ShiftOverflow;
+                return zelmor::D_SHIFTOVERFLOW;
     for (Currency c : {t.total, t.discounts, t.charges, t.correctionTotal, t.hourTotals[size_t(hour)],
                        t.cashierTotals[size_t(r.cashier - 1)], grand[size_t(k)], cash})
         if (!inRange(c))
-            return E_ShiftOverflow;
+            return zelmor::D_SHIFTOVERFLOW;
     return 0;
 }
 
@@ -430,13 +419,13 @@ bool ShiftModel::cashControl() const
 int ShiftModel::addCancelledReceipt(Kind kind, int cashier, Currency total)
 {
     if (!isOpen())
-        return E_ShiftClosed;
+        return zelmor::D_SHIFTCLOSED;
     const int k = int(kind);
     if (k < 0 || k >= KindCount || cashier < 1 || cashier > CashierCount || total < Currency())
-        return E_BadParam;
+        return zelmor::D_BADPARAM;
     KindTotals& t = m_shift.kinds[size_t(k)];
     if (!inRange(t.cancelledTotal + total))
-        return E_ShiftOverflow;
+        return zelmor::D_SHIFTOVERFLOW;
     ++t.cancelled;
     t.cancelledTotal += total;
     countDocument();
@@ -449,9 +438,9 @@ int ShiftModel::addCashIn(int cashier, Currency amount)
     if (const int rc = canRegister())
         return rc;
     if (cashier < 1 || cashier > CashierCount || amount <= Currency())
-        return E_BadParam;
+        return zelmor::D_BADPARAM;
     if (!inRange(m_shift.cashIn + amount) || !inRange(m_cash + amount))
-        return E_ShiftOverflow;
+        return zelmor::D_SHIFTOVERFLOW;
     m_shift.cashIn += amount;
     ++m_shift.cashInOps;
     m_cash += amount;
@@ -465,11 +454,11 @@ int ShiftModel::addCashOut(int cashier, Currency amount)
     if (const int rc = canRegister())
         return rc;
     if (cashier < 1 || cashier > CashierCount || amount <= Currency())
-        return E_BadParam;
+        return zelmor::D_BADPARAM;
     if (amount > m_cash)
-        return E_NotEnoughCash;
+        return zelmor::D_NOTENOUGHCASH;
     if (!inRange(m_shift.cashOut + amount))
-        return E_ShiftOverflow;
+        return zelmor::D_SHIFTOVERFLOW;
     m_shift.cashOut += amount;
     ++m_shift.cashOutOps;
     m_cash -= amount;
@@ -491,9 +480,9 @@ int ShiftModel::close(int cashier, bool toBuffer)
         return rc;
     DeviceState& s = m_device.state();
     if (!s.sessionOpen)
-        return E_ShiftClosed;
+        return zelmor::D_SHIFTCLOSED;
     if (toBuffer && m_buffer.size() >= MaxBufferedReports)
-        return E_WrongState;
+        return zelmor::D_WRONGSTATE;
     countDocument();
     const Lines lines = renderTotals(cashier, true);
     // Table 1 may have the register pay out the drawer's cash with the Z report.
@@ -517,7 +506,7 @@ int ShiftModel::close(int cashier, bool toBuffer)
 int ShiftModel::printReport(Report report, int cashier)
 {
     if (report < 0 || report >= ReportKinds)
-        return E_BadParam;
+        return zelmor::D_BADPARAM;
     if (const int rc = reportAllowed())
         return rc;
     ++m_shift.reports[size_t(report)];
@@ -532,7 +521,7 @@ int ShiftModel::printBuffered()
     if (const int rc = reportAllowed())
         return rc;
     if (m_buffer.isEmpty())
-        return E_NoData;
+        return zelmor::D_NOBUFFEREDDATA;
     for (const Lines& lines : std::as_const(m_buffer))
         printLines(lines);
     m_buffer.clear();

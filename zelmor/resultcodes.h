@@ -18,9 +18,19 @@ enum ResultCodes : int {
     E_TIMEOUT = -11,         // a wait did not end in time
     E_NOMOREDOCS = -41,      // end of a receipt-database walk
 
-    // Device codes the programs rely on.
+    // Device codes the programs rely on, and those the register's model answers with.
+    D_FNDATETIME = 0x07,     // the FN refuses a date before its last document
     D_NODATA = 8,
     D_BADPARAM = 51,
+    D_NOBUFFEREDDATA = 0x34,
+    D_SHIFTOVERFLOW = 0x3B,
+    D_SHIFTOPEN = 0x3C,
+    D_SHIFTCLOSED = 0x3D,
+    D_NOTENOUGHCASH = 0x46,
+    D_RECEIPTOPEN = 0x4A,
+    D_SHIFTOVER24H = 0x4E,
+    D_WRONGSTATE = 0x73,
+    D_DATEMISMATCH = 0x7C,
     D_NOTSUPPORTED = 55,
     D_BUSYBUFFER = 75,
     D_WRONGPASSWORD = 79,

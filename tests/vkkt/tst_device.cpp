@@ -1,4 +1,5 @@
 // The device model behind the command processor, driven by the same frames the driver sends.
+#include "devicecall.h"
 #include "vkkt/console.h"
 #include "vkkt/device.h"
 #include "vkkt/peripherals.h"
@@ -14,23 +15,8 @@ using vkkt::Device;
 
 namespace {
 
-struct Reply {
-    int error = -1;
-    FieldValues out;
-};
-
-Reply call(Device& d, MethodId id, const FieldValues& in = {}, quint32 password = 30)
-{
-    const MethodInfo& m = methodInfo(id);
-    const QByteArray answer = d.process(wire::encodeCommand(m, password, in));
-    Reply r;
-    quint8 err = 0;
-    int op = 0;
-    if (!wire::decodeAnswer(m, answer, err, op, r.out))
-        return r;
-    r.error = err;
-    return r;
-}
+using devicecall::Reply;
+using devicecall::call;
 
 FieldValues cell(int table, int row, int field)
 {

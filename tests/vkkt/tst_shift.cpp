@@ -1,5 +1,6 @@
 // Shifts, their registers and reports, driven by the frames the driver sends; receipts come in
 // through the model's API as the receipt commands will bring them.
+#include "devicecall.h"
 #include "vkkt/device.h"
 #include "vkkt/shift.h"
 #include "zelmor/resultcodes.h"
@@ -22,22 +23,11 @@ namespace {
 constexpr quint32 Admin = 30;
 constexpr qint64 HourMs = 3600LL * 1000;
 
-struct Reply {
-    int error = -1;
-    FieldValues out;
-};
+using devicecall::Reply;
 
 Reply call(Device& d, MethodId id, const FieldValues& in = {}, quint32 password = Admin)
 {
-    const MethodInfo& m = methodInfo(id);
-    const QByteArray answer = d.process(wire::encodeCommand(m, password, in));
-    Reply r;
-    quint8 err = 0;
-    int op = 0;
-    if (!wire::decodeAnswer(m, answer, err, op, r.out))
-        return r;
-    r.error = err;
-    return r;
+    return devicecall::call(d, id, in, password);
 }
 
 int run(Device& d, MethodId id, quint32 password = Admin) { return call(d, id, {}, password).error; }

@@ -1,0 +1,26 @@
+#pragma once
+// Drives a device with the frames the driver sends and decodes its answer.
+#include "vkkt/device.h"
+#include "zelmor/wire.h"
+
+namespace devicecall {
+
+struct Reply {
+    int error = -1; // -1: the answer did not decode
+    zelmor::FieldValues out;
+};
+
+inline Reply call(vkkt::Device& d, zelmor::MethodId id, const zelmor::FieldValues& in = {}, quint32 password = 30)
+{
+    const zelmor::MethodInfo& m = zelmor::methodInfo(id);
+    const QByteArray answer = d.process(zelmor::wire::encodeCommand(m, password, in));
+    Reply r;
+    quint8 err = 0;
+    int op = 0;
+    if (!zelmor::wire::decodeAnswer(m, answer, err, op, r.out))
+        return r;
+    r.error = err;
+    return r;
+}
+
+} // namespace devicecall
