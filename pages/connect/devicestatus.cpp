@@ -90,10 +90,7 @@ void TfmDeviceStatus::ModelParams()
     MemoWriter w = StatusWriterFor(FMemo);
     TDriver& d = Driver();
     d.Check(d.GetDeviceMetrics());
-    w.AddDirect(QString());
-    w.AddSeparator();
-    w.AddDirect(tr_(" Параметры Модели:"));
-    w.AddSeparator();
+    AddTitleBlock(w, tr_(" Параметры Модели:"));
     const int count = d.ModelParamCount();
     for (int i = 0; i < count; ++i) {
         d.setModelParamIndex(i);
@@ -111,10 +108,7 @@ void TfmDeviceStatus::DriverVersion()
     FMemo->clear();
     MemoWriter w = StatusWriterFor(FMemo);
     TDriver& d = Driver();
-    w.AddDirect(QString());
-    w.AddSeparator();
-    w.AddDirect(tr_(" Версия драйвера:"));
-    w.AddSeparator();
+    AddTitleBlock(w, tr_(" Версия драйвера:"));
     w.AddLineWidth(tr_("Версия"), QString::number(d.DriverMajorVersion()), DriverVersionWidth);
     w.AddLineWidth(tr_("Подверсия"), QString::number(d.DriverMinorVersion()), DriverVersionWidth);
     w.AddLineWidth(tr_("Релиз"), QString::number(d.DriverRelease()), DriverVersionWidth);
@@ -136,10 +130,7 @@ void TfmDeviceStatus::ErrorDescriptions()
     MemoWriter w = StatusWriterFor(FMemo);
     TDriver& d = Driver();
     d.Check(d.GetDeviceMetrics());
-    w.AddDirect(QString());
-    w.AddSeparator();
-    w.AddMemoLine(tr_("Описания ошибок"));
-    w.AddSeparator();
+    AddTitleBlock(w, u' ' + tr_("Описания ошибок"));
     for (int code = 0; code < ErrorCodeCount; ++code) {
         d.setErrorCode(code);
         d.Check(d.ReadErrorDescription());

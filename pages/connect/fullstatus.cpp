@@ -99,10 +99,7 @@ void TfmFullStatus::ReadStatus()
                 throw EAbort();
         };
         try {
-            w.AddDirect(QString());
-            w.AddSeparator();
-            w.AddDirect(tr_(" Полное состояние"));
-            w.AddSeparator();
+            AddTitleBlock(w, tr_(" Полное состояние"));
             TStatusWriter status(w, d, TStatusWriter::TKind::FullStatus, check);
             status.LongStatus();
             status.ShortStatus();
@@ -134,10 +131,7 @@ void TfmFullStatus::ListTables(const std::function<void(int)>& Check)
         }
         Check(rc);
     };
-    w.AddDirect(QString());
-    w.AddSeparator();
-    w.AddDirect(tr_(" ТАБЛИЦЫ:"));
-    w.AddSeparator();
+    AddTitleBlock(w, tr_(" ТАБЛИЦЫ:"));
     try {
         for (int table = 1; table <= MaxTableNumber; ++table) {
             d.setTableNumber(table);
@@ -189,10 +183,7 @@ void TfmFullStatus::ListOperationRegisters(const std::function<void(int)>& Check
     TDriver& d = Driver();
     MemoWriter w(FMemo);
     TStatusWriter::SetupWriter(w, TStatusWriter::TKind::FullStatus);
-    w.AddDirect(QString());
-    w.AddSeparator();
-    w.AddDirect(tr_(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:"));
-    w.AddSeparator();
+    AddTitleBlock(w, tr_(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:"));
     for (int i = 0; i < RegisterCount; ++i) {
         d.setRegisterNumber(i);
         const int rc = d.GetOperationReg();

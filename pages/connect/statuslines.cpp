@@ -86,8 +86,16 @@ void TStatusWriter::SetupWriter(MemoWriter& Memo, TKind Kind)
 void TStatusWriter::Line(const QString& Name, const QString& Value) { FMemo.AddLine(Name, Value); }
 void TStatusWriter::Bool(const QString& Name, bool Value) { FMemo.AddBool(Name, Value); }
 void TStatusWriter::Separator() { FMemo.AddSeparator(); }
+void AddTitleBlock(MemoWriter& Memo, const QString& Heading)
+{
+    Memo.AddDirect(QString());
+    Memo.AddSeparator();
+    Memo.AddDirect(Heading);
+    Memo.AddSeparator();
+}
+
 void TStatusWriter::Heading(const QString& Text) { FMemo.AddDirect(Text); }
-void TStatusWriter::Empty() { FMemo.AddDirect(QString()); }
+void TStatusWriter::Title(const QString& Text) { AddTitleBlock(FMemo, Text); }
 
 namespace {
 
@@ -120,10 +128,7 @@ void TStatusWriter::LongStatus()
         FCheck(d.GetECRStatus());
     }
 
-    Empty();
-    Separator();
-    Heading(tr_(" Запрос состояния:"));
-    Separator();
+    Title(tr_(" Запрос состояния:"));
     Heading(tr_(" Режим: "));
     if (Full())
         Heading(u' ' + Format(QStringLiteral("%d, %s"), {d.ECRMode(), d.ECRModeDescription()}));
@@ -248,10 +253,7 @@ void TStatusWriter::ShortStatus()
     TDriver& d = FDriver;
     FCheck(d.GetShortECRStatus());
 
-    Empty();
-    Separator();
-    Heading(tr_(" Краткий запрос состояния:"));
-    Separator();
+    Title(tr_(" Краткий запрос состояния:"));
     Heading(tr_(" Режим: "));
     Heading(Format(QStringLiteral(" %d, %s"), {d.ECRMode(), d.ECRModeDescription()}));
     Separator();
@@ -290,10 +292,7 @@ void TStatusWriter::DeviceMetrics()
 {
     TDriver& d = FDriver;
     FCheck(d.GetDeviceMetrics());
-    Empty();
-    Separator();
-    Heading(tr_(" Параметры принтера:"));
-    Separator();
+    Title(tr_(" Параметры принтера:"));
     QString codePage = Num(d.UCodePage());
     if (!Full())
         codePage += QStringLiteral(", ") + d.UCodePageText();

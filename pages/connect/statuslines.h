@@ -15,6 +15,10 @@ QString StatusKeysStatusText(int Status);
 // The name of the interface a long status reports in PortNumber.
 QString InterfaceName(int PortNumber);
 
+// A block title of the status texts: an empty line, a separator, the heading (which carries its
+// own leading blank), a separator.
+void AddTitleBlock(MemoWriter& Memo, const QString& Heading);
+
 class TStatusWriter {
 public:
     enum class TKind { StatusPage, FullStatus };
@@ -39,7 +43,7 @@ private:
     void Bool(const QString& Name, bool Value);
     void Separator();
     void Heading(const QString& Text);
-    void Empty();
+    void Title(const QString& Text);
     void FlagsBlock(bool CapFN);
     void FMBlock(bool CapFN, bool Param28);
 

@@ -8,27 +8,14 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTimer>
+#include "modalhelper.h"
+
 #include <QtTest>
 
 #include <functional>
 
 namespace {
 
-// Runs step on the next visible modal window other than `after`.
-void onModal(std::function<void(QWidget*)> step, QWidget* after = nullptr)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step, after] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == after || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(w);
-    });
-    timer->start();
-}
 
 QPushButton* button(QWidget* dialog, const char* name)
 {

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "modalhelper.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -37,21 +39,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Runs step on the next modal window other than `after`, once it is shown.
-void onModal(std::function<void(QWidget*)> step, QWidget* after = nullptr)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step, after] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == after || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(w);
-    });
-    timer->start();
-}
 
 // Fills the save dialog: the typed name and, when given, a filter chosen the way a user does.
 void answerSaveDialog(const QString& directory, const QString& typed, int filterIndex,
