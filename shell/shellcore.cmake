@@ -2,7 +2,6 @@
 set(SHELLCORE_SOURCES
   format.h format.cpp
   untutil.h untutil.cpp
-  codepages.h codepages.cpp
   datetimetext.h datetimetext.cpp
   memowriter.h memowriter.cpp
   memofile.h memofile.cpp

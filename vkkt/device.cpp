@@ -1,6 +1,7 @@
 #include "vkkt/device.h"
 #include "vkkt/commands.h"
 #include "vkkt/exchange.h"
+#include "vkkt/fn.h"
 #include "vkkt/peripherals.h"
 #include "vkkt/storage.h"
 #include "vkkt/tape.h"
@@ -31,6 +32,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerPrintCommands(*this);
     registerServiceCommands(*this);
     registerReportCommands(*this);
+    registerFnCommands(*this);
     registerTapeCommands(*this);
     registerExchangeCommands(*this);
     registerPeripheralCommands(*this);

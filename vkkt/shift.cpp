@@ -1,4 +1,6 @@
 #include "vkkt/shift.h"
+#include "vkkt/printout.h"
+#include "vkkt/fn.h"
 #include "zelmor/resultcodes.h"
 
 #include <QJsonArray>
@@ -121,96 +123,6 @@ Currency Receipt::total() const
     return t - discount + charge;
 }
 
-// Lines of a printout in the register's fonts, wrapped and aligned to the font's line width.
-class ShiftModel::Printout {
-public:
-    explicit Printout(Device& d) : m_d(d) {}
-
-    int width(int font) const
-    {
-        const auto& fonts = m_d.modelProfile().fonts;
-        if (font < 1 || font > fonts.size() || fonts[font - 1].charWidth <= 0)
-            return 48;
-        return fonts[font - 1].printWidth / fonts[font - 1].charWidth;
-    }
-
-    // The font table 8 assigns to an element of the printout (1 when unusable).
-    int font(int field) const
-    {
-        const QVariant v = m_d.tables().value(8, 1, field);
-        const int f = v.isValid() ? int(v.toLongLong()) : 1;
-        return f >= 1 && f <= m_d.modelProfile().fonts.size() ? f : 1;
-    }
-
-    static QStringList wrap(const QString& text, int w)
-    {
-        QStringList out;
-        QString line;
-        for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
-            while (word.size() > w) {
-                if (!line.isEmpty()) {
-                    out << line;
-                    line.clear();
-                }
-                out << word.left(w);
-                word = word.mid(w);
-            }
-            if (line.isEmpty())
-                line = word;
-            else if (line.size() + 1 + word.size() <= w)
-                line += u' ' + word;
-            else {
-                out << line;
-                line = word;
-            }
-        }
-        if (!line.isEmpty() || out.isEmpty())
-            out << line;
-        return out;
-    }
-
-    void text(const QString& s, int font)
-    {
-        for (const QString& l : wrap(s, width(font)))
-            lines.append({font, l});
-    }
-
-    // alignment: 0 left, 1 centre, 2 right
-    void aligned(const QString& s, int font, int alignment)
-    {
-        const int w = width(font);
-        for (const QString& l : wrap(s, w)) {
-            const int pad = w - int(l.size());
-            const int left = alignment == 1 ? pad / 2 : alignment == 2 ? pad : 0;
-            lines.append({font, QString(left, u' ') + l});
-        }
-    }
-
-    void center(const QString& s, int font) { aligned(s, font, 1); }
-
-    // The label at the left, the value at the right; a pair that does not fit takes two lines.
-    void pair(const QString& label, const QString& value, int font)
-    {
-        const int w = width(font);
-        QStringList parts = wrap(label, w);
-        if (label.size() <= w)
-            parts = {label}; // keeps the label's own blanks
-        const QString last = parts.takeLast();
-        for (const QString& l : parts)
-            lines.append({font, l});
-        if (last.size() + 1 + value.size() <= w) {
-            lines.append({font, last + QString(w - last.size() - value.size(), u' ') + value});
-        } else {
-            lines.append({font, last});
-            aligned(value, font, 2);
-        }
-    }
-
-    Lines lines;
-
-private:
-    Device& m_d;
-};
 
 void ShiftModel::reset(const ModelProfile&)
 {
@@ -266,15 +178,28 @@ int ShiftModel::open(int cashier)
     const bool fn = m_device.modelProfile().capFN;
     if (m_lastClosed.isValid() && now < m_lastClosed)
         return fn ? zelmor::D_FNDATETIME : zelmor::D_DATEMISMATCH;
+    // A registered FN makes the opening document; a closed one allows no more shifts. Before
+    // registration the register works without it.
+    FiscalStorage* storage = fn ? m_device.module<FiscalStorage>() : nullptr;
+    if (storage && storage->closed())
+        return FnWrongState;
+    const bool fiscal = storage && storage->fiscal();
+    if (fiscal) {
+        if (const int rc = storage->checkOpenShift())
+            return rc;
+    }
     s.sessionOpen = true;
     s.sessionOpened = now;
     s.mode = 2;
     m_shift = ShiftTotals();
+    FnStamp stamp;
+    if (fiscal)
+        storage->openShift(cashier, stamp);
     // Registers with an FN print the opening report (unless table 17 turns it off).
     const QVariant print = m_device.tables().value(17, 1, 39);
     if (fn && (!print.isValid() || print.toLongLong() != 0)) {
         countDocument();
-        printLines(renderOpen(cashier));
+        printLines(renderOpen(cashier, fiscal ? &stamp : nullptr));
     }
     m_device.markDirty();
     return 0;
@@ -284,8 +209,11 @@ int ShiftModel::canRegister() const
 {
     if (!isOpen())
         return zelmor::D_SHIFTCLOSED;
-    if (expired())
-        return zelmor::D_SHIFTOVER24H;
+    if (expired()) {
+        // With a registered FN it is the FN that refuses.
+        const FiscalStorage* storage = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr;
+        return storage && storage->fiscal() ? int(FnShiftOver24) : int(zelmor::D_SHIFTOVER24H);
+    }
     return 0;
 }
 
@@ -483,8 +411,19 @@ int ShiftModel::close(int cashier, bool toBuffer)
         return zelmor::D_SHIFTCLOSED;
     if (toBuffer && m_buffer.size() >= MaxBufferedReports)
         return zelmor::D_WRONGSTATE;
+    FiscalStorage* storage = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr;
+    const bool fiscal = storage && storage->fiscal() && storage->sessionOpen();
+    if (fiscal) {
+        if (const int rc = storage->checkCloseShift())
+            return rc;
+    }
+    FnStamp stamp;
+    if (fiscal)
+        storage->closeShift(cashier, stamp);
     countDocument();
-    const Lines lines = renderTotals(cashier, true);
+    Lines lines = renderTotals(cashier, true);
+    if (fiscal)
+        lines += renderStamp(stamp);
     // Table 1 may have the register pay out the drawer's cash with the Z report.
     const QVariant autoZero = m_device.tables().value(1, 1, 2);
     if (!autoZero.isValid() || autoZero.toLongLong() != 0)
@@ -531,18 +470,12 @@ int ShiftModel::printBuffered()
 
 void ShiftModel::printLines(const Lines& lines)
 {
-    for (const Line& l : lines)
-        m_device.printLine(l.text, l.font);
-    const QVariant autoCut = m_device.tables().value(1, 1, 4);
-    if (!autoCut.isValid() || autoCut.toLongLong() != 0)
-        m_device.cut();
+    vkkt::printLines(m_device, lines);
 }
 
 // ---- Printouts ----
 
 namespace {
-
-QString tableText(Device& d, int t, int r, int f) { return d.tables().stringValue(t, r, f).trimmed(); }
 
 QString kindName(Device& d, int k)
 {
@@ -567,46 +500,25 @@ QString quantityText(qint64 thousandths)
 
 void ShiftModel::header(Printout& p, const QString& title, int cashier) const
 {
-    Device& d = m_device;
-    // The cliché (table 4, rows 1-6) when table 1 has it printed at the start.
-    if (d.tables().intValue(1, 1, 9) == 1) {
-        for (int row = 1; row <= 6; ++row) {
-            const QString text = tableText(d, 4, row, 1);
-            if (!text.isEmpty())
-                p.aligned(text, p.font(1), int(d.tables().intValue(4, row, 2)));
-        }
-    }
-    if (d.modelProfile().capFN) {
-        for (int field : {7, 9}) { // the user and the address of settlements
-            const QString text = tableText(d, 18, 1, field);
-            if (!text.isEmpty())
-                p.center(text, p.font(1));
-        }
-    }
-    p.center(title, p.font(20));
-    p.pair(d.now().toString(QStringLiteral("dd.MM.yyyy hh:mm")), QStringLiteral("ДОК. %1").arg(m_documentNumber, 4, 10, QChar(u'0')),
-           p.font(3));
-    const int row = cashier >= 1 && cashier <= CashierCount ? cashier : 30;
-    p.pair(QStringLiteral("КАССИР"), tableText(d, 2, row, 2), p.font(4));
+    printHeader(m_device, p, title, m_documentNumber, cashier);
 }
 
 void ShiftModel::footer(Printout& p) const
 {
-    Device& d = m_device;
-    const int f = p.font(24);
-    if (!d.state().serialNumber.isEmpty())
-        p.pair(QStringLiteral("ЗН ККТ"), d.state().serialNumber, f);
-    if (d.modelProfile().capFN) {
-        const QString rnm = tableText(d, 18, 1, 3);
-        if (!rnm.isEmpty())
-            p.pair(QStringLiteral("РН ККТ"), rnm, f);
-        const QString inn = tableText(d, 18, 1, 2);
-        if (!inn.isEmpty())
-            p.pair(QStringLiteral("ИНН"), inn, f);
-    }
+    printFooter(m_device, p);
 }
 
-ShiftModel::Lines ShiftModel::renderOpen(int cashier) const
+ShiftModel::Lines ShiftModel::renderStamp(const FnStamp& stamp) const
+{
+    Printout p(m_device);
+    const int f = p.font(24);
+    p.pair(QStringLiteral("ФН"), m_device.module<FiscalStorage>()->serial(), f);
+    p.pair(QStringLiteral("ФД"), QString::number(stamp.number), f);
+    p.pair(QStringLiteral("ФП"), QString::number(stamp.fiscalSign), f);
+    return p.lines;
+}
+
+ShiftModel::Lines ShiftModel::renderOpen(int cashier, const FnStamp* stamp) const
 {
     Printout p(m_device);
     const int f = p.font(21);
@@ -614,6 +526,8 @@ ShiftModel::Lines ShiftModel::renderOpen(int cashier) const
     p.pair(QStringLiteral("СМЕНА"), QString::number(number()), f);
     p.pair(QStringLiteral("ОТКРЫТА"), m_device.state().sessionOpened.toString(QStringLiteral("dd.MM.yyyy hh:mm")), f);
     footer(p);
+    if (stamp)
+        p.lines += renderStamp(*stamp);
     return p.lines;
 }
 
@@ -1085,7 +999,7 @@ QJsonValue ShiftModel::save() const
     QJsonArray buffer;
     for (const Lines& lines : m_buffer) {
         QJsonArray report;
-        for (const Line& l : lines)
+        for (const PrintLine& l : lines)
             report.append(QJsonArray{l.font, l.text});
         buffer.append(report);
     }

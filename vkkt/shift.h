@@ -7,6 +7,7 @@
 // report themselves through addReceipt() and friends, which keep every register and report
 // consistent.
 #include "vkkt/device.h"
+#include "vkkt/printout.h"
 #include "zelmor/currency.h"
 
 #include <QDateTime>
@@ -20,6 +21,7 @@
 namespace vkkt {
 
 using zelmor::Currency;
+struct FnStamp;
 
 // Receipt kinds in the order of table 3 and of the FN's operation types 1..4.
 enum class Kind { Income = 0, IncomeReturn = 1, Expense = 2, ExpenseReturn = 3 };
@@ -157,19 +159,15 @@ private:
         int documents = 0;
         std::array<int, ReportKinds> reports{};
     };
-    struct Line {
-        int font;
-        QString text;
-    };
-    using Lines = QVector<Line>;
-    class Printout;
+    using Lines = PrintLines;
 
     int reportAllowed() const;
     bool cashControl() const;
     int apply(const Receipt& r, ShiftTotals& shift, std::array<Currency, KindCount>& grand, Currency& cash) const;
     void countDocument();
     Lines render(Report report, int cashier) const;
-    Lines renderOpen(int cashier) const;
+    Lines renderOpen(int cashier, const FnStamp* stamp) const;
+    Lines renderStamp(const FnStamp& stamp) const;
     Lines renderTotals(int cashier, bool closing) const;
     void header(Printout& p, const QString& title, int cashier) const;
     void footer(Printout& p) const;

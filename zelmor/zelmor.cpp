@@ -282,6 +282,11 @@ int Zelmor::deviceCall(const MethodInfo& m)
         && m_writtenAt[std::size_t(P::ValueOfFieldInteger)] > m_writtenAt[std::size_t(P::ValueOfFieldString)])
         in.set(P::ValueOfFieldString, QString());
     const QByteArray command = wire::encodeCommand(m, quint32(Password()), in);
+    // Documents read as text or TLV: a failed read leaves nothing, never the previous document.
+    if (m.code == methodInfo(MethodId::FNGetDocumentAsString).code || m.code == methodInfo(MethodId::FNPrintDocument).code)
+        store(P::StringForPrinting, QString());
+    if (m.code == methodInfo(MethodId::FNRequestRegistrationTLV).code || m.code == methodInfo(MethodId::FNReadFiscalDocumentTLV).code)
+        store(P::TLVData, QByteArray());
     QByteArray answer;
     // New exchange parameters travel in the link's own properties: they go to the register over
     // the link as it is, and the driver follows them from the next call on.

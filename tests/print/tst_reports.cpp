@@ -262,14 +262,32 @@ private Q_SLOTS:
         QVERIFY(allEnabled());
     }
 
-    // The register has no FN document archive yet: it refuses, and the page writes nothing.
-    void calculationStateReportRefused()
+    // Before registration the FN refuses and the page writes nothing; after it the report is an
+    // FN document whose number and sign the page shows.
+    void calculationStateReport()
     {
         fillMemo();
         click(QStringLiteral("btnBuildCalculationStateReport"));
-        QCOMPARE(Driver().ResultCode(), int(D_NOTSUPPORTED));
+        QCOMPARE(Driver().ResultCode(), 0x02);
         QCOMPARE(memo(), QStringList());
         QVERIFY(allEnabled());
+
+        TDriver& D = Driver();
+        D.setINN(QStringLiteral("7728168971"));
+        D.setKKTRegistrationNumber(QStringLiteral("0000000001012345"));
+        D.setTaxType(1);
+        D.setWorkMode(0);
+        QCOMPARE(D.FNBuildRegistrationReport(), 0);
+        click(QStringLiteral("btnBuildCalculationStateReport"));
+        QCOMPARE(D.ResultCode(), 0);
+        QCOMPARE(D.FNGetStatus(), 0);
+        const QString number = QString::number(D.DocumentNumber());
+        QCOMPARE(number, QStringLiteral("2"));
+        bool shown = false;
+        for (const QString& l : memo())
+            shown = shown || (l.contains(QStringLiteral("Номер ФД")) && l.trimmed().endsWith(u' ' + number));
+        QVERIFY2(shown, qPrintable(memo().join(u'\n')));
+        QVERIFY(tapeHas(QStringLiteral("ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ")));
     }
 
     // The lines from the properties as a successful report leaves them.

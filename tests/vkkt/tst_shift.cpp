@@ -135,7 +135,7 @@ private Q_SLOTS:
             {"a cashier takes no X report", -1, {{MethodId::PrintReportWithoutCleaning, D_WRONGPASSWORD, 1}}},
             {"receipt open", 8, {{MethodId::PrintReportWithoutCleaning, 0x4A}, {MethodId::OpenSession, 0x4A}}},
             {"technological mode", 9, {{MethodId::OpenSession, 0x73}, {MethodId::PrintTaxReport, 0x73}}},
-            {"calculation-state report: not without the FN model", -1, {{MethodId::FNBuildCalculationStateReport, D_NOTSUPPORTED}}},
+            {"calculation-state report: not before the FN is registered", -1, {{MethodId::FNBuildCalculationStateReport, 0x02}}},
         };
         for (const Case& c : cases) {
             Device d({});

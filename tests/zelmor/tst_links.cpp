@@ -1,6 +1,7 @@
 // The three links reach the same register with the same answers; the server survives bad
 // frames and keeps its state across restarts and kills.
 #include "testenv.h"
+#include "vkktserver.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
 #include "zelmor/resultcodes.h"
@@ -20,60 +21,6 @@
 using namespace zelmor;
 
 namespace {
-
-struct Server {
-    QProcess proc;
-    int tcpPort = 0;
-    int ptyCom = 0;
-    QString ptyPath;
-
-    bool start(const QString& dataDir, bool pty = true, bool announce = false)
-    {
-        QStringList args{QStringLiteral("--data"), dataDir, QStringLiteral("--tcp-port"), QStringLiteral("0")};
-        if (!announce)
-            args << QStringLiteral("--no-announce");
-        if (pty)
-            args << QStringLiteral("--pty");
-        proc.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/vkkt"), args);
-        if (!proc.waitForStarted(5000))
-            return false;
-        QByteArray text;
-        QElapsedTimer t;
-        t.start();
-        static const QRegularExpression tcpRe(QStringLiteral("TCP 127\\.0\\.0\\.1:(\\d+)"));
-        static const QRegularExpression ptyRe(QStringLiteral("PTY (\\S+) COM(\\d+)"));
-        while (t.elapsed() < 5000) {
-            proc.waitForReadyRead(200);
-            text += proc.readAllStandardOutput();
-            const QString s = QString::fromUtf8(text);
-            const auto m = tcpRe.match(s);
-            const auto p = ptyRe.match(s);
-            if (m.hasMatch())
-                tcpPort = m.captured(1).toInt();
-            if (p.hasMatch()) {
-                ptyPath = p.captured(1);
-                ptyCom = p.captured(2).toInt();
-            }
-            if (tcpPort && (!pty || ptyCom))
-                return true;
-            if (proc.state() != QProcess::Running)
-                return false;
-        }
-        return false;
-    }
-    void stop()
-    {
-        proc.terminate();
-        proc.waitForFinished(5000);
-    }
-    ~Server()
-    {
-        if (proc.state() != QProcess::NotRunning) {
-            proc.kill();
-            proc.waitForFinished(3000);
-        }
-    }
-};
 
 void useTcp(Zelmor& d, int port)
 {

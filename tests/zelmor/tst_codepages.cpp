@@ -1,5 +1,5 @@
 // CP866 and CP1251 tables.
-#include "shell/codepages.h"
+#include "zelmor/codepages.h"
 
 #include <QtTest>
 

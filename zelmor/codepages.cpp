@@ -1,4 +1,4 @@
-#include "shell/codepages.h"
+#include "zelmor/codepages.h"
 
 #include <algorithm>
 #include <array>

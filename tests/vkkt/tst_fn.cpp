@@ -1,0 +1,492 @@
+// The virtual FN driven by the frames the driver sends: its life cycle and open document, the
+// documents it makes and keeps, registrations, shifts, and what survives a killed server.
+#include "devicecall.h"
+#include "testenv.h"
+#include "vkkt/device.h"
+#include "vkkt/fn.h"
+#include "vkkt/peripherals.h"
+#include "vkkt/shift.h"
+#include "vkktserver.h"
+#include "zelmor/ffd.h"
+#include "zelmor/resultcodes.h"
+#include "zelmor/zelmor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace zelmor;
+using devicecall::Reply;
+using vkkt::Device;
+using vkkt::FiscalStorage;
+
+namespace {
+
+constexpr quint32 Admin = 30;
+constexpr qint64 HourMs = 3600LL * 1000;
+const QString Inn10 = QStringLiteral("7728168971");
+const QString Rnm = QStringLiteral("0000000001012345");
+
+Reply call(Device& d, MethodId id, const FieldValues& in = {}, quint32 password = Admin)
+{
+    return devicecall::call(d, id, in, password);
+}
+
+int run(Device& d, MethodId id, const FieldValues& in = {}) { return call(d, id, in).error; }
+
+FieldValues registration(const QString& inn = Inn10, int tax = 1, int workMode = 0, int reason = 0)
+{
+    FieldValues in;
+    in.set(PropId::INN, inn);
+    in.set(PropId::KKTRegistrationNumber, Rnm);
+    in.set(PropId::TaxType, tax);
+    in.set(PropId::WorkMode, workMode);
+    in.set(PropId::RegistrationReasonCode, reason);
+    return in;
+}
+
+FieldValues number(PropId id, qint64 n)
+{
+    FieldValues in;
+    in.set(id, n);
+    return in;
+}
+
+int lifeState(Device& d) { return call(d, MethodId::FNGetStatus).out.toInt(PropId::FNLifeState); }
+
+Reply find(Device& d, qint64 n) { return call(d, MethodId::FNFindDocument, number(PropId::DocumentNumber, n)); }
+
+int writeTable(Device& d, int table, int field, const QVariant& v)
+{
+    FieldValues in;
+    in.set(PropId::TableNumber, table);
+    in.set(PropId::RowNumber, 1);
+    in.set(PropId::FieldNumber, field);
+    if (v.typeId() == QMetaType::QString)
+        in.set(PropId::ValueOfFieldString, v);
+    else
+        in.set(PropId::ValueOfFieldInteger, v);
+    return run(d, MethodId::WriteTable, in);
+}
+
+} // namespace
+
+class TstFn : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testenv::isolate(); }
+
+    // Each step answers as a real FN would in the state the steps before left it in.
+    void lifeCycle_data()
+    {
+        QTest::addColumn<QString>("steps");
+        // "Method:expected[:arg]" separated by blanks; arg: ReportTypeInt or RegistrationReasonCode.
+        QTest::newRow("fresh FN refuses what needs fiscal mode")
+            << "FNBuildReregistrationReport:2 FNCloseFiscalMode:2 FNBuildCalculationStateReport:2 FNBeginOpenSession:2 FNBeginCloseFiscalMode:2";
+        QTest::newRow("registration once") << "FNBuildRegistrationReport:0 FNBuildRegistrationReport:2";
+        QTest::newRow("begin then build") << "FNBeginRegistrationReport:0:0 FNBuildRegistrationReport:0";
+        QTest::newRow("begin of one document, build of another")
+            << "FNBeginRegistrationReport:0:0 FNBuildReregistrationReport:2 FNCancelDocument:0 FNBuildRegistrationReport:0";
+        QTest::newRow("second begin over an open document") << "FNBeginRegistrationReport:0:0 FNBeginRegistrationReport:2:0";
+        QTest::newRow("unknown report type") << "FNBeginRegistrationReport:51:3";
+        QTest::newRow("shift open: no re-registration, no closing")
+            << "FNBuildRegistrationReport:0 OpenSession:0 FNBuildReregistrationReport:60 FNCloseFiscalMode:60 FNResetState:60 "
+               "PrintReportWithCleaning:0 FNBuildReregistrationReport:0:2 FNCloseFiscalMode:0";
+        QTest::newRow("closed FN: no more shifts or registrations")
+            << "FNBuildRegistrationReport:0 FNCloseFiscalMode:0 OpenSession:2 FNBuildReregistrationReport:2:2 FNBuildCalculationStateReport:2";
+        QTest::newRow("fiscal shift begin/close documents")
+            << "FNBuildRegistrationReport:0 FNBeginCloseSession:2 FNBeginOpenSession:0 OpenSession:0 FNBeginOpenSession:2 "
+               "FNBeginCloseSession:0 PrintReportWithCleaning:0";
+        QTest::newRow("fiscal mode: no registration begins, a replacement may")
+            << "FNBuildRegistrationReport:0 FNBeginRegistrationReport:2:0 FNBeginRegistrationReport:0:1 FNCancelDocument:0";
+    }
+    void lifeCycle()
+    {
+        QFETCH(QString, steps);
+        Device d({});
+        int i = 0;
+        for (const QString& step : steps.split(u' ')) {
+            const QStringList p = step.split(u':');
+            const auto id = findMethod(p[0]);
+            QVERIFY2(id, qPrintable(p[0]));
+            FieldValues in = registration();
+            if (p.size() > 2) {
+                in.set(PropId::ReportTypeInt, p[2].toInt());
+                in.set(PropId::RegistrationReasonCode, p[2].toInt());
+            }
+            const int rc = run(d, *id, in);
+            QVERIFY2(rc == p[1].toInt(), qPrintable(QStringLiteral("step %1 %2: %3").arg(i).arg(step).arg(rc)));
+            ++i;
+        }
+    }
+
+    void registrationDocumentAndResult()
+    {
+        Device d({});
+        QCOMPARE(writeTable(d, 18, 12, QStringLiteral("7704358518")), 0); // OFD INN
+        QCOMPARE(writeTable(d, 18, 7, QStringLiteral("ООО \"ВЕКТОР\"")), 0);
+        QCOMPARE(writeTable(d, 18, 21, qlonglong(0x05)), 0);
+        QCOMPARE(writeTable(d, 17, 66, qlonglong(3)), 0);
+
+        // Bad inputs change nothing.
+        for (const QString& inn : {QStringLiteral("77281689"), QStringLiteral("77281689712"), QStringLiteral("77281689AB")})
+            QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration(inn)), int(D_BADPARAM));
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration(Inn10, 0)), int(D_BADPARAM));
+        QCOMPARE(lifeState(d), 1);
+
+        const Reply r = call(d, MethodId::FNBuildRegistrationReport, registration(Inn10, 0x11, 0x24));
+        QCOMPARE(r.error, 0);
+        QCOMPARE(r.out.toInt64(PropId::DocumentNumber), 1);
+        QCOMPARE(lifeState(d), 3);
+
+        const Reply res = call(d, MethodId::FNGetFiscalizationResult);
+        QCOMPARE(res.error, 0);
+        QCOMPARE(res.out.toString(PropId::INN), Inn10 + QStringLiteral("  ")); // 12 wide, as the FN keeps it
+        QCOMPARE(res.out.toString(PropId::KKTRegistrationNumber).trimmed(), Rnm);
+        QCOMPARE(res.out.toString(PropId::INNOFD), QStringLiteral("7704358518"));
+        QCOMPARE(res.out.toInt(PropId::TaxType), 0x11);
+        QCOMPARE(res.out.toInt(PropId::WorkMode), 0x24);
+        QCOMPARE(res.out.toInt64(PropId::WorkModeEx), 5);
+        QCOMPARE(res.out.toInt64(PropId::FiscalSign), r.out.toInt64(PropId::FiscalSign));
+
+        // The register's table 18 now holds what was registered.
+        FieldValues rd;
+        rd.set(PropId::TableNumber, 18);
+        rd.set(PropId::RowNumber, 1);
+        rd.set(PropId::FieldNumber, 3);
+        QCOMPARE(call(d, MethodId::ReadTable, rd).out.toString(PropId::ValueOfFieldString).trimmed(), Rnm);
+
+        const Reply f = find(d, 1);
+        QCOMPARE(f.out.toInt(PropId::DocumentType), 1);
+        QCOMPARE(f.out.toBool(PropId::OFDTicketReceived), false);
+        QCOMPARE(f.out.toString(PropId::INN).trimmed(), Inn10);
+
+        // The stored TLV: tags of the registration, text with and without tag numbers.
+        FieldValues tlvIn;
+        tlvIn.set(PropId::RegistrationNumber, 1);
+        tlvIn.set(PropId::TagNumber, 1018);
+        const Reply t = call(d, MethodId::FNRequestRegistrationTLV, tlvIn);
+        QCOMPARE(t.error, 0);
+        const auto items = ffd::parse(t.out.toBytes(PropId::TLVData));
+        QVERIFY(items && items->size() == 1);
+        QCOMPARE(ffd::toString(items->first()).trimmed(), Inn10);
+        tlvIn.set(PropId::TagNumber, 1011);
+        QCOMPARE(ffd::toUInt(ffd::parse(call(d, MethodId::FNRequestRegistrationTLV, tlvIn).out.toBytes(PropId::TLVData))->first()), 3u);
+        tlvIn.set(PropId::TagNumber, 1205); // no reasons on a first registration
+        QCOMPARE(call(d, MethodId::FNRequestRegistrationTLV, tlvIn).error, 8);
+
+        FieldValues text;
+        text.set(PropId::RequestDocumentType, 1);
+        text.set(PropId::RegistrationNumber, 1);
+        text.set(PropId::ShowTagNumber, true);
+        const QString withTags = call(d, MethodId::FNGetDocumentAsString, text).out.toString(PropId::StringForPrinting);
+        QVERIFY2(withTags.contains(QStringLiteral("(1018)")) && withTags.contains(Inn10), qPrintable(withTags));
+        QVERIFY(withTags.contains(QStringLiteral("ВЕКТОР")));
+        text.set(PropId::ShowTagNumber, false);
+        const QString plain = call(d, MethodId::FNGetDocumentAsString, text).out.toString(PropId::StringForPrinting);
+        QVERIFY(!plain.contains(QStringLiteral("(1018)")) && plain.contains(Inn10));
+        text.set(PropId::RegistrationNumber, 2);
+        QCOMPARE(call(d, MethodId::FNGetDocumentAsString, text).error, 8);
+
+        // The slip on the tape ends with the FN's stamp.
+        const QStringList tape = d.printTape();
+        QVERIFY(tape.join(u'\n').contains(QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ")));
+        QVERIFY(tape.join(u'\n').contains(QString::number(quint32(r.out.toInt64(PropId::FiscalSign)))));
+    }
+
+    // Every document is found by number with the fields of its type, and only those.
+    void findDocuments()
+    {
+        Device d({});
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        const Reply calc = call(d, MethodId::FNBuildCalculationStateReport);
+        QCOMPARE(calc.error, 0);
+        QCOMPARE(calc.out.toInt64(PropId::DocumentNumber), 6);
+        QCOMPARE(calc.out.toInt64(PropId::DocumentCount), 5); // nothing confirmed yet
+        FieldValues rereg = registration(QStringLiteral("500100732259"), 2, 0, 4);
+        QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, rereg), 0);
+        QCOMPARE(run(d, MethodId::FNCloseFiscalMode), 0);
+
+        struct Expect {
+            int number, type;
+            int session;
+        };
+        const Expect expected[] = {{1, 1, 0}, {2, 2, 1}, {3, 5, 1}, {4, 2, 2}, {5, 5, 2}, {6, 21, 0}, {7, 11, 0}, {8, 6, 0}};
+        QSet<qint64> signs;
+        for (const Expect& e : expected) {
+            const Reply f = find(d, e.number);
+            QCOMPARE(f.error, 0);
+            QCOMPARE(f.out.toInt(PropId::DocumentType), e.type);
+            QCOMPARE(f.out.toInt64(PropId::DocumentNumber), e.number);
+            // Fields of other types stay at their defaults.
+            QCOMPARE(f.out.toInt(PropId::SessionNumber), e.session);
+            QCOMPARE(f.out.toInt(PropId::TaxType) != 0, e.type == 1 || e.type == 11);
+            QCOMPARE(f.out.toInt(PropId::RegistrationReasonCode) != 0, e.type == 11);
+            QCOMPARE(f.out.toInt64(PropId::DocumentCount) != 0, e.type == 21);
+            signs.insert(f.out.toInt64(PropId::FiscalSign));
+        }
+        QCOMPARE(signs.size(), 8);
+        QCOMPARE(find(d, 7).out.toInt(PropId::RegistrationReasonCode), 4);
+        QCOMPARE(find(d, 7).out.toString(PropId::INN).trimmed(), QStringLiteral("500100732259"));
+        QCOMPARE(find(d, 6).out.toInt64(PropId::DocumentCount), 5);
+        QCOMPARE(find(d, 6).out.toDateTime(PropId::Date2).date(), find(d, 1).out.toDateTime(PropId::Date).date());
+        QCOMPARE(find(d, 9).error, 8);
+        QCOMPARE(find(d, 0).error, 8);
+        // Not a receipt: no QR code.
+        QCOMPARE(call(d, MethodId::FNReadFiscalBarcode, number(PropId::DocumentNumber, 2)).error, int(D_BADPARAM));
+
+        const Reply st = call(d, MethodId::FNGetStatus);
+        QCOMPARE(st.out.toInt(PropId::FNLifeState), 7);
+        QCOMPARE(st.out.toInt64(PropId::DocumentNumber), 8);
+        const Reply exp = call(d, MethodId::FNGetExpirationTime);
+        QCOMPARE(exp.out.toInt(PropId::RegistrationNumber), 2);
+        QCOMPARE(exp.out.toInt(PropId::FreeRegistration), FiscalStorage::MaxRegistrations - 2);
+        QCOMPARE(call(d, MethodId::FNGetFiscalizationResultByNumber, number(PropId::RegistrationNumber, 2)).out.toInt(PropId::TaxType), 2);
+        QCOMPARE(call(d, MethodId::FNGetFiscalizationResultByNumber, number(PropId::RegistrationNumber, 3)).error, 8);
+
+        // The OFD confirms everything: the closed FN's archive is then complete.
+        d.control([](Device& dev) { dev.module<FiscalStorage>()->confirm(8); });
+        QCOMPARE(lifeState(d), 15);
+        QCOMPARE(find(d, 3).out.toBool(PropId::OFDTicketReceived), true);
+    }
+
+    void receiptsAndBarcode()
+    {
+        Device d({});
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        vkkt::FnStamp stamp;
+        int rc = -1;
+        d.control([&](Device& dev) {
+            rc = dev.module<FiscalStorage>()->receipt(ffd::DocReceipt, 1, Currency::fromKopecks(12345), {}, stamp);
+        });
+        QCOMPARE(rc, 0);
+        const Reply f = find(d, stamp.number);
+        QCOMPARE(f.out.toInt(PropId::OperationType), 1);
+        QCOMPARE(f.out.toCurrency(PropId::Summ1), Currency::fromKopecks(12345));
+        const QString qr = call(d, MethodId::FNReadFiscalBarcode, number(PropId::DocumentNumber, stamp.number)).out.toString(PropId::BarCode);
+        const QString fnSerial = call(d, MethodId::FNGetSerial).out.toString(PropId::SerialNumber);
+        QVERIFY2(QRegularExpression(QStringLiteral("^t=\\d{8}T\\d{4}&s=123\\.45&fn=%1&i=3&fp=%2&n=1$").arg(fnSerial).arg(stamp.fiscalSign))
+                     .match(qr)
+                     .hasMatch(),
+                 qPrintable(qr));
+        QCOMPARE(call(d, MethodId::FNGetCurrentSessionParams).out.toInt(PropId::ReceiptNumber), 1);
+    }
+
+    // Past 24 hours of a fiscal shift the FN refuses receipts (22); closing still works.
+    void shiftOver24Hours()
+    {
+        Device d({});
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(d.module<vkkt::ShiftModel>()->canRegister(), 0);
+        d.setClockOffset(25 * HourMs);
+        QCOMPARE(d.module<vkkt::ShiftModel>()->canRegister(), 0x16);
+        int rc = -1;
+        d.control([&](Device& dev) {
+            vkkt::FnStamp s;
+            rc = dev.module<FiscalStorage>()->receipt(ffd::DocReceipt, 1, Currency::fromKopecks(100), {}, s);
+        });
+        QCOMPARE(rc, 0x16);
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        QCOMPARE(call(d, MethodId::FNGetStatus).out.toInt(PropId::FNSessionState), 0);
+        // The clock back before the last document: the FN refuses the date.
+        d.setClockOffset(-2 * HourMs);
+        QCOMPARE(run(d, MethodId::FNBuildCalculationStateReport), 0x07);
+    }
+
+    // A closed FN is replaced; the new one starts with a re-registration for the replacement.
+    void replacement()
+    {
+        Device d({});
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        QCOMPARE(run(d, MethodId::FNCloseFiscalMode), 0);
+        const QString oldSerial = call(d, MethodId::FNGetSerial).out.toString(PropId::SerialNumber);
+        d.control([](Device& dev) { dev.module<FiscalStorage>()->replace(false); });
+        QVERIFY(call(d, MethodId::FNGetSerial).out.toString(PropId::SerialNumber) != oldSerial);
+        QCOMPARE(lifeState(d), 1);
+        // Only the replacement reason may start the new FN.
+        QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, registration(Inn10, 1, 0, 2)), 2);
+        const Reply r = call(d, MethodId::FNBuildReregistrationReport, registration(Inn10, 1, 0, 1));
+        QCOMPARE(r.error, 0);
+        QCOMPARE(r.out.toInt64(PropId::DocumentNumber), 1);
+        QCOMPARE(lifeState(d), 3);
+        QCOMPARE(find(d, 1).out.toInt(PropId::DocumentType), 11);
+        // Shifts count from 1 again in the new FN.
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(call(d, MethodId::FNGetCurrentSessionParams).out.toInt(PropId::SessionNumber), 1);
+        // A serial FN cannot be reset.
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        QCOMPARE(run(d, MethodId::FNResetState, number(PropId::RequestType, 0)), 1);
+    }
+
+    void debugReset()
+    {
+        Device d({});
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        const QString serial = call(d, MethodId::FNGetSerial).out.toString(PropId::SerialNumber);
+        QCOMPARE(call(d, MethodId::FNGetVersion).out.toInt(PropId::FNSoftType), 0);
+        QCOMPARE(run(d, MethodId::FNResetState, number(PropId::RequestType, 5)), 9);
+        QCOMPARE(run(d, MethodId::FNResetState, number(PropId::RequestType, 0)), 0);
+        QCOMPARE(lifeState(d), 1);
+        QCOMPARE(find(d, 1).error, 8);
+        QCOMPARE(call(d, MethodId::FNGetSerial).out.toString(PropId::SerialNumber), serial);
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+    }
+
+    // Firmware without the newer commands answers 55; the key update reports by its answer byte.
+    void firmwareAndKeys()
+    {
+        Device d({});
+        QCOMPARE(call(d, MethodId::FNGetOSUSupportStatus).out.toInt(PropId::FNOSUSupportStatus), 0);
+        d.control([](Device& dev) { dev.module<FiscalStorage>()->osuStatus = 255; });
+        QCOMPARE(call(d, MethodId::FNGetOSUSupportStatus).out.toInt(PropId::FNOSUSupportStatus), 255);
+
+        const QByteArray keyUpdate = QByteArray::fromHex("FEE11E000000");
+        QCOMPARE(d.process(keyUpdate).toHex(), QByteArray("00ff")); // no key server configured
+        QCOMPARE(writeTable(d, 19, 8, QStringLiteral("keys.example")), 0);
+        QCOMPARE(d.process(keyUpdate).toHex(), QByteArray("00fe")); // nothing to update
+        vkkt::setKeyUpdate(d, 0, 0x01);
+        QCOMPARE(d.process(keyUpdate).toHex(), QByteArray("0002"));
+        const Reply st = call(d, MethodId::GetShortECRStatus);
+        QCOMPARE(st.out.toInt(PropId::UpdateKeysResultCode), 0);
+        QCOMPARE(st.out.toInt(PropId::UpdateKeysStatus) >> 2, 2);
+        QCOMPARE(d.process(QByteArray::fromHex("FEE101000000")).toHex(), QByteArray("4f")); // not the administrator
+
+        d.control([](Device& dev) { dev.module<FiscalStorage>()->oldFirmware = true; });
+        QCOMPARE(run(d, MethodId::FNGetOSUSupportStatus), int(D_NOTSUPPORTED));
+        QCOMPARE(run(d, MethodId::FNCountersSync), int(D_NOTSUPPORTED));
+        QCOMPARE(d.process(keyUpdate).toHex(), QByteArray("37"));
+    }
+
+    void resourcesAndTlv()
+    {
+        Device d({});
+        const Reply res = call(d, MethodId::FNGetFreeMemoryResource);
+        QCOMPARE(res.out.toInt64(PropId::FN5YearResource), qint64(FiscalStorage::ArchiveCapacity));
+        QCOMPARE(res.out.toInt64(PropId::FN30DayResource), qint64(FiscalStorage::OfdBufferKb));
+        // Data for the open document: only known tags of the right size, only while one is open.
+        FieldValues tlv;
+        tlv.set(PropId::TLVData, ffd::TlvWriter().string(1009, QStringLiteral("г. Москва")).data());
+        QCOMPARE(run(d, MethodId::FNSendTLV, tlv), 2);
+        QCOMPARE(run(d, MethodId::FNBeginRegistrationReport, number(PropId::ReportTypeInt, 0)), 0);
+        QCOMPARE(run(d, MethodId::FNSendTLV, tlv), 0);
+        QCOMPARE(call(d, MethodId::FNGetStatus).out.toInt(PropId::FNDocumentData), 1);
+        QCOMPARE(call(d, MethodId::FNGetDocumentSize).out.toInt(PropId::DocumentSize), tlv.toBytes(PropId::TLVData).size());
+        FieldValues bad;
+        bad.set(PropId::TLVData, QByteArray::fromHex("F1030100"));
+        QCOMPARE(run(d, MethodId::FNSendTLV, bad), 0x18);
+        bad.set(PropId::TLVData, QByteArray::fromHex("F1030500"));
+        QCOMPARE(run(d, MethodId::FNSendTLV, bad), 0x18);
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        FieldValues tag;
+        tag.set(PropId::RegistrationNumber, 1);
+        tag.set(PropId::TagNumber, 1009);
+        const auto items = ffd::parse(call(d, MethodId::FNRequestRegistrationTLV, tag).out.toBytes(PropId::TLVData));
+        QVERIFY(items && !items->isEmpty());
+        QCOMPARE(ffd::toString(items->first()), QStringLiteral("г. Москва"));
+        QCOMPARE(call(d, MethodId::FNGetFreeMemoryResource).out.toInt64(PropId::FN5YearResource),
+                 qint64(FiscalStorage::ArchiveCapacity) - 1);
+    }
+
+    // A document whose answer the driver saw survives a server killed right after it.
+    void survivesKilledServer()
+    {
+        const QString dir = testenv::isolate().path() + QStringLiteral("/fn-kill");
+        Server s;
+        QVERIFY(s.start(dir, false));
+        Zelmor drv;
+        drv.setConnectionType(6);
+        drv.setIPAddress(QStringLiteral("127.0.0.1"));
+        drv.setTCPPort(s.tcpPort);
+        drv.setPassword(Admin);
+        drv.setINN(Inn10);
+        drv.setKKTRegistrationNumber(Rnm);
+        drv.setTaxType(1);
+        drv.setWorkMode(0);
+        QCOMPARE(drv.FNBuildRegistrationReport(), 0);
+        const qint64 regSign = drv.FiscalSign();
+        QCOMPARE(drv.OpenSession(), 0);
+        ::kill(pid_t(s.proc.processId()), SIGKILL);
+        s.proc.waitForFinished(3000);
+        drv.Disconnect();
+
+        Device d(dir);
+        QCOMPARE(lifeState(d), 3);
+        QCOMPARE(find(d, 1).out.toInt64(PropId::FiscalSign), regSign);
+        QCOMPARE(find(d, 2).out.toInt(PropId::DocumentType), 2);
+        QCOMPARE(call(d, MethodId::FNGetStatus).out.toInt(PropId::FNSessionState), 1);
+        QCOMPARE(call(d, MethodId::GetShortECRStatus).out.toInt(PropId::ECRMode), 2);
+    }
+
+    // Reads whose result a caller may not examine: a failed one leaves no old document behind.
+    void failedReadsLeaveNothing()
+    {
+        Zelmor drv; // the embedded register
+        drv.setPassword(Admin);
+        drv.setINN(Inn10);
+        drv.setKKTRegistrationNumber(Rnm);
+        drv.setTaxType(1);
+        drv.setWorkMode(0);
+        QCOMPARE(drv.FNBuildRegistrationReport(), 0);
+        drv.setRequestDocumentType(1);
+        drv.setRegistrationNumber(1);
+        drv.setTagNumber(1018);
+        QCOMPARE(drv.FNGetDocumentAsString(), 0);
+        QVERIFY(!drv.StringForPrinting().isEmpty());
+        QCOMPARE(drv.FNRequestRegistrationTLV(), 0);
+        QVERIFY(!drv.TLVData().isEmpty());
+        drv.setRegistrationNumber(9);
+        QCOMPARE(drv.FNGetDocumentAsString(), 8);
+        QCOMPARE(drv.StringForPrinting(), QString());
+        QCOMPARE(drv.FNRequestRegistrationTLV(), 8);
+        QVERIFY(drv.TLVData().isEmpty());
+    }
+
+    // State files that no FN could have had are not taken over.
+    void loadKeepsOnlyReachableStates()
+    {
+        QTemporaryDir tmp;
+        {
+            Device d(tmp.path());
+            QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+            QCOMPARE(run(d, MethodId::OpenSession), 0);
+        }
+        QFile f(tmp.path() + QStringLiteral("/device.json"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonObject modules = root.value(u"modules").toObject();
+        QJsonObject fn = modules.value(u"fn").toObject();
+        fn[u"life"] = 5; // closed without ever being fiscal
+        QJsonArray docs = fn.value(u"documents").toArray();
+        QJsonObject second = docs[1].toObject();
+        second[u"n"] = 7; // a gap in the archive
+        docs[1] = second;
+        fn[u"documents"] = docs;
+        modules[u"fn"] = fn;
+        root[u"modules"] = modules;
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(root).toJson());
+        f.close();
+
+        Device d(tmp.path());
+        QCOMPARE(lifeState(d), 1);
+        QCOMPARE(find(d, 1).error, 0);
+        QCOMPARE(find(d, 2).error, 8);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFn)
+#include "tst_fn.moc"

@@ -1,0 +1,737 @@
+#include "vkkt/fn.h"
+#include "vkkt/printout.h"
+#include "zelmor/resultcodes.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace vkkt {
+
+using namespace zelmor;
+using ffd::TlvWriter;
+
+namespace {
+
+constexpr qint64 DayMs = 24LL * 3600 * 1000;
+constexpr int ValidityMonths = 36;
+// Table of the FN parameters (model parameter 72) and its fields.
+constexpr int FnTable = 18;
+enum FnField {
+    FieldKktSerial = 1, FieldInn = 2, FieldRnm = 3, FieldFnSerial = 4, FieldTax = 5, FieldWorkMode = 6,
+    FieldUser = 7, FieldAddress = 9, FieldOfdName = 10, FieldOfdInn = 12, FieldFnsSite = 13, FieldPlace = 14,
+    FieldSenderEmail = 15, FieldRegTime = 19, FieldReason = 20, FieldWorkModeEx = 21, FieldReasonMask = 22,
+};
+constexpr int FfdField = 17;      // table 17: the format version, 2 = 1.05, 4 = 1.2
+constexpr int TimeZoneField = 66; // table 17: the time zone of the place of settlement
+constexpr int Ffd105 = 2;
+
+QString newSerial()
+{
+    QString s = QStringLiteral("99990000");
+    for (int i = 0; i < 8; ++i)
+        s += QChar(u'0' + QRandomGenerator::global()->bounded(10));
+    return s;
+}
+
+bool digitsOnly(const QString& s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !s.isEmpty();
+}
+
+QString padRight(const QString& s, int width) { return s.leftJustified(width, u' ', true); }
+
+QJsonValue dateJson(const QDateTime& t) { return t.isValid() ? QJsonValue(t.toString(Qt::ISODate)) : QJsonValue(); }
+QDateTime dateFromJson(const QJsonValue& v) { return QDateTime::fromString(v.toString(), Qt::ISODate); }
+
+} // namespace
+
+// ---- state ----
+
+void FiscalStorage::reset(const ModelProfile&)
+{
+    replace(true);
+    oldFirmware = false;
+    osuStatus = 0;
+}
+
+void FiscalStorage::replace(bool debug)
+{
+    m_serial = newSerial();
+    m_debug = debug;
+    m_ffd12 = true;
+    m_life = FnConfigured;
+    m_openDoc = OpenNone;
+    m_pendingTlv.clear();
+    m_sessionOpen = false;
+    m_sessionNumber = 0;
+    m_receiptNumber = 0;
+    m_sessionOpened = QDateTime();
+    m_activated = QDateTime();
+    m_documents.clear();
+    m_registrations.clear();
+}
+
+QJsonValue FiscalStorage::save() const
+{
+    QJsonObject o;
+    o[u"serial"] = m_serial;
+    o[u"debug"] = m_debug;
+    o[u"ffd12"] = m_ffd12;
+    o[u"life"] = m_life;
+    o[u"openDoc"] = m_openDoc;
+    o[u"pendingTlv"] = QString::fromLatin1(m_pendingTlv.toBase64());
+    o[u"sessionOpen"] = m_sessionOpen;
+    o[u"sessionNumber"] = m_sessionNumber;
+    o[u"receiptNumber"] = m_receiptNumber;
+    o[u"sessionOpened"] = dateJson(m_sessionOpened);
+    o[u"activated"] = dateJson(m_activated);
+    o[u"oldFirmware"] = oldFirmware;
+    o[u"osuStatus"] = osuStatus;
+    QJsonArray docs;
+    for (const FnDocument& d : m_documents) {
+        QJsonObject j;
+        j[u"n"] = double(d.number);
+        j[u"type"] = d.type;
+        j[u"time"] = dateJson(d.time);
+        j[u"fp"] = double(d.fiscalSign);
+        j[u"ticket"] = d.ticket;
+        if (d.session)
+            j[u"session"] = d.session;
+        if (d.operationType)
+            j[u"op"] = d.operationType;
+        if (d.total.raw())
+            j[u"total"] = QString::number(d.total.raw());
+        if (d.registration)
+            j[u"reg"] = d.registration;
+        j[u"tlv"] = QString::fromLatin1(d.tlv.toBase64());
+        docs.append(j);
+    }
+    o[u"documents"] = docs;
+    QJsonArray regs;
+    for (const FnRegistration& r : m_registrations) {
+        QJsonObject j;
+        j[u"n"] = r.number;
+        j[u"doc"] = double(r.document);
+        j[u"time"] = dateJson(r.time);
+        j[u"inn"] = r.inn;
+        j[u"innOfd"] = r.innOfd;
+        j[u"rnm"] = r.rnm;
+        j[u"tax"] = r.taxType;
+        j[u"workMode"] = r.workMode;
+        j[u"workModeEx"] = double(r.workModeEx);
+        j[u"reason"] = r.reasonCode;
+        j[u"reasonEx"] = double(r.reasonCodeEx);
+        j[u"fp"] = double(r.fiscalSign);
+        regs.append(j);
+    }
+    o[u"registrations"] = regs;
+    return o;
+}
+
+void FiscalStorage::load(const QJsonValue& value)
+{
+    const QJsonObject o = value.toObject();
+    const QString serial = o.value(u"serial").toString();
+    if (serial.size() != 16 || !digitsOnly(serial))
+        return; // not an FN this register could have had: keep the fresh one
+    m_serial = serial;
+    m_debug = o.value(u"debug").toBool(true);
+    m_ffd12 = o.value(u"ffd12").toBool(true);
+    const int life = o.value(u"life").toInt(FnConfigured);
+    // Only the states a real FN goes through.
+    if (life == FnConfigured || life == (FnConfigured | FnFiscal) || life == (FnConfigured | FnFiscal | FnClosed)
+        || life == (FnConfigured | FnFiscal | FnClosed | FnArchiveSent))
+        m_life = life;
+    m_openDoc = o.value(u"openDoc").toInt(OpenNone);
+    m_pendingTlv = QByteArray::fromBase64(o.value(u"pendingTlv").toString().toLatin1());
+    m_sessionOpen = o.value(u"sessionOpen").toBool();
+    m_sessionNumber = qMax(0, o.value(u"sessionNumber").toInt());
+    m_receiptNumber = qMax(0, o.value(u"receiptNumber").toInt());
+    m_sessionOpened = dateFromJson(o.value(u"sessionOpened"));
+    m_activated = dateFromJson(o.value(u"activated"));
+    oldFirmware = o.value(u"oldFirmware").toBool();
+    const int osu = o.value(u"osuStatus").toInt(0);
+    osuStatus = osu == 0 || osu == 1 || osu == 255 ? osu : 0;
+    m_documents.clear();
+    for (const QJsonValue& v : o.value(u"documents").toArray()) {
+        const QJsonObject j = v.toObject();
+        FnDocument d;
+        d.number = quint32(j.value(u"n").toDouble());
+        // The archive is a gapless sequence from 1: anything else ends it.
+        if (d.number != quint32(m_documents.size() + 1))
+            break;
+        d.type = j.value(u"type").toInt();
+        d.time = dateFromJson(j.value(u"time"));
+        d.fiscalSign = quint32(j.value(u"fp").toDouble());
+        d.ticket = j.value(u"ticket").toBool();
+        d.session = j.value(u"session").toInt();
+        d.operationType = j.value(u"op").toInt();
+        d.total = Currency::fromRaw(j.value(u"total").toString().toLongLong());
+        d.registration = j.value(u"reg").toInt();
+        d.tlv = QByteArray::fromBase64(j.value(u"tlv").toString().toLatin1());
+        m_documents.append(d);
+    }
+    m_registrations.clear();
+    for (const QJsonValue& v : o.value(u"registrations").toArray()) {
+        const QJsonObject j = v.toObject();
+        FnRegistration r;
+        r.number = j.value(u"n").toInt();
+        if (r.number != m_registrations.size() + 1)
+            break;
+        r.document = quint32(j.value(u"doc").toDouble());
+        r.time = dateFromJson(j.value(u"time"));
+        r.inn = j.value(u"inn").toString();
+        r.innOfd = j.value(u"innOfd").toString();
+        r.rnm = j.value(u"rnm").toString();
+        r.taxType = j.value(u"tax").toInt();
+        r.workMode = j.value(u"workMode").toInt();
+        r.workModeEx = quint32(j.value(u"workModeEx").toDouble());
+        r.reasonCode = j.value(u"reason").toInt();
+        r.reasonCodeEx = quint32(j.value(u"reasonEx").toDouble());
+        r.fiscalSign = quint32(j.value(u"fp").toDouble());
+        m_registrations.append(r);
+    }
+}
+
+QDateTime FiscalStorage::nowSeconds() const
+{
+    QDateTime t = m_device.now();
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
+bool FiscalStorage::sessionExpired() const
+{
+    return m_sessionOpen && m_sessionOpened.isValid() && m_sessionOpened.msecsTo(m_device.now()) > DayMs;
+}
+
+QDateTime FiscalStorage::lastDocumentTime() const
+{
+    return m_documents.isEmpty() ? QDateTime() : m_documents.last().time;
+}
+
+QDateTime FiscalStorage::expiry() const
+{
+    // Counted from the first registration; before it, as if registered today.
+    const QDateTime from = m_activated.isValid() ? m_activated : nowSeconds();
+    return QDateTime(from.date().addMonths(ValidityMonths), QTime(0, 0));
+}
+
+int FiscalStorage::warningFlags() const
+{
+    int flags = 0;
+    const qint64 daysLeft = nowSeconds().daysTo(expiry());
+    if (m_activated.isValid() && daysLeft <= 3)
+        flags |= 0x01; // urgent replacement
+    if (m_activated.isValid() && daysLeft <= 30)
+        flags |= 0x02; // resource running out
+    if (quint32(m_documents.size()) * 10 >= ArchiveCapacity * 9)
+        flags |= 0x04; // archive 90 % full
+    if (const FnDocument* d = firstUnconfirmed(); d && d->time.daysTo(nowSeconds()) > 30)
+        flags |= 0x08; // the OFD has not answered for too long
+    return flags;
+}
+
+QString FiscalStorage::softVersion() const { return m_ffd12 ? QStringLiteral("fn v 3.0.12") : QStringLiteral("fn v 2.0.5"); }
+
+QString FiscalStorage::implementation() const
+{
+    return m_ffd12 ? QStringLiteral("ФН-1.2 исполнение 36 мес.") : QStringLiteral("ФН-1.1 исполнение 36 мес.");
+}
+
+quint32 FiscalStorage::fiveYearResource() const { return ArchiveCapacity - quint32(m_documents.size()); }
+
+quint32 FiscalStorage::thirtyDayResourceKb() const
+{
+    qint64 bytes = 0;
+    for (const FnDocument& d : m_documents)
+        if (!d.ticket)
+            bytes += d.tlv.size();
+    return quint32(qMax<qint64>(0, OfdBufferKb - (bytes + 1023) / 1024));
+}
+
+const FnDocument* FiscalStorage::document(quint32 number) const
+{
+    if (number < 1 || number > quint32(m_documents.size()))
+        return nullptr;
+    return &m_documents[int(number - 1)];
+}
+
+const FnRegistration* FiscalStorage::registration(int number) const
+{
+    if (number < 1 || number > m_registrations.size())
+        return nullptr;
+    return &m_registrations[number - 1];
+}
+
+int FiscalStorage::unconfirmedCount() const
+{
+    int n = 0;
+    for (const FnDocument& d : m_documents)
+        n += d.ticket ? 0 : 1;
+    return n;
+}
+
+const FnDocument* FiscalStorage::firstUnconfirmed() const
+{
+    for (const FnDocument& d : m_documents)
+        if (!d.ticket)
+            return &d;
+    return nullptr;
+}
+
+void FiscalStorage::confirm(quint32 upTo)
+{
+    for (FnDocument& d : m_documents)
+        if (d.number <= upTo)
+            d.ticket = true;
+    // Closed and everything delivered: the archive may be read.
+    if (closed() && unconfirmedCount() == 0)
+        m_life |= FnArchiveSent;
+    m_device.markDirty();
+}
+
+// ---- the open document ----
+
+int FiscalStorage::begin(int openDoc)
+{
+    if (m_openDoc != OpenNone)
+        return FnWrongState;
+    switch (openDoc) {
+    case OpenRegistration:
+        if (m_life != FnConfigured)
+            return FnWrongState;
+        break;
+    case OpenReregReplace:
+        // On the new FN, or on the old one still in fiscal mode.
+        if (m_life != FnConfigured && !fiscal())
+            return FnWrongState;
+        break;
+    case OpenRereg:
+    case OpenCloseFiscal:
+    case OpenCalculation:
+        if (!fiscal())
+            return FnWrongState;
+        if (openDoc == OpenCloseFiscal && m_sessionOpen)
+            return FnWrongState;
+        break;
+    case OpenShift:
+        if (!fiscal() || m_sessionOpen)
+            return FnWrongState;
+        break;
+    case OpenCloseShift:
+        if (!fiscal() || !m_sessionOpen)
+            return FnWrongState;
+        break;
+    default:
+        return FnBadParams;
+    }
+    m_openDoc = openDoc;
+    m_pendingTlv.clear();
+    m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::cancelDocument()
+{
+    m_openDoc = OpenNone;
+    m_pendingTlv.clear();
+    m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::addTlv(const QByteArray& tlv)
+{
+    if (m_openDoc == OpenNone)
+        return FnWrongState;
+    const auto items = ffd::parse(tlv);
+    if (!items || items->isEmpty())
+        return FnBadTag;
+    for (const ffd::Tlv& t : *items) {
+        const ffd::TagInfo* info = ffd::tagInfo(t.tag);
+        if (!info || t.tag < 1000 || (info->maxLength > 0 && t.value.size() > info->maxLength))
+            return FnBadTag;
+    }
+    // One document's TLV must fit the FN's buffer.
+    if (m_pendingTlv.size() + tlv.size() > 32 * 1024)
+        return FnTlvTooBig;
+    m_pendingTlv += tlv;
+    m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::resetState(int requestType)
+{
+    // Only an FN for debugging can be taken back to the factory.
+    if (!m_debug)
+        return FnBadCommand;
+    if (requestType != 0)
+        return FnBadParams;
+    const QString serial = m_serial;
+    replace(true);
+    m_serial = serial;
+    m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::checkNewDocument(int openDoc) const
+{
+    // A build without its Begin is allowed; over another open document it is not.
+    if (m_openDoc != OpenNone && m_openDoc != openDoc)
+        return FnWrongState;
+    if (m_documents.size() >= int(ArchiveCapacity))
+        return FnResourceLimit;
+    const QDateTime last = lastDocumentTime();
+    if (last.isValid() && nowSeconds() < last)
+        return FnBadDateTime;
+    return 0;
+}
+
+int FiscalStorage::ffdVersion() const
+{
+    const qint64 v = m_device.tables().intValue(17, 1, FfdField);
+    if (!m_ffd12 || v <= Ffd105)
+        return Ffd105;
+    return int(v);
+}
+
+TlvWriter FiscalStorage::commonTags(int type) const
+{
+    Device& d = m_device;
+    TlvWriter w;
+    w.string(1048, tableText(d, FnTable, 1, FieldUser));
+    w.string(1018, padRight(tableText(d, FnTable, 1, FieldInn), 12));
+    w.string(1009, tableText(d, FnTable, 1, FieldAddress));
+    if (type != ffd::DocCloseShift && type != ffd::DocCalculationState)
+        w.string(1187, tableText(d, FnTable, 1, FieldPlace));
+    w.string(1037, padRight(tableText(d, FnTable, 1, FieldRnm), 20));
+    w.string(1013, padRight(d.state().serialNumber, 20));
+    return w;
+}
+
+FnStamp FiscalStorage::archive(int type, TlvWriter body, FnDocument doc)
+{
+    doc.number = lastDocumentNumber() + 1;
+    doc.type = type;
+    doc.time = nowSeconds();
+    doc.ticket = false;
+    body.unixTime(1012, doc.time);
+    body.u32(1040, doc.number);
+    body.string(1041, m_serial);
+    body.raw(m_pendingTlv);
+    // The fiscal sign: a keyed digest of the document that only this FN can make.
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(m_serial.toLatin1());
+    h.addData(QByteArray::number(doc.number));
+    h.addData(doc.time.toString(Qt::ISODate).toLatin1());
+    h.addData(body.data());
+    const QByteArray digest = h.result();
+    doc.fiscalSign = (quint32(quint8(digest[0])) << 24) | (quint32(quint8(digest[1])) << 16) | (quint32(quint8(digest[2])) << 8)
+                     | quint32(quint8(digest[3]));
+    QByteArray fpd(2, '\0');
+    for (int shift = 24; shift >= 0; shift -= 8)
+        fpd.append(char(quint8(doc.fiscalSign >> shift)));
+    body.bytes(1077, fpd);
+    doc.tlv = TlvWriter().stlv(type, body).data();
+    m_documents.append(doc);
+    m_openDoc = OpenNone;
+    m_pendingTlv.clear();
+    m_device.markDirty();
+    return FnStamp{doc.number, doc.fiscalSign};
+}
+
+void FiscalStorage::printDocument(const FnDocument& doc, const QString& title, int cashier)
+{
+    Printout p(m_device);
+    printHeader(m_device, p, title, doc.number, cashier);
+    const int f = p.font(21);
+    if (const auto items = ffd::parse(doc.tlv); items && !items->isEmpty()) {
+        for (const ffd::Tlv& t : items->first().children) {
+            // The stamp lines come last, as on every fiscal document.
+            if (t.tag == 1040 || t.tag == 1041 || t.tag == 1077 || t.tag == 1012)
+                continue;
+            const ffd::TagInfo* info = ffd::tagInfo(t.tag);
+            const QString value = ffd::valueText(t).trimmed();
+            if (info && !value.isEmpty())
+                p.pair(info->name, value, f);
+        }
+    }
+    printFooter(m_device, p);
+    p.pair(QStringLiteral("ФН"), m_serial, f);
+    p.pair(QStringLiteral("ФД"), QString::number(doc.number), f);
+    p.pair(QStringLiteral("ФП"), QString::number(doc.fiscalSign), f);
+    printLines(m_device, p.lines);
+}
+
+// ---- registration ----
+
+int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, FnStamp& stamp)
+{
+    Device& d = m_device;
+    const QString inn = data.inn.trimmed();
+    const QString rnm = data.rnm.trimmed();
+    if (!digitsOnly(inn) || (inn.size() != 10 && inn.size() != 12))
+        return D_BADPARAM;
+    if (!digitsOnly(rnm) || rnm.size() > 20)
+        return D_BADPARAM;
+    if (data.taxType <= 0 || data.taxType > 0x3F || data.workMode < 0 || data.workMode > 0xFF)
+        return D_BADPARAM;
+    if (m_registrations.size() >= MaxRegistrations)
+        return FnResourceLimit;
+
+    const int ffd = ffdVersion();
+    const quint32 workModeEx = quint32(d.tables().intValue(FnTable, 1, FieldWorkModeEx));
+    const quint32 reasonMask = quint32(d.tables().intValue(FnTable, 1, FieldReasonMask));
+    // Tables first: the document's common tags are read from them.
+    d.tables().setValue(FnTable, 1, FieldInn, inn);
+    d.tables().setValue(FnTable, 1, FieldRnm, rnm);
+    d.tables().setValue(FnTable, 1, FieldFnSerial, m_serial);
+    d.tables().setValue(FnTable, 1, FieldTax, data.taxType);
+    d.tables().setValue(FnTable, 1, FieldWorkMode, data.workMode);
+    d.tables().setValue(FnTable, 1, FieldRegTime, nowSeconds().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    d.tables().setValue(FnTable, 1, FieldReason, rereg ? data.reasonCode : 0);
+    if (!d.state().serialNumber.isEmpty())
+        d.tables().setValue(FnTable, 1, FieldKktSerial, d.state().serialNumber);
+
+    const int type = rereg ? ffd::DocReregistration : ffd::DocRegistration;
+    const bool replacing = rereg && m_life == FnConfigured;
+    TlvWriter w = commonTags(type);
+    w.byte(1062, quint8(data.taxType));
+    // Work modes as their own flags.
+    const std::pair<int, int> modeTags[] = {{0, 1056}, {1, 1002}, {2, 1001}, {3, 1109}, {4, 1110}, {5, 1108}};
+    for (const auto& [bit, tag] : modeTags)
+        if (data.workMode & (1 << bit))
+            w.byte(tag, 1);
+    if (data.workMode & 0x04)
+        w.string(1036, tableText(d, 24, 1, 1));
+    const std::pair<int, int> exTags[] = {{0, 1207}, {1, 1193}, {2, 1126}, {3, 1221}};
+    for (const auto& [bit, tag] : exTags)
+        if (workModeEx & (1u << bit))
+            w.byte(tag, 1);
+    if (ffd > Ffd105) {
+        if (workModeEx || (data.workMode & 0xC0))
+            w.u32(1290, workModeEx | (quint32(data.workMode & 0xC0) << 8));
+        w.byte(1011, quint8(d.tables().intValue(17, 1, TimeZoneField)));
+    }
+    w.string(1017, tableText(d, FnTable, 1, FieldOfdInn));
+    w.string(1046, tableText(d, FnTable, 1, FieldOfdName));
+    w.string(1060, tableText(d, FnTable, 1, FieldFnsSite));
+    w.string(1117, tableText(d, FnTable, 1, FieldSenderEmail));
+    w.byte(1209, quint8(ffd));
+    w.byte(1189, quint8(ffd));
+    w.byte(1190, quint8(m_ffd12 ? 4 : 3));
+    w.string(1188, d.modelProfile().softVersion);
+    if (rereg) {
+        if (ffd > Ffd105)
+            w.u32(1205, reasonMask);
+        else
+            w.byte(1101, quint8(data.reasonCode));
+    }
+
+    FnDocument doc;
+    doc.registration = m_registrations.size() + 1;
+    stamp = archive(type, w, doc);
+
+    FnRegistration r;
+    r.number = doc.registration;
+    r.document = stamp.number;
+    r.time = lastDocumentTime();
+    r.inn = inn;
+    r.innOfd = tableText(d, FnTable, 1, FieldOfdInn);
+    r.rnm = rnm;
+    r.taxType = data.taxType;
+    r.workMode = data.workMode;
+    r.workModeEx = workModeEx;
+    r.reasonCode = rereg ? data.reasonCode : 0;
+    r.reasonCodeEx = rereg && ffd > Ffd105 ? reasonMask : 0;
+    r.fiscalSign = stamp.fiscalSign;
+    m_registrations.append(r);
+    if (!m_activated.isValid())
+        m_activated = r.time;
+    if (m_life == FnConfigured) {
+        m_life = FnConfigured | FnFiscal;
+        // A new FN counts its shifts from 1.
+        m_sessionNumber = 0;
+        d.state().sessionNumber = 0;
+    }
+    printDocument(m_documents.last(),
+                  !rereg ? QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ")
+                  : replacing ? QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ В СВЯЗИ С ЗАМЕНОЙ ФН")
+                              : QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ"),
+                  30);
+    return 0;
+}
+
+int FiscalStorage::registerKkt(const RegistrationData& data, FnStamp& stamp)
+{
+    if (m_life != FnConfigured)
+        return FnWrongState;
+    if (const int rc = checkNewDocument(OpenRegistration))
+        return rc;
+    return buildRegistration(data, false, stamp);
+}
+
+int FiscalStorage::reregisterKkt(const RegistrationData& data, FnStamp& stamp)
+{
+    if (fiscal()) {
+        if (m_sessionOpen)
+            return FnWrongState;
+        if (const int rc = checkNewDocument(m_openDoc == OpenReregReplace ? OpenReregReplace : OpenRereg))
+            return rc;
+        return buildRegistration(data, true, stamp);
+    }
+    // A new FN: a re-registration is its first document only when it replaces the old one,
+    // and only for a register that was registered before.
+    if (m_life != FnConfigured)
+        return FnWrongState;
+    const bool replacement = data.reasonCode == 1 || m_openDoc == OpenReregReplace
+                             || (m_device.tables().intValue(FnTable, 1, FieldReasonMask) & 1) != 0;
+    if (!replacement || tableText(m_device, FnTable, 1, FieldRnm).isEmpty())
+        return FnWrongState;
+    if (const int rc = checkNewDocument(OpenReregReplace))
+        return rc;
+    return buildRegistration(data, true, stamp);
+}
+
+int FiscalStorage::closeFiscalMode(FnStamp& stamp)
+{
+    if (!fiscal() || m_sessionOpen)
+        return FnWrongState;
+    if (const int rc = checkNewDocument(OpenCloseFiscal))
+        return rc;
+    TlvWriter w = commonTags(ffd::DocCloseFN);
+    stamp = archive(ffd::DocCloseFN, w, FnDocument());
+    m_life = FnConfigured | FnFiscal | FnClosed;
+    printDocument(m_documents.last(), QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ ФН"), 30);
+    return 0;
+}
+
+int FiscalStorage::calculationState(FnStamp& stamp, int& unconfirmed, QDateTime& firstUnconfirmedTime)
+{
+    if (!fiscal())
+        return FnWrongState;
+    if (const int rc = checkNewDocument(OpenCalculation))
+        return rc;
+    unconfirmed = unconfirmedCount();
+    const FnDocument* first = firstUnconfirmed();
+    firstUnconfirmedTime = first ? first->time : QDateTime();
+    TlvWriter w = commonTags(ffd::DocCalculationState);
+    w.u32(1097, quint32(unconfirmed));
+    if (first) {
+        w.unixTime(1098, first->time);
+        w.u32(1116, first->number);
+    }
+    stamp = archive(ffd::DocCalculationState, w, FnDocument());
+    printDocument(m_documents.last(), QStringLiteral("ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ"), 30);
+    return 0;
+}
+
+// ---- shifts and receipts ----
+
+int FiscalStorage::checkOpenShift() const
+{
+    if (!fiscal() || m_sessionOpen)
+        return FnWrongState;
+    return checkNewDocument(OpenShift);
+}
+
+int FiscalStorage::openShift(int cashier, FnStamp& stamp)
+{
+    if (const int rc = checkOpenShift())
+        return rc;
+    m_sessionOpen = true;
+    m_sessionNumber += 1;
+    m_receiptNumber = 0;
+    m_sessionOpened = nowSeconds();
+    TlvWriter w = commonTags(ffd::DocOpenShift);
+    w.u32(1038, quint32(m_sessionNumber));
+    const int row = cashier >= 1 && cashier <= 30 ? cashier : 30;
+    w.string(1021, tableText(m_device, 2, row, 2));
+    w.byte(1209, quint8(ffdVersion()));
+    FnDocument doc;
+    doc.session = m_sessionNumber;
+    stamp = archive(ffd::DocOpenShift, w, doc);
+    return 0;
+}
+
+int FiscalStorage::checkCloseShift() const
+{
+    if (!fiscal() || !m_sessionOpen)
+        return FnWrongState;
+    return checkNewDocument(OpenCloseShift);
+}
+
+int FiscalStorage::closeShift(int cashier, FnStamp& stamp)
+{
+    if (const int rc = checkCloseShift())
+        return rc;
+    int documents = 0;
+    for (const FnDocument& doc : m_documents)
+        if (doc.session == m_sessionNumber)
+            ++documents;
+    TlvWriter w = commonTags(ffd::DocCloseShift);
+    w.u32(1038, quint32(m_sessionNumber));
+    const int row = cashier >= 1 && cashier <= 30 ? cashier : 30;
+    w.string(1021, tableText(m_device, 2, row, 2));
+    w.u32(1118, quint32(m_receiptNumber));
+    w.u32(1111, quint32(documents + 1));
+    w.u32(1097, quint32(unconfirmedCount()));
+    if (const FnDocument* first = firstUnconfirmed()) {
+        w.unixTime(1098, first->time);
+        w.u32(1116, first->number);
+    }
+    FnDocument doc;
+    doc.session = m_sessionNumber;
+    stamp = archive(ffd::DocCloseShift, w, doc);
+    m_sessionOpen = false;
+    m_sessionOpened = QDateTime();
+    return 0;
+}
+
+int FiscalStorage::checkReceipt() const
+{
+    if (!fiscal() || !m_sessionOpen)
+        return FnWrongState;
+    if (sessionExpired())
+        return FnShiftOver24;
+    return checkNewDocument(m_openDoc);
+}
+
+int FiscalStorage::receipt(int type, int operationType, Currency total, const QByteArray& bodyTlv, FnStamp& stamp)
+{
+    if (const int rc = checkReceipt())
+        return rc;
+    if (type != ffd::DocReceipt && type != ffd::DocBso && type != ffd::DocCorrectionReceipt && type != ffd::DocCorrectionBso)
+        return FnBadParams;
+    if (operationType < 1 || operationType > 4)
+        return FnBadParams;
+    m_receiptNumber += 1;
+    TlvWriter w = commonTags(type);
+    w.u32(1038, quint32(m_sessionNumber));
+    w.u32(1042, quint32(m_receiptNumber));
+    w.byte(1054, quint8(operationType));
+    w.vln(1020, quint64(qMax<qint64>(0, total.raw() / 100)));
+    w.raw(bodyTlv);
+    FnDocument doc;
+    doc.session = m_sessionNumber;
+    doc.operationType = operationType;
+    doc.total = total;
+    stamp = archive(type, w, doc);
+    return 0;
+}
+
+QString FiscalStorage::fiscalBarcode(const FnDocument& doc) const
+{
+    return QStringLiteral("t=%1&s=%2&fn=%3&i=%4&fp=%5&n=%6")
+        .arg(doc.time.toString(QStringLiteral("yyyyMMddTHHmm")), doc.total.toString(2), m_serial)
+        .arg(doc.number)
+        .arg(doc.fiscalSign)
+        .arg(doc.operationType);
+}
+
+} // namespace vkkt
