@@ -1,5 +1,6 @@
 #include "vkkt/console.h"
 #include "vkkt/device.h"
+#include "vkkt/fn.h"
 #include "vkkt/peripherals.h"
 
 #include <QStringList>
@@ -27,6 +28,46 @@ bool toCode(const QString& text, int& code)
 
 } // namespace
 
+// The FN in the slot, the firmware, and the OFD's receipts.
+static QString runFnCommand(Device& device, const QStringList& w, const QString& usage)
+{
+    const QString cmd = w[0].toLower();
+    const QString arg = w.size() > 1 ? w[1].toLower() : QString();
+    QString answer = QStringLiteral("ok");
+    bool bad = false;
+    device.control([&](Device& d) {
+        FiscalStorage* fn = d.module<FiscalStorage>();
+        if (cmd == u"fn" && arg.isEmpty()) {
+            answer = QStringLiteral("ФН %1 (%2), фаза жизни %3h, документов %4, не подтверждено ОФД %5, смена %6 %7")
+                         .arg(fn->serial(), fn->debug() ? QStringLiteral("отладочный") : QStringLiteral("серийный"))
+                         .arg(fn->lifeState(), 2, 16, QChar(u'0'))
+                         .arg(fn->lastDocumentNumber())
+                         .arg(fn->unconfirmedCount())
+                         .arg(fn->sessionNumber())
+                         .arg(fn->sessionOpen() ? QStringLiteral("открыта") : QStringLiteral("закрыта"));
+        } else if (cmd == u"fn" && arg == u"replace" && w.size() <= 3) {
+            if (d.state().sessionOpen)
+                answer = QStringLiteral("Смена открыта: сначала закройте её");
+            else
+                fn->replace(!(w.size() == 3 && w[2].toLower() == u"serial"));
+        } else if (cmd == u"fn" && arg == u"osu" && w.size() == 3 && (w[2] == u"0" || w[2] == u"1" || w[2] == u"255")) {
+            fn->osuStatus = w[2].toInt();
+        } else if (cmd == u"firmware" && (arg == u"old" || arg == u"new")) {
+            fn->oldFirmware = arg == u"old";
+        } else if (cmd == u"ofd" && arg == u"confirm" && w.size() <= 3) {
+            bool ok = w.size() == 2;
+            const quint32 upTo = w.size() == 3 ? w[2].toUInt(&ok) : fn->lastDocumentNumber();
+            if (ok)
+                fn->confirm(upTo);
+            else
+                bad = true;
+        } else {
+            bad = true;
+        }
+    });
+    return bad ? usage : answer;
+}
+
 QString consoleHelp()
 {
     return QStringLiteral(
@@ -44,6 +85,11 @@ QString consoleHelp()
         "  lid open|close       крышка корпуса поднята или закрыта\n"
         "  drawer close         закрыть денежный ящик\n"
         "  keys R S             итог обновления ключей (модель 254): код R и статус S, десятичные\n"
+        "  fn                   состояние ФН\n"
+        "  fn replace [serial]  установить новый ФН (отладочный; serial - серийный); смена должна быть закрыта\n"
+        "  fn osu 0|1|255       поддержка ОСУ в ФН: поддерживается, активна, не поддерживается\n"
+        "  firmware old|new     прошивка без новых команд ФН (они отвечают 55) или с ними\n"
+        "  ofd confirm [N]      ОФД подтвердил документы по N включительно (без N - все)\n"
         "  help                 эта справка");
 }
 
@@ -146,6 +192,8 @@ QString runConsoleCommand(Device& device, const QString& line)
         setKeyUpdate(device, result, status);
         return QStringLiteral("ok");
     }
+    if (cmd == u"fn" || cmd == u"firmware" || cmd == u"ofd")
+        return runFnCommand(device, w, usage());
     if (cmd == u"profile") {
         if (w.size() == 1)
             return device.profile().name;

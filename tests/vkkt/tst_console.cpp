@@ -1,6 +1,7 @@
 // The server console turns typed lines into control hooks; bad lines only get a message.
 #include "vkkt/console.h"
 #include "vkkt/device.h"
+#include "vkkt/fn.h"
 #include "zelmor/wire.h"
 
 #include <QtTest>
@@ -45,6 +46,40 @@ private Q_SLOTS:
         QCOMPARE(d.clockOffset(), 3600 * 1000);
         beep(d);
         QVERIFY(vkkt::runConsoleCommand(d, QStringLiteral("log")).endsWith(QStringLiteral("13 -> 00")));
+    }
+
+    void fnSlotFirmwareAndOfd()
+    {
+        vkkt::Device d({});
+        vkkt::FiscalStorage* fn = d.module<vkkt::FiscalStorage>();
+        auto run = [&](const char* line) { return vkkt::runConsoleCommand(d, QString::fromLatin1(line)); };
+        for (const char* bad : {"fn osu 7", "firmware maybe", "ofd confirm x", "fn replace serial now"})
+            QVERIFY2(run(bad).contains(QStringLiteral("help")), bad);
+        QCOMPARE(run("fn osu 255"), QStringLiteral("ok"));
+        QCOMPARE(fn->osuStatus, 255);
+        QCOMPARE(run("firmware old"), QStringLiteral("ok"));
+        QVERIFY(fn->oldFirmware);
+
+        FieldValues in;
+        in.set(PropId::INN, QStringLiteral("7728168971"));
+        in.set(PropId::KKTRegistrationNumber, QStringLiteral("1"));
+        in.set(PropId::TaxType, 1);
+        QCOMPARE(quint8(d.process(wire::encodeCommand(methodInfo(MethodId::FNBuildRegistrationReport), 30, in))[0]), 0);
+        QCOMPARE(fn->unconfirmedCount(), 1);
+        QCOMPARE(run("ofd confirm"), QStringLiteral("ok"));
+        QCOMPARE(fn->unconfirmedCount(), 0);
+        QVERIFY(run("fn").contains(QStringLiteral("фаза жизни 03h")));
+
+        // No FN is pulled out of an open shift.
+        QCOMPARE(quint8(d.process(wire::encodeCommand(methodInfo(MethodId::OpenSession), 30, {}))[0]), 0);
+        const QString serial = fn->serial();
+        QVERIFY(run("fn replace") != QStringLiteral("ok"));
+        QCOMPARE(fn->serial(), serial);
+        QCOMPARE(quint8(d.process(wire::encodeCommand(methodInfo(MethodId::PrintReportWithCleaning), 30, {}))[0]), 0);
+        QCOMPARE(run("fn replace serial"), QStringLiteral("ok"));
+        QVERIFY(fn->serial() != serial);
+        QVERIFY(!fn->debug());
+        QCOMPARE(fn->lifeState(), 1);
     }
 };
 
