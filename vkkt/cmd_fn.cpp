@@ -250,7 +250,7 @@ void registerFnCommands(Device& d)
         if (!doc)
             return int(FnNoData);
         c.out.set(P::DocumentType, doc->type);
-        c.out.set(P::OFDTicketReceived, doc->ticket);
+        c.out.set(P::OFDTicketReceived, fn.confirmed(*doc));
         c.out.set(P::Date, dateOnly(doc->time));
         c.out.set(P::Time, timeOnly(doc->time));
         c.out.set(P::DocumentNumber, qint64(doc->number));

@@ -259,6 +259,9 @@ bool Device::save()
         return true;
     if (!m_writable)
         return false; // another process holds the folder
+    for (const auto& m : m_modules)
+        if (!m->writeFiles(m_dataDir))
+            return false;
     QJsonObject root;
     root[u"format"] = 1;
     root[u"state"] = stateToJson(m_state);

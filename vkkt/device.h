@@ -62,6 +62,9 @@ public:
     virtual QJsonValue save() const = 0;
     // Restores saved state over a reset; invalid parts are skipped.
     virtual void load(const QJsonValue& value) = 0;
+    // Files of the module's own, written (and synced) before the state that refers to them;
+    // false stops the save, and the command is rolled back.
+    virtual bool writeFiles(const QString& dataDir) { return true; }
 };
 
 class Device {

@@ -3,9 +3,17 @@
 #include "zelmor/resultcodes.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 
 namespace vkkt {
 
@@ -48,6 +56,47 @@ QString padRight(const QString& s, int width) { return s.leftJustified(width, u'
 QJsonValue dateJson(const QDateTime& t) { return t.isValid() ? QJsonValue(t.toString(Qt::ISODate)) : QJsonValue(); }
 QDateTime dateFromJson(const QJsonValue& v) { return QDateTime::fromString(v.toString(), Qt::ISODate); }
 
+QByteArray documentLine(const FnDocument& d)
+{
+    QJsonObject j;
+    j[u"n"] = double(d.number);
+    j[u"type"] = d.type;
+    j[u"time"] = dateJson(d.time);
+    j[u"fp"] = double(d.fiscalSign);
+    if (d.session)
+        j[u"session"] = d.session;
+    if (d.operationType)
+        j[u"op"] = d.operationType;
+    if (d.total.raw())
+        j[u"total"] = QString::number(d.total.raw());
+    if (d.registration)
+        j[u"reg"] = d.registration;
+    j[u"tlv"] = QString::fromLatin1(d.tlv.toBase64());
+    return QJsonDocument(j).toJson(QJsonDocument::Compact) + '\n';
+}
+
+std::optional<FnDocument> documentFromLine(const QByteArray& line)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject j = doc.object();
+    FnDocument d;
+    d.number = quint32(j.value(u"n").toDouble());
+    d.type = j.value(u"type").toInt();
+    d.time = dateFromJson(j.value(u"time"));
+    d.fiscalSign = quint32(j.value(u"fp").toDouble());
+    d.session = j.value(u"session").toInt();
+    d.operationType = j.value(u"op").toInt();
+    d.total = Currency::fromRaw(j.value(u"total").toString().toLongLong());
+    d.registration = j.value(u"reg").toInt();
+    d.tlv = QByteArray::fromBase64(j.value(u"tlv").toString().toLatin1());
+    if (d.type <= 0 || !d.time.isValid() || d.tlv.isEmpty())
+        return std::nullopt;
+    return d;
+}
+
 } // namespace
 
 // ---- state ----
@@ -73,6 +122,9 @@ void FiscalStorage::replace(bool debug)
     m_sessionOpened = QDateTime();
     m_activated = QDateTime();
     m_documents.clear();
+    m_confirmedUpTo = 0;
+    m_committedDocs = 0;
+    m_committedBytes = 0;
     m_registrations.clear();
 }
 
@@ -92,26 +144,13 @@ QJsonValue FiscalStorage::save() const
     o[u"activated"] = dateJson(m_activated);
     o[u"oldFirmware"] = oldFirmware;
     o[u"osuStatus"] = osuStatus;
-    QJsonArray docs;
-    for (const FnDocument& d : m_documents) {
-        QJsonObject j;
-        j[u"n"] = double(d.number);
-        j[u"type"] = d.type;
-        j[u"time"] = dateJson(d.time);
-        j[u"fp"] = double(d.fiscalSign);
-        j[u"ticket"] = d.ticket;
-        if (d.session)
-            j[u"session"] = d.session;
-        if (d.operationType)
-            j[u"op"] = d.operationType;
-        if (d.total.raw())
-            j[u"total"] = QString::number(d.total.raw());
-        if (d.registration)
-            j[u"reg"] = d.registration;
-        j[u"tlv"] = QString::fromLatin1(d.tlv.toBase64());
-        docs.append(j);
-    }
-    o[u"documents"] = docs;
+    // The documents live in the archive file; the state names it and how much of it counts.
+    o[u"confirmedUpTo"] = double(m_confirmedUpTo);
+    QJsonObject archive;
+    archive[u"file"] = archiveFileName();
+    archive[u"count"] = double(m_committedDocs);
+    archive[u"bytes"] = double(m_committedBytes);
+    o[u"archive"] = archive;
     QJsonArray regs;
     for (const FnRegistration& r : m_registrations) {
         QJsonObject j;
@@ -157,25 +196,8 @@ void FiscalStorage::load(const QJsonValue& value)
     oldFirmware = o.value(u"oldFirmware").toBool();
     const int osu = o.value(u"osuStatus").toInt(0);
     osuStatus = osu == 0 || osu == 1 || osu == 255 ? osu : 0;
-    m_documents.clear();
-    for (const QJsonValue& v : o.value(u"documents").toArray()) {
-        const QJsonObject j = v.toObject();
-        FnDocument d;
-        d.number = quint32(j.value(u"n").toDouble());
-        // The archive is a gapless sequence from 1: anything else ends it.
-        if (d.number != quint32(m_documents.size() + 1))
-            break;
-        d.type = j.value(u"type").toInt();
-        d.time = dateFromJson(j.value(u"time"));
-        d.fiscalSign = quint32(j.value(u"fp").toDouble());
-        d.ticket = j.value(u"ticket").toBool();
-        d.session = j.value(u"session").toInt();
-        d.operationType = j.value(u"op").toInt();
-        d.total = Currency::fromRaw(j.value(u"total").toString().toLongLong());
-        d.registration = j.value(u"reg").toInt();
-        d.tlv = QByteArray::fromBase64(j.value(u"tlv").toString().toLatin1());
-        m_documents.append(d);
-    }
+    loadArchive(o);
+    m_confirmedUpTo = qMin(quint32(o.value(u"confirmedUpTo").toDouble()), lastDocumentNumber());
     m_registrations.clear();
     for (const QJsonValue& v : o.value(u"registrations").toArray()) {
         const QJsonObject j = v.toObject();
@@ -196,6 +218,79 @@ void FiscalStorage::load(const QJsonValue& value)
         r.fiscalSign = quint32(j.value(u"fp").toDouble());
         m_registrations.append(r);
     }
+}
+
+void FiscalStorage::loadArchive(const QJsonObject& o)
+{
+    m_documents.clear();
+    m_committedDocs = 0;
+    m_committedBytes = 0;
+    auto take = [this](const FnDocument& d) {
+        // The archive is a gapless sequence from 1: anything else ends it.
+        if (d.number != quint32(m_documents.size() + 1))
+            return false;
+        m_documents.append(d);
+        return true;
+    };
+    const QString dir = m_device.dataDir();
+    const QJsonObject archive = o.value(u"archive").toObject();
+    if (dir.isEmpty() || archive.value(u"file").toString() != archiveFileName())
+        return;
+    const qint64 count = qint64(archive.value(u"count").toDouble());
+    const qint64 bytes = qint64(archive.value(u"bytes").toDouble());
+    QFile f(QDir(dir).filePath(archiveFileName()));
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    // Lines past what the state counts were written by a command that did not complete.
+    while (m_documents.size() < count && f.pos() < bytes) {
+        const QByteArray line = f.readLine();
+        if (!line.endsWith('\n') || f.pos() > bytes)
+            break;
+        const auto d = documentFromLine(line);
+        if (!d || !take(*d))
+            break;
+        m_committedDocs = int(m_documents.size());
+        m_committedBytes = f.pos();
+    }
+}
+
+bool FiscalStorage::writeFiles(const QString& dataDir)
+{
+    if (m_documents.size() <= m_committedDocs)
+        return true;
+    QByteArray data;
+    for (int i = m_committedDocs; i < m_documents.size(); ++i)
+        data += documentLine(m_documents[i]);
+    QDir().mkpath(dataDir);
+    const QString path = QDir(dataDir).filePath(archiveFileName());
+    const bool existed = QFile::exists(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    // Whatever an interrupted command left past the counted part goes first.
+    bool ok = ::ftruncate(fd, m_committedBytes) == 0 && ::lseek(fd, m_committedBytes, SEEK_SET) == m_committedBytes;
+    qint64 done = 0;
+    while (ok && done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += qMax<ssize_t>(n, 0);
+    }
+    ok = ok && ::fdatasync(fd) == 0;
+    ::close(fd);
+    if (!ok)
+        return false;
+    if (!existed) {
+        const int dirFd = ::open(QFile::encodeName(dataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
+    m_committedDocs = int(m_documents.size());
+    m_committedBytes += data.size();
+    return true;
 }
 
 QDateTime FiscalStorage::nowSeconds() const
@@ -249,9 +344,8 @@ quint32 FiscalStorage::fiveYearResource() const { return ArchiveCapacity - quint
 quint32 FiscalStorage::thirtyDayResourceKb() const
 {
     qint64 bytes = 0;
-    for (const FnDocument& d : m_documents)
-        if (!d.ticket)
-            bytes += d.tlv.size();
+    for (int i = int(m_confirmedUpTo); i < m_documents.size(); ++i)
+        bytes += m_documents[i].tlv.size();
     return quint32(qMax<qint64>(0, OfdBufferKb - (bytes + 1023) / 1024));
 }
 
@@ -269,27 +363,11 @@ const FnRegistration* FiscalStorage::registration(int number) const
     return &m_registrations[number - 1];
 }
 
-int FiscalStorage::unconfirmedCount() const
-{
-    int n = 0;
-    for (const FnDocument& d : m_documents)
-        n += d.ticket ? 0 : 1;
-    return n;
-}
-
-const FnDocument* FiscalStorage::firstUnconfirmed() const
-{
-    for (const FnDocument& d : m_documents)
-        if (!d.ticket)
-            return &d;
-    return nullptr;
-}
+const FnDocument* FiscalStorage::firstUnconfirmed() const { return document(m_confirmedUpTo + 1); }
 
 void FiscalStorage::confirm(quint32 upTo)
 {
-    for (FnDocument& d : m_documents)
-        if (d.number <= upTo)
-            d.ticket = true;
+    m_confirmedUpTo = qBound(m_confirmedUpTo, upTo, lastDocumentNumber());
     // Closed and everything delivered: the archive may be read.
     if (closed() && unconfirmedCount() == 0)
         m_life |= FnArchiveSent;
@@ -419,7 +497,6 @@ FnStamp FiscalStorage::archive(int type, TlvWriter body, FnDocument doc)
     doc.number = lastDocumentNumber() + 1;
     doc.type = type;
     doc.time = nowSeconds();
-    doc.ticket = false;
     body.unixTime(1012, doc.time);
     body.u32(1040, doc.number);
     body.string(1041, m_serial);
@@ -671,9 +748,8 @@ int FiscalStorage::closeShift(int cashier, FnStamp& stamp)
     if (const int rc = checkCloseShift())
         return rc;
     int documents = 0;
-    for (const FnDocument& doc : m_documents)
-        if (doc.session == m_sessionNumber)
-            ++documents;
+    for (auto it = m_documents.crbegin(); it != m_documents.crend() && it->session == m_sessionNumber; ++it)
+        ++documents;
     TlvWriter w = commonTags(ffd::DocCloseShift);
     w.u32(1038, quint32(m_sessionNumber));
     const int row = cashier >= 1 && cashier <= 30 ? cashier : 30;

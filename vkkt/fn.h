@@ -53,7 +53,6 @@ struct FnDocument {
     int type = 0;               // ffd::DocumentType
     QDateTime time;             // register wall clock, seconds
     quint32 fiscalSign = 0;
-    bool ticket = false;        // the OFD confirmed it
     int session = 0;            // shift number (open/close shift, receipts)
     int operationType = 0;      // receipts: 1..4
     zelmor::Currency total;     // receipts
@@ -101,6 +100,9 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    // The archive: one line per document, appended and synced before the state that counts it.
+    bool writeFiles(const QString& dataDir) override;
+    QString archiveFileName() const { return QStringLiteral("fn-%1.jsonl").arg(m_serial); }
 
     // A new FN in the slot (new serial, empty archive); the register's tables stay.
     void replace(bool debug);
@@ -137,8 +139,9 @@ public:
     const FnDocument* document(quint32 number) const;
     const QVector<FnRegistration>& registrations() const { return m_registrations; }
     const FnRegistration* registration(int number) const;
-    // The documents the OFD has not confirmed, oldest first.
-    int unconfirmedCount() const;
+    // The OFD confirms documents in the order they were made.
+    bool confirmed(const FnDocument& doc) const { return doc.number <= m_confirmedUpTo; }
+    int unconfirmedCount() const { return int(lastDocumentNumber() - m_confirmedUpTo); }
     const FnDocument* firstUnconfirmed() const;
     // The virtual OFD's receipts: confirms documents up to and including number.
     void confirm(quint32 upTo);
@@ -176,6 +179,7 @@ private:
     int buildRegistration(const RegistrationData& data, bool rereg, FnStamp& stamp);
     void printDocument(const FnDocument& doc, const QString& title, int cashier);
     QDateTime nowSeconds() const;
+    void loadArchive(const QJsonObject& state);
 
     Device& m_device;
     QString m_serial;
@@ -190,6 +194,9 @@ private:
     QDateTime m_sessionOpened;
     QDateTime m_activated; // the first registration
     QVector<FnDocument> m_documents;
+    quint32 m_confirmedUpTo = 0;
+    int m_committedDocs = 0;    // documents in the archive file that the saved state counts
+    qint64 m_committedBytes = 0;
     QVector<FnRegistration> m_registrations;
 };
 

@@ -454,37 +454,70 @@ private Q_SLOTS:
         QVERIFY(drv.TLVData().isEmpty());
     }
 
-    // State files that no FN could have had are not taken over.
+    // State files that no FN could have had are not taken over; the archive counts only what
+    // the saved state counts, and a torn or damaged line ends it.
     void loadKeepsOnlyReachableStates()
     {
         QTemporaryDir tmp;
+        QString archiveName;
         {
             Device d(tmp.path());
             QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
             QCOMPARE(run(d, MethodId::OpenSession), 0);
+            QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+            archiveName = d.module<FiscalStorage>()->archiveFileName();
         }
-        QFile f(tmp.path() + QStringLiteral("/device.json"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
-        f.close();
+        QFile state(tmp.path() + QStringLiteral("/device.json"));
+        QFile archive(tmp.path() + u'/' + archiveName);
+        QVERIFY(state.open(QIODevice::ReadOnly) && archive.open(QIODevice::ReadOnly));
+        const QByteArray stateText = state.readAll();
+        const QByteArray archiveText = archive.readAll();
+        state.close();
+        archive.close();
+        QCOMPARE(archiveText.count('\n'), 3);
+
+        auto rewrite = [&](QFile& f, const QByteArray& text) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+            f.close();
+        };
+        // A line a killed command appended beyond the counted part is not a document, and the
+        // next document replaces it.
+        rewrite(archive, archiveText + archiveText.left(archiveText.indexOf('\n') + 1));
+        {
+            Device d(tmp.path());
+            QCOMPARE(find(d, 4).error, 8);
+            QCOMPARE(run(d, MethodId::FNBuildCalculationStateReport), 0);
+            QCOMPARE(find(d, 4).out.toInt(PropId::DocumentType), 21);
+        }
+        {
+            Device d(tmp.path());
+            QCOMPARE(find(d, 4).out.toInt(PropId::DocumentType), 21);
+        }
+
+        // A damaged second line ends the archive there.
+        rewrite(state, stateText);
+        QByteArray damaged = archiveText;
+        damaged[archiveText.indexOf('\n') + 5] = '#';
+        rewrite(archive, damaged);
+        {
+            Device d(tmp.path());
+            QCOMPARE(find(d, 1).error, 0);
+            QCOMPARE(find(d, 2).error, 8);
+        }
+
+        // A life state no FN goes through.
+        QJsonObject root = QJsonDocument::fromJson(stateText).object();
         QJsonObject modules = root.value(u"modules").toObject();
         QJsonObject fn = modules.value(u"fn").toObject();
         fn[u"life"] = 5; // closed without ever being fiscal
-        QJsonArray docs = fn.value(u"documents").toArray();
-        QJsonObject second = docs[1].toObject();
-        second[u"n"] = 7; // a gap in the archive
-        docs[1] = second;
-        fn[u"documents"] = docs;
         modules[u"fn"] = fn;
         root[u"modules"] = modules;
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QJsonDocument(root).toJson());
-        f.close();
-
+        rewrite(state, QJsonDocument(root).toJson());
+        rewrite(archive, archiveText);
         Device d(tmp.path());
         QCOMPARE(lifeState(d), 1);
-        QCOMPARE(find(d, 1).error, 0);
-        QCOMPARE(find(d, 2).error, 8);
+        QCOMPARE(find(d, 3).error, 0);
     }
 };
 
