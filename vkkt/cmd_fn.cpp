@@ -14,6 +14,13 @@ using P = PropId;
 
 namespace {
 
+// A document number as the FN numbers them; 0 (none) for anything outside 32 bits.
+quint32 documentNumber(const Context& c)
+{
+    const qint64 n = c.in.toInt64(P::DocumentNumber);
+    return n >= 1 && n <= 0xFFFFFFFFLL ? quint32(n) : 0;
+}
+
 // Raw command: update of the marking-code check keys; the answer byte says how it went.
 constexpr std::uint16_t KeyUpdateCommand = 0xFEE1;
 constexpr int KeysNoServer = 0xFF;
@@ -63,7 +70,8 @@ RegistrationData registrationData(const Context& c)
     r.rnm = c.in.toString(P::KKTRegistrationNumber);
     r.taxType = c.in.toInt(P::TaxType);
     r.workMode = c.in.toInt(P::WorkMode);
-    r.reasonCode = c.in.toInt(P::RegistrationReasonCode);
+    const qint64 reason = c.in.toInt64(P::RegistrationReasonCode);
+    r.reasonCode = reason >= 0 && reason <= 255 ? int(reason) : -1;
     return r;
 }
 
@@ -246,7 +254,7 @@ void registerFnCommands(Device& d)
     });
 
     add(MethodId::FNFindDocument, Access::Operator, [&fn](Context& c) {
-        const FnDocument* doc = fn.document(quint32(c.in.toInt64(P::DocumentNumber)));
+        const FnDocument* doc = fn.document(documentNumber(c));
         if (!doc)
             return int(FnNoData);
         c.out.set(P::DocumentType, doc->type);
@@ -307,7 +315,7 @@ void registerFnCommands(Device& d)
         return 0;
     });
     add(MethodId::FNReadFiscalBarcode, Access::Operator, [&fn](Context& c) {
-        const FnDocument* doc = fn.document(quint32(c.in.toInt64(P::DocumentNumber)));
+        const FnDocument* doc = fn.document(documentNumber(c));
         if (!doc)
             return int(FnNoData);
         if (doc->operationType == 0)
@@ -321,7 +329,7 @@ void registerFnCommands(Device& d)
             const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
             doc = r ? fn.document(r->document) : nullptr;
         } else {
-            doc = fn.document(quint32(c.in.toInt64(P::DocumentNumber)));
+            doc = fn.document(documentNumber(c));
         }
         if (!doc)
             return int(FnNoData);

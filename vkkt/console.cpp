@@ -45,7 +45,7 @@ static QString runFnCommand(Device& device, const QStringList& w, const QString&
                          .arg(fn->unconfirmedCount())
                          .arg(fn->sessionNumber())
                          .arg(fn->sessionOpen() ? QStringLiteral("открыта") : QStringLiteral("закрыта"));
-        } else if (cmd == u"fn" && arg == u"replace" && w.size() <= 3) {
+        } else if (cmd == u"fn" && arg == u"replace" && (w.size() == 2 || (w.size() == 3 && w[2].toLower() == u"serial"))) {
             if (d.state().sessionOpen)
                 answer = QStringLiteral("Смена открыта: сначала закройте её");
             else

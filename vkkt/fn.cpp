@@ -9,6 +9,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -53,8 +57,24 @@ bool digitsOnly(const QString& s)
 
 QString padRight(const QString& s, int width) { return s.leftJustified(width, u' ', true); }
 
-QJsonValue dateJson(const QDateTime& t) { return t.isValid() ? QJsonValue(t.toString(Qt::ISODate)) : QJsonValue(); }
-QDateTime dateFromJson(const QJsonValue& v) { return QDateTime::fromString(v.toString(), Qt::ISODate); }
+// The FN keeps the register's wall clock as it read it: held as UTC values, so that no zone rule
+// (a daylight-saving gap on another machine) can shift or void a stored time.
+QDateTime wallClock(const QDateTime& t) { return t.isValid() ? QDateTime(t.date(), t.time(), Qt::UTC) : QDateTime(); }
+QJsonValue dateJson(const QDateTime& t) { return t.isValid() ? QJsonValue(wallClock(t).toString(Qt::ISODate)) : QJsonValue(); }
+QDateTime dateFromJson(const QJsonValue& v)
+{
+    const QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODate);
+    return wallClock(t); // files without a zone mark hold the same wall clock
+}
+
+// A JSON number as an unsigned 32-bit value; nullopt when it is not one.
+std::optional<quint32> u32(const QJsonValue& v)
+{
+    const double d = v.toDouble(-1);
+    if (!v.isDouble() || d < 0 || d > 4294967295.0 || d != double(quint64(d)))
+        return std::nullopt;
+    return quint32(d);
+}
 
 QByteArray documentLine(const FnDocument& d)
 {
@@ -83,10 +103,14 @@ std::optional<FnDocument> documentFromLine(const QByteArray& line)
         return std::nullopt;
     const QJsonObject j = doc.object();
     FnDocument d;
-    d.number = quint32(j.value(u"n").toDouble());
+    const auto number = u32(j.value(u"n"));
+    const auto fp = u32(j.value(u"fp"));
+    if (!number || !fp)
+        return std::nullopt;
+    d.number = *number;
     d.type = j.value(u"type").toInt();
     d.time = dateFromJson(j.value(u"time"));
-    d.fiscalSign = quint32(j.value(u"fp").toDouble());
+    d.fiscalSign = *fp;
     d.session = j.value(u"session").toInt();
     d.operationType = j.value(u"op").toInt();
     d.total = Currency::fromRaw(j.value(u"total").toString().toLongLong());
@@ -119,6 +143,7 @@ void FiscalStorage::replace(bool debug)
     m_sessionOpen = false;
     m_sessionNumber = 0;
     m_receiptNumber = 0;
+    m_sessionFirstDoc = 0;
     m_sessionOpened = QDateTime();
     m_activated = QDateTime();
     m_documents.clear();
@@ -140,6 +165,7 @@ QJsonValue FiscalStorage::save() const
     o[u"sessionOpen"] = m_sessionOpen;
     o[u"sessionNumber"] = m_sessionNumber;
     o[u"receiptNumber"] = m_receiptNumber;
+    o[u"sessionFirstDoc"] = double(m_sessionFirstDoc);
     o[u"sessionOpened"] = dateJson(m_sessionOpened);
     o[u"activated"] = dateJson(m_activated);
     o[u"oldFirmware"] = oldFirmware;
@@ -174,84 +200,130 @@ QJsonValue FiscalStorage::save() const
 
 void FiscalStorage::load(const QJsonValue& value)
 {
-    const QJsonObject o = value.toObject();
+    // An image no FN could have is not taken over in part: the slot keeps the fresh FN.
+    if (!loadImage(value.toObject()))
+        reset(m_device.modelProfile());
+}
+
+bool FiscalStorage::loadImage(const QJsonObject& o)
+{
     const QString serial = o.value(u"serial").toString();
     if (serial.size() != 16 || !digitsOnly(serial))
-        return; // not an FN this register could have had: keep the fresh one
+        return false;
     m_serial = serial;
     m_debug = o.value(u"debug").toBool(true);
     m_ffd12 = o.value(u"ffd12").toBool(true);
-    const int life = o.value(u"life").toInt(FnConfigured);
-    // Only the states a real FN goes through.
-    if (life == FnConfigured || life == (FnConfigured | FnFiscal) || life == (FnConfigured | FnFiscal | FnClosed)
-        || life == (FnConfigured | FnFiscal | FnClosed | FnArchiveSent))
-        m_life = life;
-    m_openDoc = o.value(u"openDoc").toInt(OpenNone);
+    m_life = o.value(u"life").toInt(-1);
+    m_openDoc = o.value(u"openDoc").toInt(-1);
     m_pendingTlv = QByteArray::fromBase64(o.value(u"pendingTlv").toString().toLatin1());
     m_sessionOpen = o.value(u"sessionOpen").toBool();
-    m_sessionNumber = qMax(0, o.value(u"sessionNumber").toInt());
-    m_receiptNumber = qMax(0, o.value(u"receiptNumber").toInt());
+    m_sessionNumber = o.value(u"sessionNumber").toInt(-1);
+    m_sessionFirstDoc = u32(o.value(u"sessionFirstDoc")).value_or(0);
+    m_receiptNumber = o.value(u"receiptNumber").toInt(-1);
     m_sessionOpened = dateFromJson(o.value(u"sessionOpened"));
     m_activated = dateFromJson(o.value(u"activated"));
     oldFirmware = o.value(u"oldFirmware").toBool();
-    const int osu = o.value(u"osuStatus").toInt(0);
-    osuStatus = osu == 0 || osu == 1 || osu == 255 ? osu : 0;
-    loadArchive(o);
-    m_confirmedUpTo = qMin(quint32(o.value(u"confirmedUpTo").toDouble()), lastDocumentNumber());
+    osuStatus = o.value(u"osuStatus").toInt(0);
+    if (osuStatus != 0 && osuStatus != 1 && osuStatus != 255)
+        return false;
+    const int fiscalStates[] = {FnConfigured | FnFiscal, FnConfigured | FnFiscal | FnClosed, FnConfigured | FnFiscal | FnClosed | FnArchiveSent};
+    const bool everFiscal = std::find(std::begin(fiscalStates), std::end(fiscalStates), m_life) != std::end(fiscalStates);
+    if (m_life != FnConfigured && !everFiscal)
+        return false;
+    const int openDocs[] = {OpenNone, OpenRegistration, OpenShift, OpenReceipt, OpenCloseShift, OpenCloseFiscal, OpenBso,
+                            OpenReregReplace, OpenRereg, OpenCorrection, OpenCorrectionBso, OpenCalculation};
+    if (std::find(std::begin(openDocs), std::end(openDocs), m_openDoc) == std::end(openDocs))
+        return false;
+    if (m_pendingTlv.size() > MaxPendingTlv || (!m_pendingTlv.isEmpty() && (m_openDoc == OpenNone || !ffd::parse(m_pendingTlv))))
+        return false;
+    if (m_sessionNumber < 0 || m_receiptNumber < 0)
+        return false;
+    if (!loadArchive(o))
+        return false;
+    const auto confirmed = u32(o.value(u"confirmedUpTo"));
+    if (!confirmed || *confirmed > lastDocumentNumber())
+        return false;
+    m_confirmedUpTo = *confirmed;
     m_registrations.clear();
-    for (const QJsonValue& v : o.value(u"registrations").toArray()) {
+    const QJsonArray regs = o.value(u"registrations").toArray();
+    if (regs.size() > MaxRegistrations)
+        return false;
+    for (const QJsonValue& v : regs) {
         const QJsonObject j = v.toObject();
         FnRegistration r;
         r.number = j.value(u"n").toInt();
-        if (r.number != m_registrations.size() + 1)
-            break;
-        r.document = quint32(j.value(u"doc").toDouble());
+        const auto doc = u32(j.value(u"doc"));
+        const auto workModeEx = u32(j.value(u"workModeEx"));
+        const auto reasonEx = u32(j.value(u"reasonEx"));
+        const auto fp = u32(j.value(u"fp"));
+        if (r.number != m_registrations.size() + 1 || !doc || !workModeEx || !reasonEx || !fp)
+            return false;
+        // Each registration is a registration document of the archive.
+        const FnDocument* d = document(*doc);
+        if (!d || (d->type != ffd::DocRegistration && d->type != ffd::DocReregistration) || d->registration != r.number)
+            return false;
+        r.document = *doc;
         r.time = dateFromJson(j.value(u"time"));
         r.inn = j.value(u"inn").toString();
         r.innOfd = j.value(u"innOfd").toString();
         r.rnm = j.value(u"rnm").toString();
         r.taxType = j.value(u"tax").toInt();
         r.workMode = j.value(u"workMode").toInt();
-        r.workModeEx = quint32(j.value(u"workModeEx").toDouble());
+        r.workModeEx = *workModeEx;
         r.reasonCode = j.value(u"reason").toInt();
-        r.reasonCodeEx = quint32(j.value(u"reasonEx").toDouble());
-        r.fiscalSign = quint32(j.value(u"fp").toDouble());
+        r.reasonCodeEx = *reasonEx;
+        r.fiscalSign = *fp;
         m_registrations.append(r);
     }
+    // The life state, the documents and the shift must tell one story.
+    if (everFiscal != !m_registrations.isEmpty() || (m_life == FnConfigured && !m_documents.isEmpty()))
+        return false;
+    if (m_sessionOpen && (!fiscal() || !m_sessionOpened.isValid() || m_sessionNumber < 1))
+        return false;
+    if (fiscal() && m_sessionOpen != m_device.state().sessionOpen)
+        return false;
+    return true;
 }
 
-void FiscalStorage::loadArchive(const QJsonObject& o)
+bool FiscalStorage::loadArchive(const QJsonObject& o)
 {
     m_documents.clear();
     m_committedDocs = 0;
     m_committedBytes = 0;
-    auto take = [this](const FnDocument& d) {
-        // The archive is a gapless sequence from 1: anything else ends it.
-        if (d.number != quint32(m_documents.size() + 1))
+    auto take = [this](const std::optional<FnDocument>& d) {
+        // The archive is a gapless sequence from 1.
+        if (!d || d->number != quint32(m_documents.size() + 1))
             return false;
-        m_documents.append(d);
+        m_documents.append(*d);
         return true;
     };
-    const QString dir = m_device.dataDir();
-    const QJsonObject archive = o.value(u"archive").toObject();
-    if (dir.isEmpty() || archive.value(u"file").toString() != archiveFileName())
-        return;
-    const qint64 count = qint64(archive.value(u"count").toDouble());
-    const qint64 bytes = qint64(archive.value(u"bytes").toDouble());
-    QFile f(QDir(dir).filePath(archiveFileName()));
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    // Lines past what the state counts were written by a command that did not complete.
-    while (m_documents.size() < count && f.pos() < bytes) {
-        const QByteArray line = f.readLine();
-        if (!line.endsWith('\n') || f.pos() > bytes)
-            break;
-        const auto d = documentFromLine(line);
-        if (!d || !take(*d))
-            break;
-        m_committedDocs = int(m_documents.size());
-        m_committedBytes = f.pos();
+    // State files of the first version kept the documents in themselves.
+    if (o.contains(u"documents")) {
+        for (const QJsonValue& v : o.value(u"documents").toArray())
+            if (!take(documentFromLine(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact))))
+                return false;
+        return true;
     }
+    const QJsonObject archive = o.value(u"archive").toObject();
+    const auto count = u32(archive.value(u"count"));
+    const double bytes = archive.value(u"bytes").toDouble(-1);
+    if (!count || bytes < 0 || archive.value(u"file").toString() != archiveFileName())
+        return false;
+    if (*count == 0)
+        return true;
+    const QString dir = m_device.dataDir();
+    QFile f(QDir(dir).filePath(archiveFileName()));
+    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    // Lines past what the state counts were written by a command that did not complete.
+    while (m_documents.size() < qint64(*count)) {
+        const QByteArray line = f.readLine();
+        if (!line.endsWith('\n') || double(f.pos()) > bytes || !take(documentFromLine(line)))
+            return false;
+    }
+    m_committedDocs = int(m_documents.size());
+    m_committedBytes = f.pos();
+    return double(m_committedBytes) == bytes;
 }
 
 bool FiscalStorage::writeFiles(const QString& dataDir)
@@ -295,14 +367,13 @@ bool FiscalStorage::writeFiles(const QString& dataDir)
 
 QDateTime FiscalStorage::nowSeconds() const
 {
-    QDateTime t = m_device.now();
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return t;
+    const QDateTime t = m_device.now();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()), Qt::UTC);
 }
 
 bool FiscalStorage::sessionExpired() const
 {
-    return m_sessionOpen && m_sessionOpened.isValid() && m_sessionOpened.msecsTo(m_device.now()) > DayMs;
+    return m_sessionOpen && m_sessionOpened.isValid() && m_sessionOpened.msecsTo(wallClock(m_device.now())) > DayMs;
 }
 
 QDateTime FiscalStorage::lastDocumentTime() const
@@ -314,7 +385,7 @@ QDateTime FiscalStorage::expiry() const
 {
     // Counted from the first registration; before it, as if registered today.
     const QDateTime from = m_activated.isValid() ? m_activated : nowSeconds();
-    return QDateTime(from.date().addMonths(ValidityMonths), QTime(0, 0));
+    return QDateTime(from.date().addMonths(ValidityMonths), QTime(0, 0), Qt::UTC);
 }
 
 int FiscalStorage::warningFlags() const
@@ -386,8 +457,8 @@ int FiscalStorage::begin(int openDoc)
             return FnWrongState;
         break;
     case OpenReregReplace:
-        // On the new FN, or on the old one still in fiscal mode.
-        if (m_life != FnConfigured && !fiscal())
+        // On the new FN, or on the old one still in fiscal mode; never within a shift.
+        if ((m_life != FnConfigured && !fiscal()) || m_sessionOpen)
             return FnWrongState;
         break;
     case OpenRereg:
@@ -395,7 +466,7 @@ int FiscalStorage::begin(int openDoc)
     case OpenCalculation:
         if (!fiscal())
             return FnWrongState;
-        if (openDoc == OpenCloseFiscal && m_sessionOpen)
+        if ((openDoc == OpenCloseFiscal || openDoc == OpenRereg) && m_sessionOpen)
             return FnWrongState;
         break;
     case OpenShift:
@@ -430,13 +501,21 @@ int FiscalStorage::addTlv(const QByteArray& tlv)
     const auto items = ffd::parse(tlv);
     if (!items || items->isEmpty())
         return FnBadTag;
-    for (const ffd::Tlv& t : *items) {
-        const ffd::TagInfo* info = ffd::tagInfo(t.tag);
-        if (!info || t.tag < 1000 || (info->maxLength > 0 && t.value.size() > info->maxLength))
-            return FnBadTag;
-    }
+    // Tags the FN forms itself (numbers, dates, the fiscal sign, counters) come from nobody else.
+    static const QSet<int> fnTags{1012, 1038, 1040, 1041, 1042, 1054, 1077, 1097, 1098, 1111, 1116, 1118};
+    std::function<bool(const QVector<ffd::Tlv>&)> known = [&](const QVector<ffd::Tlv>& list) {
+        for (const ffd::Tlv& t : list) {
+            const ffd::TagInfo* info = ffd::tagInfo(t.tag);
+            if (!info || t.tag < 1000 || fnTags.contains(t.tag) || (info->maxLength > 0 && t.value.size() > info->maxLength)
+                || !known(t.children))
+                return false;
+        }
+        return true;
+    };
+    if (!known(*items))
+        return FnBadTag;
     // One document's TLV must fit the FN's buffer.
-    if (m_pendingTlv.size() + tlv.size() > 32 * 1024)
+    if (m_pendingTlv.size() + tlv.size() > MaxPendingTlv)
         return FnTlvTooBig;
     m_pendingTlv += tlv;
     m_device.markDirty();
@@ -500,7 +579,18 @@ FnStamp FiscalStorage::archive(int type, TlvWriter body, FnDocument doc)
     body.unixTime(1012, doc.time);
     body.u32(1040, doc.number);
     body.string(1041, m_serial);
-    body.raw(m_pendingTlv);
+    // What the register sent for the document replaces the same tags taken from its tables.
+    if (!m_pendingTlv.isEmpty()) {
+        QSet<int> sent;
+        for (const ffd::Tlv& t : ffd::parse(m_pendingTlv).value_or(QVector<ffd::Tlv>()))
+            sent.insert(t.tag);
+        TlvWriter kept;
+        for (const ffd::Tlv& t : ffd::parse(body.data()).value_or(QVector<ffd::Tlv>()))
+            if (!sent.contains(t.tag))
+                kept.bytes(t.tag, t.value);
+        body = kept;
+        body.raw(m_pendingTlv);
+    }
     // The fiscal sign: a keyed digest of the document that only this FN can make.
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(m_serial.toLatin1());
@@ -557,6 +647,10 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
     if (!digitsOnly(rnm) || rnm.size() > 20)
         return D_BADPARAM;
     if (data.taxType <= 0 || data.taxType > 0x3F || data.workMode < 0 || data.workMode > 0xFF)
+        return D_BADPARAM;
+    // A re-registration says why: the old single code (1..4) or, from format 1.1 on, the mask.
+    const quint32 mask = quint32(d.tables().intValue(FnTable, 1, FieldReasonMask));
+    if (rereg && (data.reasonCode < 0 || data.reasonCode > 4 || (data.reasonCode == 0 && (ffdVersion() <= Ffd105 || mask == 0))))
         return D_BADPARAM;
     if (m_registrations.size() >= MaxRegistrations)
         return FnResourceLimit;
@@ -733,6 +827,7 @@ int FiscalStorage::openShift(int cashier, FnStamp& stamp)
     FnDocument doc;
     doc.session = m_sessionNumber;
     stamp = archive(ffd::DocOpenShift, w, doc);
+    m_sessionFirstDoc = stamp.number;
     return 0;
 }
 
@@ -747,15 +842,14 @@ int FiscalStorage::closeShift(int cashier, FnStamp& stamp)
 {
     if (const int rc = checkCloseShift())
         return rc;
-    int documents = 0;
-    for (auto it = m_documents.crbegin(); it != m_documents.crend() && it->session == m_sessionNumber; ++it)
-        ++documents;
+    // The shift's documents: from its opening one up to this closing one.
+    const quint32 documents = lastDocumentNumber() + 1 - m_sessionFirstDoc + 1;
     TlvWriter w = commonTags(ffd::DocCloseShift);
     w.u32(1038, quint32(m_sessionNumber));
     const int row = cashier >= 1 && cashier <= 30 ? cashier : 30;
     w.string(1021, tableText(m_device, 2, row, 2));
     w.u32(1118, quint32(m_receiptNumber));
-    w.u32(1111, quint32(documents + 1));
+    w.u32(1111, documents);
     w.u32(1097, quint32(unconfirmedCount()));
     if (const FnDocument* first = firstUnconfirmed()) {
         w.unixTime(1098, first->time);
@@ -769,22 +863,27 @@ int FiscalStorage::closeShift(int cashier, FnStamp& stamp)
     return 0;
 }
 
-int FiscalStorage::checkReceipt() const
+int FiscalStorage::checkReceipt(int type) const
 {
     if (!fiscal() || !m_sessionOpen)
         return FnWrongState;
     if (sessionExpired())
         return FnShiftOver24;
-    return checkNewDocument(m_openDoc);
+    const int open = type == ffd::DocBso ? OpenBso
+                     : type == ffd::DocCorrectionReceipt ? OpenCorrection
+                     : type == ffd::DocCorrectionBso ? OpenCorrectionBso
+                                                      : OpenReceipt;
+    return checkNewDocument(open);
 }
 
 int FiscalStorage::receipt(int type, int operationType, Currency total, const QByteArray& bodyTlv, FnStamp& stamp)
 {
-    if (const int rc = checkReceipt())
-        return rc;
     if (type != ffd::DocReceipt && type != ffd::DocBso && type != ffd::DocCorrectionReceipt && type != ffd::DocCorrectionBso)
         return FnBadParams;
-    if (operationType < 1 || operationType > 4)
+    if (const int rc = checkReceipt(type))
+        return rc;
+    // Whole kopecks, not below zero.
+    if (operationType < 1 || operationType > 4 || total.raw() < 0 || total.raw() % 100 != 0)
         return FnBadParams;
     m_receiptNumber += 1;
     TlvWriter w = commonTags(type);

@@ -93,6 +93,8 @@ public:
     static constexpr quint32 ArchiveCapacity = 250000;
     // Kilobytes held for documents the OFD has not confirmed.
     static constexpr quint32 OfdBufferKb = 6144;
+    // The TLV one open document may collect.
+    static constexpr int MaxPendingTlv = 32 * 1024;
 
     explicit FiscalStorage(Device& device) : m_device(device) {}
 
@@ -164,7 +166,7 @@ public:
     int checkCloseShift() const;
     int closeShift(int cashier, FnStamp& stamp);
     // A receipt of the open shift: checks, then the document (built by the receipt engine).
-    int checkReceipt() const;
+    int checkReceipt(int type) const;
     int receipt(int type, int operationType, zelmor::Currency total, const QByteArray& bodyTlv, FnStamp& stamp);
 
     // The receipt's QR text: t=…&s=…&fn=…&i=…&fp=…&n=….
@@ -179,7 +181,8 @@ private:
     int buildRegistration(const RegistrationData& data, bool rereg, FnStamp& stamp);
     void printDocument(const FnDocument& doc, const QString& title, int cashier);
     QDateTime nowSeconds() const;
-    void loadArchive(const QJsonObject& state);
+    bool loadImage(const QJsonObject& state);
+    bool loadArchive(const QJsonObject& state);
 
     Device& m_device;
     QString m_serial;
@@ -191,6 +194,7 @@ private:
     bool m_sessionOpen = false;
     int m_sessionNumber = 0;
     int m_receiptNumber = 0;
+    quint32 m_sessionFirstDoc = 0; // the open shift's opening document
     QDateTime m_sessionOpened;
     QDateTime m_activated; // the first registration
     QVector<FnDocument> m_documents;

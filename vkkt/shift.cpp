@@ -14,6 +14,12 @@ namespace {
 
 constexpr qint64 DayMs = 24LL * 3600 * 1000;
 
+QDateTime wholeSeconds(QDateTime t)
+{
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
 const char* const KindWords[KindCount] = {"Приход", "Возврат прихода", "Расход", "Возврат расхода"};
 const char* const KindGenitive[KindCount] = {"приходов", "возвратов прихода", "расходов", "возвратов расхода"};
 const char* const KindOf[KindCount] = {"прихода", "возврата прихода", "расхода", "возврата расхода"};
@@ -174,9 +180,10 @@ int ShiftModel::open(int cashier)
     DeviceState& s = m_device.state();
     if (s.sessionOpen)
         return zelmor::D_SHIFTOPEN;
-    const QDateTime now = m_device.now();
+    // Whole seconds, as the FN counts its shift from the same moment.
+    const QDateTime now = wholeSeconds(m_device.now());
     const bool fn = m_device.modelProfile().capFN;
-    if (m_lastClosed.isValid() && now < m_lastClosed)
+    if (m_lastClosed.isValid() && now < wholeSeconds(m_lastClosed))
         return fn ? zelmor::D_FNDATETIME : zelmor::D_DATEMISMATCH;
     // A registered FN makes the opening document; a closed one allows no more shifts. Before
     // registration the register works without it.
@@ -209,11 +216,12 @@ int ShiftModel::canRegister() const
 {
     if (!isOpen())
         return zelmor::D_SHIFTCLOSED;
-    if (expired()) {
-        // With a registered FN it is the FN that refuses.
-        const FiscalStorage* storage = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr;
-        return storage && storage->fiscal() ? int(FnShiftOver24) : int(zelmor::D_SHIFTOVER24H);
-    }
+    // With a registered FN it is the FN that counts the shift's hours and refuses.
+    const FiscalStorage* storage = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr;
+    if (storage && storage->fiscal())
+        return storage->sessionExpired() ? int(FnShiftOver24) : 0;
+    if (expired())
+        return zelmor::D_SHIFTOVER24H;
     return 0;
 }
 

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
+#include <functional>
+
 #include <csignal>
 
 using namespace zelmor;
@@ -430,6 +433,111 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::GetShortECRStatus).out.toInt(PropId::ECRMode), 2);
     }
 
+    // The refusals that keep the FN in states a real one can reach.
+    void refusals()
+    {
+        Device d({});
+        // Out-of-range reasons and document numbers.
+        FieldValues big = registration();
+        big.set(PropId::RegistrationReasonCode, Q_INT64_C(0x100000001));
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, big), int(D_BADPARAM));
+        QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, registration(Inn10, 1, 0, 5)), int(D_BADPARAM));
+        QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, registration(Inn10, 1, 0, 0)), int(D_BADPARAM)); // no reason at all
+        for (qint64 n : {Q_INT64_C(0x100000001), Q_INT64_C(-4294967295)})
+            QCOMPARE(find(d, n).error, 8);
+        QCOMPARE(find(d, 1).error, 0);
+
+        // No re-registration begins within a shift; a receipt takes no other open document.
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        for (int type : {1, 2})
+            QCOMPARE(run(d, MethodId::FNBeginRegistrationReport, number(PropId::ReportTypeInt, type)), 2);
+        QCOMPARE(run(d, MethodId::FNBeginCloseSession), 0);
+        auto receipt = [&](Currency total) {
+            int rc = -1;
+            d.control([&](Device& dev) {
+                vkkt::FnStamp s;
+                rc = dev.module<FiscalStorage>()->receipt(ffd::DocReceipt, 1, total, {}, s);
+            });
+            return rc;
+        };
+        QCOMPARE(receipt(Currency::fromKopecks(100)), 2);
+        QCOMPARE(run(d, MethodId::FNCancelDocument), 0);
+        QCOMPARE(receipt(Currency::fromKopecks(-100)), 9);
+        QCOMPARE(receipt(Currency::fromRaw(12345)), 9); // a part of a kopeck
+        QCOMPARE(receipt(Currency::fromKopecks(100)), 0);
+
+        // The closing document counts every document of the shift, reports made in it too.
+        QCOMPARE(run(d, MethodId::FNBuildCalculationStateReport), 0);
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        const quint32 last = quint32(call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber));
+        const auto items = ffd::parse(d.module<FiscalStorage>()->document(last)->tlv);
+        QVERIFY(items);
+        QCOMPARE(ffd::toUInt(*ffd::find(*items, 1111)), 4u); // opening, receipt, report, closing
+        QCOMPARE(ffd::toUInt(*ffd::find(*items, 1118)), 1u);
+    }
+
+    // The FN's own tags come from nobody else; what the register sends replaces its table values.
+    void tlvForTheOpenDocument_data()
+    {
+        QTest::addColumn<QByteArray>("tlv");
+        QTest::addColumn<int>("error");
+        QTest::newRow("truncated") << QByteArray::fromHex("F1030100") << 0x18;
+        QTest::newRow("unknown tag") << ffd::TlvWriter().bytes(999, "x").data() << 0x18;
+        QTest::newRow("fiscal sign") << ffd::TlvWriter().bytes(1077, QByteArray::fromHex("0000DEADBEEF")).data() << 0x18;
+        QTest::newRow("document number") << ffd::TlvWriter().u32(1040, 777).data() << 0x18;
+        QTest::newRow("too long") << ffd::TlvWriter().bytes(1018, QByteArray(13, '1')).data() << 0x18;
+        QTest::newRow("unknown tag in an STLV") << ffd::TlvWriter().stlv(1223, ffd::TlvWriter().bytes(999, "x")).data() << 0x18;
+        QTest::newRow("user name") << ffd::TlvWriter().string(1048, QStringLiteral("ИП ИВАНОВ")).data() << 0;
+    }
+    void tlvForTheOpenDocument()
+    {
+        QFETCH(QByteArray, tlv);
+        QFETCH(int, error);
+        Device d({});
+        QCOMPARE(writeTable(d, 18, 7, QStringLiteral("ИЗ ТАБЛИЦЫ")), 0);
+        QCOMPARE(run(d, MethodId::FNBeginRegistrationReport, number(PropId::ReportTypeInt, 0)), 0);
+        FieldValues in;
+        in.set(PropId::TLVData, tlv);
+        QCOMPARE(run(d, MethodId::FNSendTLV, in), error);
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        const auto items = ffd::parse(d.module<FiscalStorage>()->document(1)->tlv);
+        QVERIFY(items);
+        int names = 0, signs = 0;
+        std::function<void(const QVector<ffd::Tlv>&)> count = [&](const QVector<ffd::Tlv>& list) {
+            for (const ffd::Tlv& t : list) {
+                names += t.tag == 1048;
+                signs += t.tag == 1077;
+                count(t.children);
+            }
+        };
+        count(*items);
+        QCOMPARE(names, 1);
+        QCOMPARE(signs, 1);
+        QCOMPARE(ffd::toString(*ffd::find(*items, 1048)), error ? QStringLiteral("ИЗ ТАБЛИЦЫ") : QStringLiteral("ИП ИВАНОВ"));
+    }
+
+    // The register and the FN agree on when the shift's 24 hours are over.
+    void shiftLimitBoundary_data()
+    {
+        QTest::addColumn<qint64>("offsetMs");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("a second before") << 24 * HourMs - 1000 << false;
+        QTest::newRow("a second after") << 24 * HourMs + 1000 << true;
+    }
+    void shiftLimitBoundary()
+    {
+        QFETCH(qint64, offsetMs);
+        QFETCH(bool, over);
+        Device d({});
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        d.setClockOffset(offsetMs);
+        QCOMPARE(d.module<vkkt::ShiftModel>()->canRegister(), over ? 0x16 : 0);
+        QCOMPARE(d.module<FiscalStorage>()->sessionExpired(), over);
+        QCOMPARE(call(d, MethodId::GetShortECRStatus).out.toInt(PropId::ECRMode), over ? 3 : 2);
+    }
+
     // Reads whose result a caller may not examine: a failed one leaves no old document behind.
     void failedReadsLeaveNothing()
     {
@@ -495,15 +603,17 @@ private Q_SLOTS:
             QCOMPARE(find(d, 4).out.toInt(PropId::DocumentType), 21);
         }
 
-        // A damaged second line ends the archive there.
+        // A damaged line: the image is not taken over in part (numbers would be signed twice);
+        // the slot holds a fresh FN and the register its shift state.
         rewrite(state, stateText);
         QByteArray damaged = archiveText;
         damaged[archiveText.indexOf('\n') + 5] = '#';
         rewrite(archive, damaged);
         {
             Device d(tmp.path());
-            QCOMPARE(find(d, 1).error, 0);
-            QCOMPARE(find(d, 2).error, 8);
+            QCOMPARE(lifeState(d), 1);
+            QCOMPARE(find(d, 1).error, 8);
+            QVERIFY(d.module<FiscalStorage>()->archiveFileName() != archiveName);
         }
 
         // A life state no FN goes through.
@@ -515,9 +625,27 @@ private Q_SLOTS:
         root[u"modules"] = modules;
         rewrite(state, QJsonDocument(root).toJson());
         rewrite(archive, archiveText);
-        Device d(tmp.path());
-        QCOMPARE(lifeState(d), 1);
-        QCOMPARE(find(d, 3).error, 0);
+        {
+            Device d(tmp.path());
+            QCOMPARE(lifeState(d), 1);
+            QCOMPARE(find(d, 1).error, 8);
+        }
+
+        // The untouched image loads whole, also on a machine in another time zone.
+        rewrite(state, stateText);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Pacific/Kiritimati");
+        tzset();
+        {
+            Device d(tmp.path());
+            QCOMPARE(lifeState(d), 3);
+            QCOMPARE(find(d, 3).out.toInt(PropId::DocumentType), 5);
+        }
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
     }
 };
 
