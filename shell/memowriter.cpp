@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -87,8 +88,16 @@ void MemoWriter::AddSeparator()
 
 void MemoWriter::AddDirect(const QString& Text)
 {
-    if (m_sink)
+    if (!m_sink)
+        return;
+    // A text with line breaks makes several lines, as a memo's line list takes it.
+    if (!Text.contains(u'\r') && !Text.contains(u'\n')) {
         m_sink->append(Text);
+        return;
+    }
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& line : Text.split(lineBreak))
+        m_sink->append(line);
 }
 
 void MemoWriter::Clear()

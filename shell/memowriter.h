@@ -43,7 +43,8 @@ public:
     void AddBool(const QString& Label, bool Flag);
     // SeparatorWidth separator characters, through AddMemoLine.
     void AddSeparator();
-    // The text as it is, without the leading blank.
+    // The text as it is, without the leading blank. CR LF (or a lone CR or LF) inside starts a
+    // new line, and the lines after the first get no blank either.
     void AddDirect(const QString& Text);
     void Clear();
 

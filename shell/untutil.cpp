@@ -72,6 +72,33 @@ QString CheckIntStr(const QString& Text, const QString& FieldName)
     return Text;
 }
 
+namespace {
+std::runtime_error notAnInteger(const QString& Text)
+{
+    return std::runtime_error(QCoreApplication::translate("brentatest", "\"%1\" не является целым числом").arg(Text.left(64)).toStdString());
+}
+} // namespace
+
+int StrToInt(const QString& Text)
+{
+    bool ok = false;
+    const int value = Text.trimmed().toInt(&ok);
+    if (!ok)
+        throw notAnInteger(Text);
+    return value;
+}
+
+quint64 StrToUInt64(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    bool ok = false;
+    // A minus sign makes no unsigned number, whatever the conversion would make of it.
+    const quint64 value = t.startsWith(u'-') ? 0 : t.toULongLong(&ok);
+    if (!ok)
+        throw notAnInteger(Text);
+    return value;
+}
+
 QString GetINN(const QString& Text)
 {
     return Text.isEmpty() ? QCoreApplication::translate("brentatest", "не задан") : Text;

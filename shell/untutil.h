@@ -33,6 +33,12 @@ zelmor::Currency GetSumm(const QString& Text, const QString& FieldName);
 // \"<FieldName>\""; anything else is returned unchanged.
 QString CheckIntStr(const QString& Text, const QString& FieldName);
 
+// An edit's text as a number, as the pages read their fields. Anything else (an empty text too)
+// raises std::runtime_error "\"<text>\" не является целым числом".
+int StrToInt(const QString& Text);
+// Unsigned, up to 64 bits: bit masks whose top bit must not turn the value negative.
+quint64 StrToUInt64(const QString& Text);
+
 // The text, or "не задан" ("не введен" for the serial number) when it is empty.
 QString GetINN(const QString& Text);
 QString GetRNM(const QString& Text);

@@ -2,6 +2,8 @@
 #include "pages/connect/connection.h"
 #include "pages/connect/devicestatus.h"
 #include "pages/connect/fullstatus.h"
+#include "pages/fn/fn.h"
+#include "pages/fn/fnfiscalization.h"
 #include "pages/print/reports.h"
 
 // The twelve groups in their order. Pages are added to their group, in place, as they are built.
@@ -9,7 +11,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
 {
     return {
         {QT_TRANSLATE_NOOP("brentatest", "Состояние"), true, {PageOf<TfmDeviceStatus>(), PageOf<TfmFullStatus>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {}},
+        {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {PageOf<TfmFN>(), PageOf<TfmFNFiscalization>()}},
         {QT_TRANSLATE_NOOP("brentatest", "ФН чеки (ФФД 1.05-1.2)"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Чеки (ФФД 1.0)"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {PageOf<TfmReports>()}},

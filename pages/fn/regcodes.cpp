@@ -175,3 +175,13 @@ QString TimeZoneHint(int Item)
     const bool sameLine = Item == 4 || Item == 6 || Item == 10;
     return tr_(headings[Item]) + (sameLine ? QStringLiteral(" ") : QStringLiteral("\r\n")) + wrapNames(subjects[Item]);
 }
+
+QString OSUFirmwareQuestion()
+{
+    return tr_("Текущая прошивка ККТ \nне поддерживает следующие параметры: \n ККТ в обществ. питании,\n Опт. торговля с организациями и ИП,\n ККТ с торговым автоматом.\nПродолжить в любом случае?");
+}
+
+QString OSUNotSupportedQuestion()
+{
+    return tr_("ФН не поддерживает ОСУ.\nСледующие параметры не поддерживаются:\n ККТ в обществ. питании,\n Опт. торговля с организациями и ИП,\n ККТ с торговым автоматом.\nПродолжить в любом случае?");
+}

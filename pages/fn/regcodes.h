@@ -28,3 +28,8 @@ constexpr int TimeZoneCount = 11;
 QString TimeZoneCaption(int Item);
 // The hint of an item: its heading and the federal subjects of the zone; the "choose" text for -1.
 QString TimeZoneHint(int Item);
+
+// The questions before a report that uses one of the modes needing ОСУ (work-mode bits 6 and 7,
+// extended bit 7): the firmware has no ОСУ query, or the FN has no ОСУ. Lines end with "\n".
+QString OSUFirmwareQuestion();
+QString OSUNotSupportedQuestion();

@@ -1,8 +1,8 @@
 #include "pages/print/reports.h"
 
 #include "driver/untdriver.h"
+#include "pages/fn/fnlines.h"
 #include "pages/print/printertypes.h"
-#include "shell/datetimetext.h"
 #include "shell/operation.h"
 #include "shell/resultmemo.h"
 
@@ -115,11 +115,5 @@ void TfmReports::BuildCalculationStateReport()
 
 void TfmReports::ShowCalculationState()
 {
-    TDriver& D = Driver();
-    // The three numbers are unsigned 32-bit values.
-    Memo.AddLine(tr_("Номер ФД"), QString::number(quint32(D.DocumentNumber())));
-    Memo.AddLine(tr_("Фискальный признак"), QString::number(quint32(D.FiscalSign())));
-    Memo.AddLine(tr_("Кол-во неподтвержденных документов"), QString::number(quint32(D.DocumentCount())));
-    // No unconfirmed document: the FN gives no date, and the line stays empty.
-    Memo.AddLine(tr_("Дата первого неподтвержденного документа"), DateTimeText(D.Date(), D.Time()));
+    AddCalculationState(Memo, Driver());
 }

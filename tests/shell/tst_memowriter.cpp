@@ -39,6 +39,15 @@ void TestMemoWriter::lines_data()
         << Write([](MemoWriter& m) { m.AddMemoLine(QString()); }) << QStringList{QStringLiteral(" ")};
     QTest::newRow("direct") << Write([](MemoWriter& m) { m.AddDirect(QStringLiteral("Текст")); })
                             << QStringList{QStringLiteral("Текст")};
+    // The key-update texts carry CR LF: each part is a line of its own, and only the first
+    // gets the memo line's blank.
+    QTest::newRow("line breaks inside")
+        << Write([](MemoWriter& m) {
+               m.AddMemoLine(QStringLiteral("Ошибка.\r\n Либо так,\r\n либо иначе"));
+               m.AddDirect(QStringLiteral("НЕТ СВЯЗИ\nОбновление\rконец"));
+           })
+        << QStringList{QStringLiteral(" Ошибка."), QStringLiteral(" Либо так,"), QStringLiteral(" либо иначе"),
+                       QStringLiteral("НЕТ СВЯЗИ"), QStringLiteral("Обновление"), QStringLiteral("конец")};
     QTest::newRow("line, width 24")
         << Write([](MemoWriter& m) { m.AddLine(QStringLiteral("Номер ФН"), QStringLiteral("9999078900001234")); })
         << QStringList{QStringLiteral(" Номер ФН                : 9999078900001234")};

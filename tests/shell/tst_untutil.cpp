@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 using zelmor::Currency;
 
 class TestUntUtil : public QObject {
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void getSummRefused();
     void checkIntStr_data();
     void checkIntStr();
+    void fieldNumbers_data();
+    void fieldNumbers();
     void emptyTexts();
     void bits_data();
     void bits();
@@ -113,6 +117,48 @@ void TestUntUtil::checkIntStr()
         QVERIFY2(!accepted, qPrintable(e.message()));
         QCOMPARE(e.message(), QStringLiteral("Некорректное значение в поле \"Строка\""));
     }
+}
+
+void TestUntUtil::fieldNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("intOk");
+    QTest::addColumn<int>("asInt");
+    QTest::addColumn<bool>("uintOk");
+    QTest::addColumn<quint64>("asUInt64");
+    QTest::newRow("plain") << "42" << true << 42 << true << quint64(42);
+    QTest::newRow("blanks around") << " 7 " << true << 7 << true << quint64(7);
+    QTest::newRow("empty") << "" << false << 0 << false << quint64(0);
+    QTest::newRow("letters") << "12a" << false << 0 << false << quint64(0);
+    // The reason mask's top bit: beyond int, not negative as unsigned.
+    QTest::newRow("bit 31") << "2147483648" << false << 0 << true << quint64(2147483648ull);
+    QTest::newRow("negative") << "-1" << true << -1 << false << quint64(0);
+}
+
+void TestUntUtil::fieldNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, intOk);
+    QFETCH(int, asInt);
+    QFETCH(bool, uintOk);
+    QFETCH(quint64, asUInt64);
+    const QString message = QStringLiteral("\"%1\" не является целым числом").arg(text);
+    const auto refused = [&](const std::function<void()>& convert) {
+        try {
+            convert();
+        } catch (const std::runtime_error& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    if (intOk)
+        QCOMPARE(StrToInt(text), asInt);
+    else
+        QCOMPARE(refused([&] { StrToInt(text); }), message);
+    if (uintOk)
+        QCOMPARE(StrToUInt64(text), asUInt64);
+    else
+        QCOMPARE(refused([&] { StrToUInt64(text); }), message);
 }
 
 void TestUntUtil::emptyTexts()

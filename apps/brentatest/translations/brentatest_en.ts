@@ -20,6 +20,14 @@
       <translation>Driver test version:</translation>
     </message>
     <message>
+      <source>Ошибка</source>
+      <translation>Error</translation>
+    </message>
+    <message>
+      <source>Неизвестная ошибка</source>
+      <translation>Unknown error</translation>
+    </message>
+    <message>
       <source>Тест драйвера</source>
       <translation>Driver test</translation>
     </message>
@@ -98,14 +106,6 @@
     <message>
       <source>Выполняется операция. Прервать её и закрыть программу?</source>
       <translation>An operation is running. Stop it and close the program?</translation>
-    </message>
-    <message>
-      <source>Ошибка</source>
-      <translation>Error</translation>
-    </message>
-    <message>
-      <source>Неизвестная ошибка</source>
-      <translation>Unknown error</translation>
     </message>
     <message>
       <source>Некорректное значение в поле "Password"</source>
@@ -732,348 +732,912 @@
       <translation>SKNO in order</translation>
     </message>
     <message>
+      <source>Состояние ФН</source>
+      <translation>FN status</translation>
+    </message>
+    <message>
+      <source>Запрос статуса ФН</source>
+      <translation>FN status request</translation>
+    </message>
+    <message>
+      <source>Запрос номера ФН</source>
+      <translation>FN number request</translation>
+    </message>
+    <message>
+      <source>Номер ФН</source>
+      <translation>FN number</translation>
+    </message>
+    <message>
+      <source>Запрос срока действ. ФН</source>
+      <translation>FN validity request</translation>
+    </message>
+    <message>
+      <source>Срок действия ФН</source>
+      <translation>FN valid until</translation>
+    </message>
+    <message>
+      <source>Кол-во оставшихся отчетов о перерегистрации</source>
+      <translation>Re-registration reports left</translation>
+    </message>
+    <message>
+      <source>Выполнено отчетов о перерегистрации</source>
+      <translation>Re-registration reports made</translation>
+    </message>
+    <message>
+      <source>Запрос версии ФН</source>
+      <translation>FN version request</translation>
+    </message>
+    <message>
+      <source>Версия ПО ФН</source>
+      <translation>FN software version</translation>
+    </message>
+    <message>
+      <source>Тип ПО ФН</source>
+      <translation>FN software type</translation>
+    </message>
+    <message>
+      <source>Исполнение ФН:</source>
+      <translation>FN implementation:</translation>
+    </message>
+    <message>
+      <source>Размер текущего документа для ОФД, байт</source>
+      <translation>Current document for the OFD, bytes</translation>
+    </message>
+    <message>
+      <source>Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт</source>
+      <translation>Current marked goods sale notification for the marking system, bytes</translation>
+    </message>
+    <message>
+      <source>Статус поддержки ОСУ:</source>
+      <translation>ОСУ support status:</translation>
+    </message>
+    <message>
+      <source>Синхр регистры со счетч. ФН</source>
+      <translation>Sync registers with FN counters</translation>
+    </message>
+    <message>
+      <source>Открыть смену в ФН</source>
+      <translation>Open shift in FN</translation>
+    </message>
+    <message>
+      <source>Сформ. отчет о сост. расчетов</source>
+      <translation>Build settlement state report</translation>
+    </message>
+    <message>
+      <source>Код запроса:</source>
+      <translation>Request code:</translation>
+    </message>
+    <message>
+      <source>Сбросить состояние ФН</source>
+      <translation>Reset FN state</translation>
+    </message>
+    <message>
+      <source>Параметры текущей смены</source>
+      <translation>Current shift parameters</translation>
+    </message>
+    <message>
+      <source>Номер смены</source>
+      <translation>Shift number</translation>
+    </message>
+    <message>
+      <source>Состояние смены</source>
+      <translation>Shift state</translation>
+    </message>
+    <message>
+      <source>Номер чека</source>
+      <translation>Receipt number</translation>
+    </message>
+    <message>
+      <source>Закрыть фиск. режим</source>
+      <translation>Close fiscal mode</translation>
+    </message>
+    <message>
+      <source>№ документа:</source>
+      <translation>Document no.:</translation>
+    </message>
+    <message>
+      <source>Найти фиск. документ</source>
+      <translation>Find fiscal document</translation>
+    </message>
+    <message>
+      <source>Прочитать QR чека</source>
+      <translation>Read receipt QR</translation>
+    </message>
+    <message>
+      <source>Обновление ключей ОКП</source>
+      <translation>Update marking check keys</translation>
+    </message>
+    <message>
+      <source>Требуется прошивка 13.02.23 и новее</source>
+      <translation>Needs firmware of 13.02.23 or later</translation>
+    </message>
+    <message>
+      <source>Сохранить...</source>
+      <translation>Save...</translation>
+    </message>
+    <message>
+      <source>Текущий документ</source>
+      <translation>Current document</translation>
+    </message>
+    <message>
+      <source>Данные документа</source>
+      <translation>Document data</translation>
+    </message>
+    <message>
+      <source>Флаги предупреждения</source>
+      <translation>Warning flags</translation>
+    </message>
+    <message>
+      <source>Дата и время ФН</source>
+      <translation>FN date and time</translation>
+    </message>
+    <message>
+      <source>Номер последнего ФД</source>
+      <translation>Last FD number</translation>
+    </message>
+    <message>
+      <source>Ресурс данных 5 летнего хранения</source>
+      <translation>5-year storage resource</translation>
+    </message>
+    <message>
+      <source>документов</source>
+      <translation>documents</translation>
+    </message>
+    <message>
+      <source>Ресурс данных 30 дневного хранения</source>
+      <translation>30-day storage resource</translation>
+    </message>
+    <message>
+      <source>Кб</source>
+      <translation>KB</translation>
+    </message>
+    <message>
+      <source>Процент заполнения оласти хранения увед. о реализации маркир. товара</source>
+      <translation>Marked goods sale notification storage filled, percent</translation>
+    </message>
+    <message>
+      <source>Состояние обновления ключей:</source>
+      <translation>Key update state:</translation>
+    </message>
+    <message>
+      <source>Закрытие фискального режима?</source>
+      <translation>Close the fiscal mode?</translation>
+    </message>
+    <message>
+      <source>Вы уверены, что хотите произвести закрытие фискального режима?</source>
+      <translation>Are you sure you want to close the fiscal mode?</translation>
+    </message>
+    <message>
+      <source>Данное действие необратимо.</source>
+      <translation>This cannot be undone.</translation>
+    </message>
+    <message>
+      <source>Номер ФД</source>
+      <translation>FD number</translation>
+    </message>
+    <message>
+      <source>Фискальный признак</source>
+      <translation>Fiscal sign</translation>
+    </message>
+    <message>
+      <source>Тип фиск. документа</source>
+      <translation>Fiscal document type</translation>
+    </message>
+    <message>
+      <source>Получена ли квитанция из ОФД</source>
+      <translation>OFD receipt received</translation>
+    </message>
+    <message>
+      <source>Результат обновления ключей ОКП: </source>
+      <translation>Marking check key update result: </translation>
+    </message>
+    <message>
+      <source>Запрос исполнения ФН</source>
+      <translation>FN implementation request</translation>
+    </message>
+    <message>
+      <source>Запрос размера док-та в ФН</source>
+      <translation>FN document size request</translation>
+    </message>
+    <message>
+      <source>Запрос статуса поддержки ОСУ</source>
+      <translation>ОСУ support status request</translation>
+    </message>
+    <message>
+      <source>Запр. ресурса своб. памяти ФН</source>
+      <translation>FN free memory request</translation>
+    </message>
+    <message>
+      <source>Начать откр. смены в ФН</source>
+      <translation>Begin shift opening in FN</translation>
+    </message>
+    <message>
+      <source>Начать закр. смены в ФН</source>
+      <translation>Begin shift closing in FN</translation>
+    </message>
+    <message>
+      <source>Закрыть смену в ФН</source>
+      <translation>Close shift in FN</translation>
+    </message>
+    <message>
+      <source>Начать отчет о сост. расчетов</source>
+      <translation>Begin settlement state report</translation>
+    </message>
+    <message>
+      <source>Отменить документ в ФН</source>
+      <translation>Cancel FN document</translation>
+    </message>
+    <message>
+      <source>Начать закр. фиск. режима</source>
+      <translation>Begin closing fiscal mode</translation>
+    </message>
+    <message>
+      <source>Фискализация ФН</source>
+      <translation>FN fiscalization</translation>
+    </message>
+    <message>
+      <source>Отчет о регистрации ККТ</source>
+      <translation>KKT registration report</translation>
+    </message>
+    <message>
+      <source>Отчет об изменении параметров регистрации ККТ в связи с заменой ФН</source>
+      <translation>KKT registration change report, FN replaced</translation>
+    </message>
+    <message>
+      <source>Отчет об изменении параметров регистрации ККТ без замены ФН</source>
+      <translation>KKT registration change report, FN kept</translation>
+    </message>
+    <message>
+      <source>ИП (12 цифр)</source>
+      <translation>Entrepreneur (12 digits)</translation>
+    </message>
+    <message>
+      <source>ЮР. лицо (10 цифр)</source>
+      <translation>Company (10 digits)</translation>
+    </message>
+    <message>
+      <source>Часовая зона места (адреса) расчетов</source>
+      <translation>Time zone of the place (address) of settlement</translation>
+    </message>
+    <message>
+      <source>1. Замена ФН</source>
+      <translation>1. FN replaced</translation>
+    </message>
+    <message>
+      <source>2. Замена ОФД</source>
+      <translation>2. OFD replaced</translation>
+    </message>
+    <message>
+      <source>3. Изменение реквизитов</source>
+      <translation>3. Details changed</translation>
+    </message>
+    <message>
+      <source>4. Изменение настроек ККТ</source>
+      <translation>4. KKT settings changed</translation>
+    </message>
+    <message>
       <source>Коды причин изменения сведений о ККТ</source>
-      <translation type="unfinished" />
+      <translation>Reasons for changing the KKT data</translation>
+    </message>
+    <message>
+      <source>ИНН:</source>
+      <translation>INN:</translation>
+    </message>
+    <message>
+      <source>Тип ИНН:</source>
+      <translation>INN kind:</translation>
+    </message>
+    <message>
+      <source>РНМ ККТ:</source>
+      <translation>KKT reg. number:</translation>
+    </message>
+    <message>
+      <source>Час. зона расчета:</source>
+      <translation>Settlement time zone:</translation>
+    </message>
+    <message>
+      <source>Номер автомата:</source>
+      <translation>Automat number:</translation>
+    </message>
+    <message>
+      <source>Код причины перерегистрации:</source>
+      <translation>Re-registration reason:</translation>
+    </message>
+    <message>
+      <source>Коды причин изм. сведений о ККТ (ФФД 1.2):</source>
+      <translation>Reasons for changing KKT data (FFD 1.2):</translation>
+    </message>
+    <message>
+      <source>Номер фискализации:</source>
+      <translation>Fiscalization number:</translation>
+    </message>
+    <message>
+      <source>Номер тега:</source>
+      <translation>Tag number:</translation>
+    </message>
+    <message>
+      <source>* Требуется ФФД 1.2 и ФН с поддержкой ОСУ</source>
+      <translation>* Needs FFD 1.2 and an FN with ОСУ</translation>
+    </message>
+    <message>
+      <source>Код налогообложения:</source>
+      <translation>Tax systems:</translation>
+    </message>
+    <message>
+      <source>Режим работы:</source>
+      <translation>Work modes:</translation>
+    </message>
+    <message>
+      <source>Расш. режим работы:</source>
+      <translation>Extended work modes:</translation>
+    </message>
+    <message>
+      <source>Тип отчета:</source>
+      <translation>Report type:</translation>
+    </message>
+    <message>
+      <source>Коды причин изм. сведений о ККТ (ФФД 1.2)</source>
+      <translation>Reasons for changing KKT data (FFD 1.2)</translation>
+    </message>
+    <message>
+      <source>Длина ИНН должна быть 12 символов</source>
+      <translation>The INN must be 12 characters long</translation>
+    </message>
+    <message>
+      <source>Длина ИНН должна быть 10 символов</source>
+      <translation>The INN must be 10 characters long</translation>
+    </message>
+    <message>
+      <source>Сформировать отчет о перерегистрации</source>
+      <translation>Build re-registration report</translation>
+    </message>
+    <message>
+      <source>Сформировать отчет о регистрации ККТ</source>
+      <translation>Build KKT registration report</translation>
+    </message>
+    <message>
+      <source>Запрос итогов фискализации ФН</source>
+      <translation>FN fiscalization result request</translation>
+    </message>
+    <message>
+      <source>Запрос итогов фискализации ФН по номеру</source>
+      <translation>FN fiscalization result request by number</translation>
+    </message>
+    <message>
+      <source>ИНН ОФД</source>
+      <translation>OFD INN</translation>
+    </message>
+    <message>
+      <source>Рег. номер ККТ</source>
+      <translation>KKT reg. number</translation>
+    </message>
+    <message>
+      <source>Код причины перерегистрации</source>
+      <translation>Re-registration reason</translation>
+    </message>
+    <message>
+      <source>Начать отчет о регистрации ККТ</source>
+      <translation>Begin KKT registration report</translation>
+    </message>
+    <message>
+      <source>Сформ. отчет о перерегистрации ККТ</source>
+      <translation>Build KKT re-registration report</translation>
+    </message>
+    <message>
+      <source>Запрос итогов фискализации</source>
+      <translation>Fiscalization result request</translation>
+    </message>
+    <message>
+      <source>Запрос итогов фискализ. по номеру</source>
+      <translation>Fiscalization result by number</translation>
+    </message>
+    <message>
+      <source>Запрос документа о регистрации</source>
+      <translation>Registration document request</translation>
+    </message>
+    <message>
+      <source>Запрос тега документа о регистрации</source>
+      <translation>Registration document tag request</translation>
+    </message>
+    <message>
+      <source>Неизвестное значение</source>
+      <translation>Unknown value</translation>
+    </message>
+    <message>
+      <source>ФН поддерживает ОСУ, функция не активна</source>
+      <translation>FN supports ОСУ, not active</translation>
+    </message>
+    <message>
+      <source>ФН поддерживает ОСУ, функция активна</source>
+      <translation>FN supports ОСУ, active</translation>
+    </message>
+    <message>
+      <source>ФН не поддерживает ОСУ</source>
+      <translation>FN does not support ОСУ</translation>
+    </message>
+    <message>
+      <source>Неизвестный код ответа</source>
+      <translation>Unknown answer code</translation>
+    </message>
+    <message>
+      <source>Успешно. 0 ключей обновлено</source>
+      <translation>Done. 0 keys updated</translation>
+    </message>
+    <message>
+      <source>Успешно. 1 ключ обновлен</source>
+      <translation>Done. 1 key updated</translation>
+    </message>
+    <message>
+      <source>Успешно. 2 ключа обновлено</source>
+      <translation>Done. 2 keys updated</translation>
+    </message>
+    <message>
+      <source>Ошибка. См. напечатанное.</source>
+      <translation>Error. See the printout.</translation>
+    </message>
+    <message>
+      <source> Либо не поддерживается данной прошивкой,</source>
+      <translation> Either this firmware does not support it,</translation>
+    </message>
+    <message>
+      <source> либо ключи уже обновлены</source>
+      <translation> or the keys are up to date</translation>
+    </message>
+    <message>
+      <source>Нет связи с сервером ОКП</source>
+      <translation>No link to the marking check server</translation>
+    </message>
+    <message>
+      <source>Неизвестный ответ</source>
+      <translation>Unknown answer</translation>
+    </message>
+    <message>
+      <source>Состояние фазы жизни</source>
+      <translation>Life phase state</translation>
+    </message>
+    <message>
+      <source>Код сист. налогообложения</source>
+      <translation>Tax systems code</translation>
+    </message>
+    <message>
+      <source>Режим работы</source>
+      <translation>Work modes</translation>
+    </message>
+    <message>
+      <source>Расширенные признаки работы ККТ</source>
+      <translation>Extended KKT work modes</translation>
+    </message>
+    <message>
+      <source>Код причины изменения сведений о ККТ</source>
+      <translation>KKT data change reasons</translation>
+    </message>
+    <message>
+      <source>Кол-во неподтвержденных документов</source>
+      <translation>Unconfirmed documents</translation>
+    </message>
+    <message>
+      <source>Дата первого неподтвержденного документа</source>
+      <translation>First unconfirmed document date</translation>
+    </message>
+    <message>
+      <source>Тип операции</source>
+      <translation>Operation type</translation>
+    </message>
+    <message>
+      <source>Сумма операции</source>
+      <translation>Operation sum</translation>
+    </message>
+    <message>
+      <source>Кол-во неподтвержд. документов</source>
+      <translation>Unconfirmed documents</translation>
+    </message>
+    <message>
+      <source>Дата 1-го неподтвержд. документа</source>
+      <translation>First unconfirmed document date</translation>
+    </message>
+    <message>
+      <source>Проведена настройка ФН</source>
+      <translation>FN set up</translation>
+    </message>
+    <message>
+      <source>Открыт фискальный режим</source>
+      <translation>Fiscal mode open</translation>
+    </message>
+    <message>
+      <source>Закрыт фискальный режим</source>
+      <translation>Fiscal mode closed</translation>
+    </message>
+    <message>
+      <source>Закончена передача фискальных данных в ОФД</source>
+      <translation>Fiscal data sent to the OFD</translation>
+    </message>
+    <message>
+      <source>Нет данных документа</source>
+      <translation>No document data</translation>
+    </message>
+    <message>
+      <source>Получены данные документа</source>
+      <translation>Document data received</translation>
+    </message>
+    <message>
+      <source>Смена закрыта</source>
+      <translation>Shift closed</translation>
+    </message>
+    <message>
+      <source>Отладочная версия</source>
+      <translation>Debug version</translation>
+    </message>
+    <message>
+      <source>Серийная версия</source>
+      <translation>Production version</translation>
     </message>
     <message>
       <source>ОСН</source>
-      <translation type="unfinished" />
+      <translation>General</translation>
     </message>
     <message>
       <source>УСН доход</source>
-      <translation type="unfinished" />
+      <translation>Simplified, income</translation>
     </message>
     <message>
       <source>УСН доход минус расход</source>
-      <translation type="unfinished" />
+      <translation>Simplified, income less expenses</translation>
     </message>
     <message>
       <source>ЕНВД</source>
-      <translation type="unfinished" />
+      <translation>Imputed income</translation>
     </message>
     <message>
       <source>ЕСХН</source>
-      <translation type="unfinished" />
+      <translation>Agricultural</translation>
     </message>
     <message>
       <source>ПСН</source>
-      <translation type="unfinished" />
+      <translation>Patent</translation>
     </message>
     <message>
       <source>Патент</source>
-      <translation type="unfinished" />
+      <translation>Patent</translation>
     </message>
     <message>
       <source>Шифрование</source>
-      <translation type="unfinished" />
+      <translation>Encryption</translation>
     </message>
     <message>
       <source>Автономный режим</source>
-      <translation type="unfinished" />
+      <translation>Offline mode</translation>
     </message>
     <message>
       <source>Автоматический режим</source>
-      <translation type="unfinished" />
+      <translation>Automatic mode</translation>
     </message>
     <message>
       <source>Применение в сфере услуг</source>
-      <translation type="unfinished" />
+      <translation>Services</translation>
     </message>
     <message>
       <source>Режим БСО</source>
-      <translation type="unfinished" />
+      <translation>Strict reporting forms</translation>
     </message>
     <message>
       <source>Применение в Интернет </source>
-      <translation type="unfinished" />
+      <translation>Internet sales </translation>
     </message>
     <message>
       <source>Применение в Интернет</source>
-      <translation type="unfinished" />
+      <translation>Internet sales</translation>
     </message>
     <message>
       <source>ККТ в обществ. питании*</source>
-      <translation type="unfinished" />
+      <translation>KKT in catering*</translation>
     </message>
     <message>
       <source>ККТ в общественном питании</source>
-      <translation type="unfinished" />
+      <translation>KKT in catering</translation>
     </message>
     <message>
       <source>Опт. торговля с организациями и ИП*</source>
-      <translation type="unfinished" />
+      <translation>Wholesale to companies and entrepreneurs*</translation>
     </message>
     <message>
       <source>Оптовая торговля с организациями и ИП</source>
-      <translation type="unfinished" />
+      <translation>Wholesale to companies and entrepreneurs</translation>
     </message>
     <message>
       <source>Продажа подакцизн. товара</source>
-      <translation type="unfinished" />
+      <translation>Excise goods sale</translation>
     </message>
     <message>
       <source>Продажа подакцизного товара</source>
-      <translation type="unfinished" />
+      <translation>Excise goods sale</translation>
     </message>
     <message>
       <source>Проведение азартных игр</source>
-      <translation type="unfinished" />
+      <translation>Gambling</translation>
     </message>
     <message>
       <source>Признак проведения азартных игр</source>
-      <translation type="unfinished" />
+      <translation>Gambling</translation>
     </message>
     <message>
       <source>Проведение лотереи</source>
-      <translation type="unfinished" />
+      <translation>Lottery</translation>
     </message>
     <message>
       <source>Признак проведения лотереи</source>
-      <translation type="unfinished" />
+      <translation>Lottery</translation>
     </message>
     <message>
       <source>Призн. устан. принтера в автомате</source>
-      <translation type="unfinished" />
+      <translation>Printer inside an automat</translation>
     </message>
     <message>
       <source>Признак установки принтера в автомате</source>
-      <translation type="unfinished" />
+      <translation>Printer inside an automat</translation>
     </message>
     <message>
       <source>Торговля маркиров. товарами (1.2)</source>
-      <translation type="unfinished" />
+      <translation>Marked goods trade (1.2)</translation>
     </message>
     <message>
       <source>Признак торговли маркиров. товарами (1.2)</source>
-      <translation type="unfinished" />
+      <translation>Marked goods trade (1.2)</translation>
     </message>
     <message>
       <source>Ломбардная деятельность (1.2)</source>
-      <translation type="unfinished" />
+      <translation>Pawnshop (1.2)</translation>
     </message>
     <message>
       <source>Признак ломбардной деятельности (1.2)</source>
-      <translation type="unfinished" />
+      <translation>Pawnshop (1.2)</translation>
     </message>
     <message>
       <source>Страховая деятельность (1.2)</source>
-      <translation type="unfinished" />
+      <translation>Insurance (1.2)</translation>
     </message>
     <message>
       <source>Признак страховой деятельности (1.2)</source>
-      <translation type="unfinished" />
+      <translation>Insurance (1.2)</translation>
     </message>
     <message>
       <source>ККТ с торговым автоматом (1.2) *</source>
-      <translation type="unfinished" />
+      <translation>KKT with a vending automat (1.2) *</translation>
     </message>
     <message>
       <source>ККТ с торговым автоматом (1.2)</source>
-      <translation type="unfinished" />
+      <translation>KKT with a vending automat (1.2)</translation>
     </message>
     <message>
       <source>Иные причины</source>
-      <translation type="unfinished" />
+      <translation>Other reasons</translation>
     </message>
     <message>
       <source>Замена ФН</source>
-      <translation type="unfinished" />
+      <translation>FN replaced</translation>
     </message>
     <message>
       <source>Замена ОФД</source>
-      <translation type="unfinished" />
+      <translation>OFD replaced</translation>
     </message>
     <message>
       <source>Изменение реквизитов</source>
-      <translation type="unfinished" />
+      <translation>Details changed</translation>
     </message>
     <message>
       <source>Изменение настроек ККТ</source>
-      <translation type="unfinished" />
+      <translation>KKT settings changed</translation>
     </message>
     <message>
       <source>Неизвестный код</source>
-      <translation type="unfinished" />
+      <translation>Unknown code</translation>
     </message>
     <message>
       <source>Выберите часовой пояс, если необходимо</source>
-      <translation type="unfinished" />
+      <translation>Choose the time zone if needed</translation>
+    </message>
+    <message>
+      <source>Текущая прошивка ККТ 
+не поддерживает следующие параметры: 
+ ККТ в обществ. питании,
+ Опт. торговля с организациями и ИП,
+ ККТ с торговым автоматом.
+Продолжить в любом случае?</source>
+      <translation>The KKT firmware 
+does not support these modes: 
+ KKT in catering,
+ Wholesale to companies and entrepreneurs,
+ KKT with a vending automat.
+Go on anyway?</translation>
+    </message>
+    <message>
+      <source>ФН не поддерживает ОСУ.
+Следующие параметры не поддерживаются:
+ ККТ в обществ. питании,
+ Опт. торговля с организациями и ИП,
+ ККТ с торговым автоматом.
+Продолжить в любом случае?</source>
+      <translation>The FN does not support ОСУ.
+These modes are not supported:
+ KKT in catering,
+ Wholesale to companies and entrepreneurs,
+ KKT with a vending automat.
+Go on anyway?</translation>
     </message>
     <message>
       <source>Замена фискального накопителя</source>
-      <translation type="unfinished" />
+      <translation>Fiscal storage replaced</translation>
     </message>
     <message>
       <source>Замена оператора фискальных данных</source>
-      <translation type="unfinished" />
+      <translation>Fiscal data operator replaced</translation>
     </message>
     <message>
       <source>Изменение наименования пользователя контрольно-кассовой техники</source>
-      <translation type="unfinished" />
+      <translation>Name of the cash register user changed</translation>
     </message>
     <message>
       <source>Изменение адреса и (или) места установки (применения) контрольно-кассовой техники</source>
-      <translation type="unfinished" />
+      <translation>Address and (or) place of use of the cash register changed</translation>
     </message>
     <message>
       <source>Перевод ККТ из автономного режима в режим передачи данных</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from offline mode to data transfer mode</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима передачи данных в автономный режим</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from data transfer mode to offline mode</translation>
     </message>
     <message>
       <source>Изменение версии модели ККТ</source>
-      <translation type="unfinished" />
+      <translation>KKT model version changed</translation>
     </message>
     <message>
       <source>Изменение перечня систем налогообложения, применяемых при осуществлении расчетов</source>
-      <translation type="unfinished" />
+      <translation>List of tax systems used in settlements changed</translation>
     </message>
     <message>
       <source>Изменение номера автоматического устройства для расчетов, в составе которого применяется ККТ</source>
-      <translation type="unfinished" />
+      <translation>Number of the settlement automat holding the KKT changed</translation>
     </message>
     <message>
       <source>Перевод ККТ из автоматического режима в неавтоматический режим (осуществление расчетов кассиром)</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from automatic to non-automatic mode (settlements by a cashier)</translation>
     </message>
     <message>
       <source>Перевод ККТ из неавтоматического режима (осуществление расчетов кассиром) в автоматический режим</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from non-automatic mode (settlements by a cashier) to automatic mode</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, не позволяющего формировать БСО, в режим, позволяющий формировать БСО</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode without strict reporting forms to a mode with them</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, позволяющего формировать БСО, в режим, не позволяющий формировать БСО</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode with strict reporting forms to a mode without them</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима расчетов в сети Интернет (позволяющего не печатать кассовый чек и БСО) в режим, позволяющий печатать кассовый чек и БСО</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from internet settlements (receipts and forms need not be printed) to a mode that prints receipts and forms</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, позволяющего печатать кассовый чек и БСО, в режим расчетов в сети Интернет (позволяющего не печатать кассовый чек и БСО)</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode that prints receipts and forms to internet settlements (receipts and forms need not be printed)</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, позволяющего оказывать услуги платежного агента (субагента) или банковского платежного агента, в режим, не позволяющий оказывать услуги платежного агента (субагента) или банковского платежного агента</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode allowing payment agent (subagent) or bank payment agent services to a mode not allowing them</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, не позволяющего оказывать услуги платежного агента (субагента) или банковского платежного агента в режим, позволяющий оказывать услуги платежного агента (субагента) или банковского платежного агента</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode not allowing payment agent (subagent) or bank payment agent services to a mode allowing them</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, позволяющего применять ККТ при приеме ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по проведению азартных игр, в режим, не позволяющий применять ККТ при приеме ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по проведению азартных игр</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode allowing it for taking bets and paying winnings in gambling to a mode not allowing it</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, не позволяющего применять ККТ при приеме ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по проведению азартных игр, в режим, позволяющий применять ККТ при приеме ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по проведению азартных игр</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode not allowing it for taking bets and paying winnings in gambling to a mode allowing it</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, позволяющего применять ККТ при приеме денежных средств при реализации лотерейных билетов, электронных лотерейных билетов, приеме лотерейных ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по проведению лотерей, в режим, не позволяющий применять ККТ при приеме денежных средств при реализации лотерейных билетов, электронных лотерейных билетов, приеме лотерейных ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по проведению лотерей</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode allowing it for lottery ticket sales, lottery bets and paying lottery winnings to a mode not allowing it</translation>
     </message>
     <message>
       <source>Перевод ККТ из режима, не позволяющего применять ККТ при приеме денежных средств при реализации лотерейных билетов, электронных лотерейных билетов, приеме лотерейных ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по проведению лотерей, в режим, позволяющий применять ККТ при приеме денежных средств при реализации лотерейных билетов, электронных лотерейных билетов, приеме лотерейных ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по проведению лотерей</source>
-      <translation type="unfinished" />
+      <translation>KKT moved from a mode not allowing it for lottery ticket sales, lottery bets and paying lottery winnings to a mode allowing it</translation>
     </message>
     <message>
       <source>Изменение версии ФФД</source>
-      <translation type="unfinished" />
+      <translation>FFD version changed</translation>
     </message>
     <message>
       <source>1-я часовая зона (МСК-1, UTC+2)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 1 (MSK-1, UTC+2)</translation>
     </message>
     <message>
       <source>2-я часовая зона (МСК, UTC+3)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 2 (MSK, UTC+3)</translation>
     </message>
     <message>
       <source>3-я часовая зона (МСК+1, UTC+4)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 3 (MSK+1, UTC+4)</translation>
     </message>
     <message>
       <source>4-я часовая зона (МСК+2, UTC+5)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 4 (MSK+2, UTC+5)</translation>
     </message>
     <message>
       <source>5-я часовая зона (МСК+3, UTC+6)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 5 (MSK+3, UTC+6)</translation>
     </message>
     <message>
       <source>6-я часовая зона (МСК+4, UTC+7)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 6 (MSK+4, UTC+7)</translation>
     </message>
     <message>
       <source>7-я часовая зона (МСК+5, UTC+8)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 7 (MSK+5, UTC+8)</translation>
     </message>
     <message>
       <source>8-я часовая зона (МСК+6, UTC+9)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 8 (MSK+6, UTC+9)</translation>
     </message>
     <message>
       <source>9-я часовая зона (МСК+7, UTC+10)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 9 (MSK+7, UTC+10)</translation>
     </message>
     <message>
       <source>10-я часовая зона (МСК+8, UTC+11)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 10 (MSK+8, UTC+11)</translation>
     </message>
     <message>
       <source>11-я часовая зона (МСК+9, UTC+12)</source>
-      <translation type="unfinished" />
+      <translation>Time zone 11 (MSK+9, UTC+12)</translation>
     </message>
     <message>
       <source>1-я часовая зона (МСК-1, московское время минус 1 час, UTC+2):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 1 (MSK-1, Moscow time minus 1 hour, UTC+2):</translation>
     </message>
     <message>
       <source>2-я часовая зона (МСК, московское время, UTC+3):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 2 (MSK, Moscow time, UTC+3):</translation>
     </message>
     <message>
       <source>3-я часовая зона (МСК+1, московское время плюс 1 час, UTC+4):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 3 (MSK+1, Moscow time plus 1 hour, UTC+4):</translation>
     </message>
     <message>
       <source>4-я часовая зона (МСК+2, московское время плюс 2 часа, UTC+5):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 4 (MSK+2, Moscow time plus 2 hours, UTC+5):</translation>
     </message>
     <message>
       <source>5-я часовая зона (МСК+3, московское время плюс 3 часа, UTC+6):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 5 (MSK+3, Moscow time plus 3 hours, UTC+6):</translation>
     </message>
     <message>
       <source>6-я часовая зона (МСК+4, московское время плюс 4 часа, UTC+7):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 6 (MSK+4, Moscow time plus 4 hours, UTC+7):</translation>
     </message>
     <message>
       <source>7-я часовая зона (МСК+5, московское время плюс 5 часов, UTC+8):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 7 (MSK+5, Moscow time plus 5 hours, UTC+8):</translation>
     </message>
     <message>
       <source>8-я часовая зона (МСК+6, московское время плюс 6 часов, UTC+9):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 8 (MSK+6, Moscow time plus 6 hours, UTC+9):</translation>
     </message>
     <message>
       <source>9-я часовая зона (МСК+7, московское время плюс 7 часов, UTC+10):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 9 (MSK+7, Moscow time plus 7 hours, UTC+10):</translation>
     </message>
     <message>
       <source>10-я часовая зона (МСК+8, московское время плюс 8 часов, UTC+11):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 10 (MSK+8, Moscow time plus 8 hours, UTC+11):</translation>
     </message>
     <message>
       <source>11-я часовая зона (МСК+9, московское время плюс 9 часов, UTC+12):</source>
-      <translation type="unfinished" />
+      <translation>Time zone 11 (MSK+9, Moscow time plus 9 hours, UTC+12):</translation>
     </message>
     <message>
       <source>Доп. типы оплаты</source>
@@ -1142,26 +1706,6 @@
     <message>
       <source>Отчеты</source>
       <translation>Reports</translation>
-    </message>
-    <message>
-      <source>Состояние обновления ключей:</source>
-      <translation>Key update state:</translation>
-    </message>
-    <message>
-      <source>Номер ФД</source>
-      <translation>FD number</translation>
-    </message>
-    <message>
-      <source>Фискальный признак</source>
-      <translation>Fiscal sign</translation>
-    </message>
-    <message>
-      <source>Кол-во неподтвержденных документов</source>
-      <translation>Unconfirmed documents</translation>
-    </message>
-    <message>
-      <source>Дата первого неподтвержденного документа</source>
-      <translation>First unconfirmed document date</translation>
     </message>
     <message>
       <source>Открыть смену</source>
