@@ -30,9 +30,6 @@ constexpr int KeysPerUpdate = 2;
 // Table 19: the key-update server.
 constexpr int KeyServerField = 8;
 
-QDateTime dateOnly(const QDateTime& t) { return t.isValid() ? QDateTime(t.date(), QTime(0, 0)) : QDateTime(); }
-QDateTime timeOnly(const QDateTime& t) { return t.isValid() ? QDateTime(QDate(1899, 12, 30), t.time()) : QDateTime(); }
-
 // Registration, re-registration and closing the FN want the shift closed and no receipt open.
 int registerModeCheck(Device& d)
 {

@@ -138,10 +138,10 @@ enum FmFlag {
     FM_24HoursOver = 1 << 7,
 };
 
-QDateTime dateOnly(const QDateTime& dt) { return QDateTime(dt.date(), QTime(0, 0)); }
-QDateTime timeOnly(const QDateTime& dt) { return QDateTime(QDate(1899, 12, 30), dt.time()); }
-
 } // namespace
+
+QDateTime dateOnly(const QDateTime& dt) { return dt.isValid() ? QDateTime(dt.date(), QTime(0, 0)) : QDateTime(); }
+QDateTime timeOnly(const QDateTime& dt) { return dt.isValid() ? QDateTime(QDate(1899, 12, 30), dt.time()) : QDateTime(); }
 
 int reportedMode(Device& d)
 {

@@ -821,8 +821,7 @@ int FiscalStorage::openShift(int cashier, FnStamp& stamp)
     m_sessionOpened = nowSeconds();
     TlvWriter w = commonTags(ffd::DocOpenShift);
     w.u32(1038, quint32(m_sessionNumber));
-    const int row = cashier >= 1 && cashier <= 30 ? cashier : 30;
-    w.string(1021, tableText(m_device, 2, row, 2));
+    w.string(1021, cashierName(m_device, cashier));
     w.byte(1209, quint8(ffdVersion()));
     FnDocument doc;
     doc.session = m_sessionNumber;
@@ -846,8 +845,7 @@ int FiscalStorage::closeShift(int cashier, FnStamp& stamp)
     const quint32 documents = lastDocumentNumber() + 1 - m_sessionFirstDoc + 1;
     TlvWriter w = commonTags(ffd::DocCloseShift);
     w.u32(1038, quint32(m_sessionNumber));
-    const int row = cashier >= 1 && cashier <= 30 ? cashier : 30;
-    w.string(1021, tableText(m_device, 2, row, 2));
+    w.string(1021, cashierName(m_device, cashier));
     w.u32(1118, quint32(m_receiptNumber));
     w.u32(1111, documents);
     w.u32(1097, quint32(unconfirmedCount()));

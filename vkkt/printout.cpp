@@ -13,6 +13,12 @@ void printLines(Device& d, const PrintLines& lines)
 
 QString tableText(Device& d, int table, int row, int field) { return d.tables().stringValue(table, row, field).trimmed(); }
 
+QString cashierName(Device& d, int cashier)
+{
+    const int row = cashier >= 1 && cashier <= 30 ? cashier : 30; // operators of table 2; 30 is the administrator
+    return tableText(d, 2, row, 2);
+}
+
 void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, int cashier)
 {
     // The cliché (table 4, rows 1-6) when table 1 has it printed at the start.
@@ -33,8 +39,7 @@ void printHeader(Device& d, Printout& p, const QString& title, quint32 documentN
     p.center(title, p.font(20));
     p.pair(d.now().toString(QStringLiteral("dd.MM.yyyy hh:mm")), QStringLiteral("ДОК. %1").arg(documentNumber, 4, 10, QChar(u'0')),
            p.font(3));
-    const int row = cashier >= 1 && cashier <= 30 ? cashier : 30; // operators of table 2; 30 is the administrator
-    p.pair(QStringLiteral("КАССИР"), tableText(d, 2, row, 2), p.font(4));
+    p.pair(QStringLiteral("КАССИР"), cashierName(d, cashier), p.font(4));
 }
 
 void printFooter(Device& d, Printout& p)

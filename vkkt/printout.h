@@ -110,6 +110,8 @@ void printLines(Device& d, const PrintLines& lines);
 // A text field of a device table, trimmed.
 QString tableText(Device& d, int table, int row, int field);
 
+// The name of an operator (row of table 2); the system administrator's for a number out of range.
+QString cashierName(Device& d, int cashier);
 // The top of a document: the cliché, the user and address, the title, date, number, cashier.
 void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, int cashier);
 // The register's numbers at the bottom of a document.
