@@ -6,8 +6,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QVarLengthArray>
 #include <QVariant>
+
+#include <vector>
 
 namespace zelmor {
 
@@ -30,10 +31,11 @@ public:
 
     void setCurrency(PropId id, Currency c) { set(id, qlonglong(c.raw())); }
     int size() const { return int(m_items.size()); }
-    const std::pair<PropId, QVariant>& at(int i) const { return m_items[i]; }
+    const std::pair<PropId, QVariant>& at(int i) const { return m_items[std::size_t(i)]; }
 
 private:
-    QVarLengthArray<std::pair<PropId, QVariant>, 16> m_items;
+    // A vector: Qt 6.4's QVarLengthArray leaks a grown buffer when it is move-assigned.
+    std::vector<std::pair<PropId, QVariant>> m_items;
 };
 
 namespace wire {
