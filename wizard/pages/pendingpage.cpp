@@ -1,4 +1,4 @@
-#include "wizard/pages/pending.h"
+#include "wizard/pages/pendingpage.h"
 #include "wizard/controller/controller.h"
 #include "wizard/shell/guard.h"
 
@@ -22,14 +22,3 @@ TPendingPage::TPendingPage(const QString& caption, QWidget* parent) : TParamPage
 void TPendingPage::OnShow() { Controller().EnableNext(false); }
 
 void TPendingPage::Next() { RaiseError(NotReady); }
-
-TfmSelectWorkType::TfmSelectWorkType(QWidget* parent) : TPendingPage(QStringLiteral("Выберите тип работы"), parent) {}
-
-void TfmSelectWorkType::OnShow()
-{
-    TController& c = Controller();
-    c.ClearRegParams();
-    if (TParamPages* pages = Owner())
-        PrevPage = pages->Item(0);
-    TPendingPage::OnShow();
-}
