@@ -85,7 +85,12 @@ void registerFnCommands(Device& d)
     auto& fn = d.addModule(std::make_unique<FiscalStorage>(d));
     const auto fnOnly = [&d](Handler h) -> Handler {
         // A register with fiscal memory instead of an FN has no FN commands.
-        return [&d, h = std::move(h)](Context& c) { return d.modelProfile().capFN ? h(c) : int(D_NOTSUPPORTED); };
+        return [&d, h = std::move(h)](Context& c) {
+            if (!d.modelProfile().capFN)
+                return int(D_NOTSUPPORTED);
+            d.module<FiscalStorage>()->exchangeWithOfd();
+            return h(c);
+        };
     };
     const auto add = [&](MethodId m, Access a, Handler h) { d.addCommand(m, a, fnOnly(std::move(h))); };
 

@@ -91,6 +91,16 @@ void registerPrintCommands(Device& d)
         return 0;
     }));
 
+    // Blank lines, as the paper moves on.
+    d.addCommand(MethodId::FeedDocument, Access::Operator, whenPrinterReady(d, [&d](Context& c) {
+        const int lines = c.in.toInt(P::StringQuantity);
+        if (lines < 1 || lines > 255)
+            return int(D_BADPARAM);
+        for (int i = 0; i < lines; ++i)
+            d.printLine(QString());
+        return 0;
+    }));
+
     d.addCommand(MethodId::CutCheck, Access::Operator, whenPrinterReady(d, [&d](Context&) {
         d.cut();
         return 0;

@@ -2,6 +2,7 @@
 #include "vkkt/commands.h"
 #include "vkkt/peripherals.h"
 #include "vkkt/device.h"
+#include "vkkt/fn.h"
 #include "vkkt/shift.h"
 #include "zelmor/resultcodes.h"
 
@@ -36,6 +37,17 @@ void registerReportCommands(Device& d)
         d.addCommand(method, Access::Admin,
                      whenPrinterReady(d, [&s, report = report](Context& c) { return s.printReport(report, c.operatorNumber); }));
     }
+
+    // The system administrator cancels a receipt left open (and the FN's document with it).
+    d.addCommand(MethodId::SysAdminCancelCheck, Access::Admin, [&d](Context&) {
+        if ((d.state().mode & 0x0F) != 8)
+            return int(D_WRONGSTATE);
+        if (FiscalStorage* fn = d.module<FiscalStorage>())
+            fn->cancelDocument();
+        d.state().mode = d.state().sessionOpen ? 2 : 4;
+        d.markDirty();
+        return 0;
+    });
 
     d.addCommand(MethodId::GetCashReg, Access::Operator, [&s](Context& c) {
         const int n = c.in.toInt(P::RegisterNumber);

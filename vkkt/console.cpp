@@ -54,6 +54,13 @@ static QString runFnCommand(Device& device, const QStringList& w, const QString&
             fn->osuStatus = w[2].toInt();
         } else if (cmd == u"firmware" && (arg == u"old" || arg == u"new")) {
             fn->oldFirmware = arg == u"old";
+        } else if (cmd == u"ofd" && arg == u"delay" && w.size() == 3) {
+            bool ok = false;
+            const int ms = w[2].toInt(&ok);
+            if (ok && ms >= 0)
+                fn->ofdDelayMs = ms;
+            else
+                bad = true;
         } else if (cmd == u"ofd" && arg == u"confirm" && w.size() <= 3) {
             bool ok = w.size() == 2;
             const quint32 upTo = w.size() == 3 ? w[2].toUInt(&ok) : fn->lastDocumentNumber();
@@ -90,6 +97,7 @@ QString consoleHelp()
         "  fn osu 0|1|255       поддержка ОСУ в ФН: поддерживается, активна, не поддерживается\n"
         "  firmware old|new     прошивка без новых команд ФН (они отвечают 55) или с ними\n"
         "  ofd confirm [N]      ОФД подтвердил документы по N включительно (без N - все)\n"
+        "  ofd delay MS         через сколько ОФД подтверждает документ (при заданном сервере ОФД)\n"
         "  help                 эта справка");
 }
 

@@ -112,6 +112,12 @@ public:
     bool oldFirmware = false;
     // ОСУ support: 0 supported, 1 active, 255 not supported.
     int osuStatus = 0;
+    // The virtual OFD: while the register has an OFD server and port (table 19), a document is
+    // delivered and confirmed this long after it was made. Not kept with the state.
+    qint64 ofdDelayMs = 3000;
+    // Delivers what is due; the FN commands call it first, as a register exchanges in the
+    // background.
+    void exchangeWithOfd();
 
     // State.
     QString serial() const { return m_serial; }

@@ -137,6 +137,66 @@ private Q_SLOTS:
         QCOMPARE(r.out.toDateTime(PropId::Date).date(), QDate::currentDate().addDays(3));
     }
 
+    // The factory number is written once, and only a real one.
+    void factoryNumberOnce()
+    {
+        Device d({});
+        auto set = [&](const QString& serial) {
+            FieldValues in;
+            in.set(PropId::SerialNumber, serial);
+            return call(d, MethodId::SetSerialNumber, in).error;
+        };
+        QCOMPARE(call(d, MethodId::ReadSerialNumber).out.toString(PropId::SerialNumber), QString());
+        for (const char* bad : {"", "0000", "12AB", "123456789012345678901"})
+            QCOMPARE(set(QString::fromLatin1(bad)), int(D_BADPARAM));
+        QCOMPARE(set(QStringLiteral("0012345678")), 0);
+        QCOMPARE(set(QStringLiteral("0087654321")), int(D_WRONGSTATE));
+        QCOMPARE(call(d, MethodId::ReadSerialNumber).out.toString(PropId::SerialNumber), QStringLiteral("0012345678"));
+        QCOMPARE(d.tables().stringValue(18, 1, 1), QStringLiteral("0012345678"));
+    }
+
+    // A new date counts once it is confirmed; the time at once; not with the shift open.
+    void settingTheClock()
+    {
+        Device d({});
+        const QDate target = QDate::currentDate().addDays(40);
+        FieldValues date;
+        date.set(PropId::Date, QDateTime(target, QTime(0, 0)));
+        FieldValues other;
+        other.set(PropId::Date, QDateTime(target.addDays(1), QTime(0, 0)));
+        QCOMPARE(call(d, MethodId::ConfirmDate, date).error, int(D_WRONGSTATE)); // nothing to confirm
+        QCOMPARE(call(d, MethodId::SetDate, date).error, 0);
+        QCOMPARE(d.now().date(), QDate::currentDate());
+        QCOMPARE(call(d, MethodId::ConfirmDate, other).error, int(D_WRONGSTATE));
+        QCOMPARE(call(d, MethodId::SetDate, date).error, 0);
+        QCOMPARE(call(d, MethodId::ConfirmDate, date).error, 0);
+        QCOMPARE(d.now().date(), target);
+        FieldValues time;
+        time.set(PropId::Time, QDateTime(QDate(1899, 12, 30), QTime(23, 59, 0)));
+        QCOMPARE(call(d, MethodId::SetTime, time).error, 0);
+        QVERIFY(qAbs(d.now().time().secsTo(QTime(23, 59, 0))) < 5);
+        QCOMPARE(call(d, MethodId::GetECRStatus).out.toDateTime(PropId::Date).date(), d.now().date());
+        QCOMPARE(call(d, MethodId::OpenSession).error, 0);
+        QCOMPARE(call(d, MethodId::SetDate, date).error, int(D_SHIFTOPEN));
+    }
+
+    void feedAndCancel()
+    {
+        Device d({});
+        FieldValues in;
+        in.set(PropId::StringQuantity, 3);
+        d.clearPrintTape();
+        QCOMPARE(call(d, MethodId::FeedDocument, in).error, 0);
+        QCOMPARE(d.printTape(), QStringList({QString(), QString(), QString()}));
+        in.set(PropId::StringQuantity, 0);
+        QCOMPARE(call(d, MethodId::FeedDocument, in).error, int(D_BADPARAM));
+        QCOMPARE(call(d, MethodId::SysAdminCancelCheck).error, int(D_WRONGSTATE)); // no receipt open
+        QCOMPARE(call(d, MethodId::OpenSession).error, 0);
+        d.setMode(8);
+        QCOMPARE(call(d, MethodId::SysAdminCancelCheck).error, 0);
+        QCOMPARE(call(d, MethodId::GetShortECRStatus).out.toInt(PropId::ECRMode), 2);
+    }
+
     void errorDescriptionsForAllCodes()
     {
         Device d({});

@@ -538,6 +538,29 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::GetShortECRStatus).out.toInt(PropId::ECRMode), over ? 3 : 2);
     }
 
+    // With an OFD server and port the register delivers its documents after the delay; without
+    // them nothing leaves.
+    void virtualOfd()
+    {
+        Device d({});
+        d.module<FiscalStorage>()->ofdDelayMs = 0;
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(call(d, MethodId::FNGetInfoExchangeStatus).out.toInt(PropId::MessageCount), 1);
+        QCOMPARE(writeTable(d, 19, 1, QStringLiteral("ofd.example")), 0);
+        QCOMPARE(call(d, MethodId::FNGetInfoExchangeStatus).out.toInt(PropId::MessageCount), 1); // no port yet
+        QCOMPARE(writeTable(d, 19, 2, qlonglong(7777)), 0);
+        const Reply st = call(d, MethodId::FNGetInfoExchangeStatus);
+        QCOMPARE(st.out.toInt(PropId::MessageCount), 0);
+        QCOMPARE(st.out.toInt(PropId::InfoExchangeStatus), 0);
+        QCOMPARE(find(d, 1).out.toBool(PropId::OFDTicketReceived), true);
+        // A long delay keeps a new document waiting.
+        d.module<FiscalStorage>()->ofdDelayMs = 3600 * 1000;
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(call(d, MethodId::FNGetUnconfirmedDocCount).out.toInt64(PropId::DocumentCount), 1);
+        d.setClockOffset(2 * HourMs);
+        QCOMPARE(call(d, MethodId::FNGetUnconfirmedDocCount).out.toInt64(PropId::DocumentCount), 0);
+    }
+
     // Reads whose result a caller may not examine: a failed one leaves no old document behind.
     void failedReadsLeaveNothing()
     {
