@@ -474,8 +474,8 @@ int FiscalStorage::begin(int openDoc)
             return FnWrongState;
         break;
     case OpenReregReplace:
-        // On the new FN, or on the old one still in fiscal mode; never within a shift.
-        if ((m_life != FnConfigured && !fiscal()) || m_sessionOpen)
+        // Only the new FN reports that it replaced the old one.
+        if (m_life != FnConfigured)
             return FnWrongState;
         break;
     case OpenRereg:
@@ -757,6 +757,13 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
 
 int FiscalStorage::registerKkt(const RegistrationData& data, FnStamp& stamp)
 {
+    // A registration report over a begun replacement is that re-registration.
+    if (m_openDoc == OpenReregReplace) {
+        RegistrationData replacement = data;
+        if (replacement.reasonCode == 0)
+            replacement.reasonCode = 1;
+        return reregisterKkt(replacement, stamp);
+    }
     if (m_life != FnConfigured)
         return FnWrongState;
     if (const int rc = checkNewDocument(OpenRegistration))

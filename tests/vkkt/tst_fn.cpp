@@ -105,8 +105,8 @@ private Q_SLOTS:
         QTest::newRow("fiscal shift begin/close documents")
             << "FNBuildRegistrationReport:0 FNBeginCloseSession:2 FNBeginOpenSession:0 OpenSession:0 FNBeginOpenSession:2 "
                "FNBeginCloseSession:0 PrintReportWithCleaning:0";
-        QTest::newRow("fiscal mode: no registration begins, a replacement may")
-            << "FNBuildRegistrationReport:0 FNBeginRegistrationReport:2:0 FNBeginRegistrationReport:0:1 FNCancelDocument:0";
+        QTest::newRow("fiscal mode: no registration or replacement begins")
+            << "FNBuildRegistrationReport:0 FNBeginRegistrationReport:2:0 FNBeginRegistrationReport:2:1 FNBeginRegistrationReport:0:2 FNCancelDocument:0";
     }
     void lifeCycle()
     {
@@ -319,6 +319,17 @@ private Q_SLOTS:
         d.control([](Device& dev) { dev.module<FiscalStorage>()->replace(false); });
         QVERIFY(call(d, MethodId::FNGetSerial).out.toString(PropId::SerialNumber) != oldSerial);
         QCOMPARE(lifeState(d), 1);
+        // A registration report over a begun replacement is the replacement's re-registration.
+        {
+            Device copy({});
+            QCOMPARE(run(copy, MethodId::FNBuildRegistrationReport, registration()), 0);
+            QCOMPARE(run(copy, MethodId::FNCloseFiscalMode), 0);
+            copy.control([](Device& dev) { dev.module<FiscalStorage>()->replace(true); });
+            QCOMPARE(run(copy, MethodId::FNBeginRegistrationReport, number(PropId::ReportTypeInt, 1)), 0);
+            QCOMPARE(run(copy, MethodId::FNBuildRegistrationReport, registration()), 0);
+            QCOMPARE(find(copy, 1).out.toInt(PropId::DocumentType), 11);
+            QCOMPARE(find(copy, 1).out.toInt(PropId::RegistrationReasonCode), 1);
+        }
         // Only the replacement reason may start the new FN.
         QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, registration(Inn10, 1, 0, 2)), 2);
         const Reply r = call(d, MethodId::FNBuildReregistrationReport, registration(Inn10, 1, 0, 1));
