@@ -528,6 +528,49 @@ private Q_SLOTS:
         QCOMPARE(ffd::toString(*ffd::find(*items, 1048)), error ? QStringLiteral("ИЗ ТАБЛИЦЫ") : QStringLiteral("ИП ИВАНОВ"));
     }
 
+    // One tag from the driver's tag properties into the open document, by its type.
+    void sendTag_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QByteArray>("stored"); // the value bytes in the document
+        QTest::newRow("string") << 1203 << 7 << QVariant(QStringLiteral("500100732259")) << 0 << QByteArray("500100732259");
+        QTest::newRow("byte") << 1057 << 0 << QVariant(4) << 0 << QByteArray::fromHex("04");
+        QTest::newRow("byte too big") << 1057 << 0 << QVariant(256) << 9 << QByteArray();
+        QTest::newRow("string too long") << 1203 << 7 << QVariant(QStringLiteral("5001007322591")) << 0x18 << QByteArray();
+        QTest::newRow("empty string") << 1203 << 7 << QVariant(QString()) << 9 << QByteArray();
+        QTest::newRow("unknown type") << 1203 << 4 << QVariant(1) << 9 << QByteArray();
+        QTest::newRow("FN's own tag") << 1040 << 2 << QVariant(7) << 0x18 << QByteArray();
+    }
+    void sendTag()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(int, error);
+        QFETCH(QByteArray, stored);
+        Device d({});
+        FieldValues in;
+        in.set(PropId::TagNumber, tag);
+        in.set(PropId::TagType, type);
+        in.set(type == 7 ? PropId::TagValueStr : PropId::TagValueInt, value);
+        QCOMPARE(run(d, MethodId::FNSendTag, in), 2); // no open document
+        QCOMPARE(run(d, MethodId::FNBeginRegistrationReport, number(PropId::ReportTypeInt, 0)), 0);
+        QCOMPARE(run(d, MethodId::FNSendTag, in), error);
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        const auto items = ffd::parse(d.module<FiscalStorage>()->document(1)->tlv);
+        QVERIFY(items);
+        const ffd::Tlv* t = ffd::find(*items, tag);
+        if (error == 0) {
+            QVERIFY(t);
+            QCOMPARE(t->value, stored);
+        } else if (tag == 1203) {
+            QVERIFY(!t);
+        }
+    }
+
     // The register and the FN agree on when the shift's 24 hours are over.
     void shiftLimitBoundary_data()
     {
