@@ -8,4 +8,5 @@ set(SHELLCORE_SOURCES
   hostnamedialog.h hostnamedialog.cpp
   resultmemo.h resultmemo.cpp
   errorbox.h errorbox.cpp
+  digitedit.h digitedit.cpp
 )

@@ -33,7 +33,9 @@ void registerServiceCommands(Device& d)
 
     // The factory number is written once; a register that has one refuses another.
     d.addCommand(MethodId::SetSerialNumber, Access::Admin, [&d](Context& c) {
-        if (!d.state().serialNumber.isEmpty())
+        // Zeros only are what a register without a number reports.
+        const QString stored = d.state().serialNumber.trimmed();
+        if (stored.count(u'0') != stored.size())
             return int(D_WRONGSTATE);
         const QString serial = c.in.toString(P::SerialNumber).trimmed();
         bool digits = !serial.isEmpty() && serial.size() <= 20;

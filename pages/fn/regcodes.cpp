@@ -62,6 +62,19 @@ QVector<TRegCodeBit> WorkModeExBits()
     };
 }
 
+QVector<TRegCodeBit> AgentBits()
+{
+    return {
+        {0, tr_("Банк. пл. агент"), tr_("Банк. плат. агент")},
+        {1, tr_("Банк. пл. субагент"), tr_("Банк. плат. субагент")},
+        {2, tr_("Пл. агент"), tr_("Плат. агент")},
+        {3, tr_("Пл. субагент"), tr_("Плат. субагент")},
+        {4, tr_("Поверенный"), tr_("Поверенный")},
+        {5, tr_("Комиссионер"), tr_("Комиссионер")},
+        {6, tr_("Агент"), tr_("Агент")},
+    };
+}
+
 QVector<TRegCodeBit> ReasonCodeBits()
 {
     static const char* const texts[] = {

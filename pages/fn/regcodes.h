@@ -15,6 +15,9 @@ struct TRegCodeBit {
 QVector<TRegCodeBit> TaxSystemBits();
 QVector<TRegCodeBit> WorkModeBits();
 QVector<TRegCodeBit> WorkModeExBits();
+// The agent sign, bits 0-6: CheckBox is the test bench's caption, Text the wizard's caption and
+// the report's label.
+QVector<TRegCodeBit> AgentBits();
 // Bits 0-21 and 31; the dialog's caption is "<bit + 1>. <text>".
 QVector<TRegCodeBit> ReasonCodeBits();
 // Bits of the reason mask that mean something: 0-21 and 31.

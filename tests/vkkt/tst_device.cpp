@@ -149,6 +149,8 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::ReadSerialNumber).out.toString(PropId::SerialNumber), QString());
         for (const char* bad : {"", "0000", "12AB", "123456789012345678901"})
             QCOMPARE(set(QString::fromLatin1(bad)), int(D_BADPARAM));
+        // A register that reports zeros has no number yet.
+        d.control([](Device& dev) { dev.state().serialNumber = QStringLiteral("0000000000"); });
         QCOMPARE(set(QStringLiteral("0012345678")), 0);
         QCOMPARE(set(QStringLiteral("0087654321")), int(D_WRONGSTATE));
         QCOMPARE(call(d, MethodId::ReadSerialNumber).out.toString(PropId::SerialNumber), QStringLiteral("0012345678"));

@@ -154,8 +154,6 @@ private Q_SLOTS:
     // The wrappers raise the last code after the bound instead of looping for ever.
     void wrapperEndsWithCheck()
     {
-        if (Driver().FNSendTag() == 55)
-            QSKIP("the virtual register does not take FNSendTag yet");
         ManualClock clock;
         SetRetryClock(&clock);
         device()->setBusy(80, -1);

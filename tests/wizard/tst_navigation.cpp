@@ -448,7 +448,7 @@ private Q_SLOTS:
         p.ReasonCodesEx = 0x80000000u;
         ClearRegParams(p);
         for (const QString& s : {p.INN, p.RNM, p.User, p.Cashier, p.Address, p.AutomatNumber, p.TaxOfficeURL, p.SenderEmail,
-                                 p.PayPlace, p.OFDName, p.OFDUrl, p.OFDINN, p.OFDServer, p.CashierINN})
+                                 p.PayPlace, p.OFDName, p.OFDUrl, p.OFDINN, p.OFDServer, p.CashierINN, p.ServerKM})
             QVERIFY(s.isEmpty());
         QCOMPARE(int(p.TaxSystem) + p.Agent + p.WorkMode + p.WorkModeEx, 4 * 255);
         QCOMPARE(p.ReasonCode, 255);
@@ -456,9 +456,8 @@ private Q_SLOTS:
         QCOMPARE(p.OFDPort, 0);
         QVERIFY(p.FirstTime && p.OFDEnabled && p.NewFN);
         QCOMPARE(p.FNSerial, QStringLiteral("x"));
-        QCOMPARE(p.ServerKM, QStringLiteral("x"));
         QCOMPARE(p.DocNumber, 5);
-        QCOMPARE(p.PortKM, 8);
+        QCOMPARE(p.PortKM, 0);
         QCOMPARE(p.ReasonCodesEx, 0x80000000u);
     }
 
@@ -467,6 +466,7 @@ private Q_SLOTS:
     {
         PageA* a = nullptr;
         PageB* b = nullptr;
+        CreateDriver(); // the page asks the device for its OFD table
         open({make<PageA>(&a), make<PageB>(&b), make<TfmSelectWorkType>()});
         a->next = &PageB::staticMetaObject;
         b->next = &TfmSelectWorkType::staticMetaObject;
@@ -477,7 +477,8 @@ private Q_SLOTS:
         QCOMPARE(window->PageIndex(), 2);
         QVERIFY(Controller().RegParams.INN.isEmpty());
         QVERIFY(Controller().RegParams.FirstTime);
-        QVERIFY(!button("btnNext")->isEnabled()); // the step itself is not built yet
+        QVERIFY(button("btnNext")->isEnabled());
+        QVERIFY(!Driver().Connected());
         Controller().Prev();
         QCOMPARE(window->PageIndex(), 0);
     }

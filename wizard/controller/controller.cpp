@@ -24,6 +24,9 @@ void ClearRegParams(TRegParams& p)
     p.ReasonCode = 255;
     p.FFD = 255;
     p.OFDPort = 0;
+    // A marking-code server from an earlier job or another device must not be registered again.
+    p.ServerKM.clear();
+    p.PortKM = 0;
 }
 
 TController& Controller()

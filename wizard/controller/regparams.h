@@ -30,7 +30,7 @@ struct TRegParams {
     QString OFDServer;
     int OFDPort = 0;
     QString CashierINN;
-    // Kept by ClearRegParams from here on.
+    // Kept by ClearRegParams from here on, except the marking-code server at the end.
     QString X5FactoryCode;
     int DocType = 0;
     bool PrinterInAutomat = false;
@@ -50,5 +50,6 @@ struct TRegParams {
     int PortKM = 0;
 };
 
-// Resets the data a job collects anew; the job flags and the run's results stay.
+// Resets the data a job collects anew (the marking-code server too); the job flags and the run's
+// results stay.
 void ClearRegParams(TRegParams& p);

@@ -34,6 +34,9 @@ private:
 
 [[noreturn]] void RaiseError(const QString& message);
 
+// A warning question with OK and Cancel, Cancel the default; Cancel ends the action silently.
+void ConfirmOrAbort(QWidget* parent, const QString& title, const QString& question);
+
 // The message of the exception being handled (call inside a catch block).
 QString CurrentExceptionMessage();
 

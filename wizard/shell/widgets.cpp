@@ -1,5 +1,6 @@
 #include "wizard/shell/widgets.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -28,6 +29,16 @@ TIpEdit::TIpEdit(QWidget* parent) : QLineEdit(parent)
     static const QRegularExpression re(QStringLiteral("^\\s*\\d{0,3}(\\.\\d{0,3}){0,3}\\s*$"));
     setValidator(new QRegularExpressionValidator(re, this));
     setMaxLength(20);
+}
+
+void SetFieldEnabled(QWidget* field, bool enabled)
+{
+    field->setEnabled(enabled);
+    QPalette pal = field->palette();
+    const QColor colour = QApplication::palette(field).color(enabled ? QPalette::Base : QPalette::Button);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(g, QPalette::Base, colour);
+    field->setPalette(pal);
 }
 
 TBusyIndicator::TBusyIndicator(QWidget* parent) : QProgressBar(parent)

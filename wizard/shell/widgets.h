@@ -16,6 +16,10 @@ public:
     std::optional<QString> Address() const { return NormalizeIPv4(text()); }
 };
 
+// Enables a data field and paints it as the pages do: the window colour when it can be edited,
+// the button face when not, so a locked field reads as part of the form.
+void SetFieldEnabled(QWidget* field, bool enabled);
+
 // An endless progress bar shown while something runs in the background.
 class TBusyIndicator : public QProgressBar {
     Q_OBJECT

@@ -1,0 +1,80 @@
+#include "wizard/pages/closefn.h"
+#include "wizard/controller/controller.h"
+#include "wizard/controller/driverops.h"
+#include "wizard/pages/labeltext.h"
+#include "wizard/pages/pending.h"
+#include "wizard/pages/x5hooks.h"
+#include "wizard/shell/guard.h"
+#include "zelmor/zelmor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfmCloseFN::TfmCloseFN(QWidget* parent) : TParamPage(QStringLiteral("Закрытие архива ФН"), parent)
+{
+    setObjectName(QStringLiteral("fmCloseFN"));
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    QFont bold = lblStatus->font();
+    bold.setBold(true);
+    lblStatus->setFont(bold);
+
+    // X5 mode: the closing report file.
+    pnlX5 = new QWidget(this);
+    pnlX5->setObjectName(QStringLiteral("pnlX5"));
+    auto* caption = new QLabel(QStringLiteral("Код завода:"), pnlX5);
+    edtX5FactoryCode = new QLineEdit(pnlX5);
+    edtX5FactoryCode->setObjectName(QStringLiteral("edtX5FactoryCode"));
+    caption->setBuddy(edtX5FactoryCode);
+    btnSaveX5 = new QPushButton(QStringLiteral("Сохранить в формате X5..."), pnlX5);
+    btnSaveX5->setObjectName(QStringLiteral("btnSaveX5"));
+    PageButton(btnSaveX5);
+    auto* x5 = new QHBoxLayout(pnlX5);
+    x5->setContentsMargins(0, 0, 0, 0);
+    x5->addWidget(caption);
+    x5->addWidget(edtX5FactoryCode, 1);
+    x5->addWidget(btnSaveX5);
+    pnlX5->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 30, 40, 20);
+    layout->addWidget(lblStatus);
+    layout->addSpacing(20);
+    layout->addWidget(pnlX5);
+    layout->addStretch(1);
+
+    connect(btnSaveX5, &QPushButton::clicked, this, [this] { Guarded(this, [this] { SaveX5(); }); });
+}
+
+void TfmCloseFN::OnShow()
+{
+    pnlX5->hide();
+    lblStatus->clear();
+    TDisconnectGuard disconnect;
+    zelmor::Zelmor& d = Driver();
+    const int rc = d.FNCloseFiscalMode();
+    if (rc != 0) {
+        lblStatus->setText(QStringLiteral("Ошибка при закрытии архива ФН: %1, %2").arg(rc).arg(d.ResultCodeDescription()));
+        SetLabelColor(lblStatus, Qt::red);
+        return;
+    }
+    lblStatus->setText(QStringLiteral("Архив ФН успешно закрыт "));
+    SetLabelColor(lblStatus, Qt::black);
+    const TX5RunHooks& x5 = X5RunHooks();
+    if (Controller().X5Mode && x5.CollectCloseFN && x5.SaveCloseFNReport) {
+        x5.CollectCloseFN();
+        pnlX5->show();
+    }
+}
+
+void TfmCloseFN::Next() { Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject; }
+
+void TfmCloseFN::SaveX5()
+{
+    if (const auto& save = X5RunHooks().SaveCloseFNReport)
+        save(this, edtX5FactoryCode->text());
+}
