@@ -682,10 +682,13 @@ private Q_SLOTS:
         auto* p = page<TfmFiscalizationInfo>();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("отчет"));
-        onModal([path](QWidget* w) {
+        // The directory first, then the typed name: selectFile() with a whole path moves the
+        // dialog's folder asynchronously, and the name could land in the old one.
+        onModal([&dir](QWidget* w) {
             auto* dlg = qobject_cast<QFileDialog*>(w);
             QVERIFY(dlg);
-            dlg->selectFile(path);
+            dlg->setDirectory(dir.path());
+            dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("отчет"));
             static_cast<QDialog*>(dlg)->accept();
         });
         child(p, "btnSave")->click();

@@ -33,7 +33,7 @@ bool isBusy(int code) { return code == zelmor::D_BUSYPRINTING || code == zelmor:
 
 void SetDriverFactory(TDriverFactory f) { factory() = std::move(f); }
 
-void CreateDriver()
+void quillon::CreateDriver()
 {
     if (driverSlot())
         return;
@@ -49,11 +49,11 @@ void CreateDriver()
     driverSlot() = std::move(d);
 }
 
-void FreeDriver() { driverSlot().reset(); }
+void quillon::FreeDriver() { driverSlot().reset(); }
 
-zelmor::Zelmor* DriverOrNull() { return driverSlot().get(); }
+zelmor::Zelmor* quillon::DriverOrNull() { return driverSlot().get(); }
 
-zelmor::Zelmor& Driver()
+zelmor::Zelmor& quillon::Driver()
 {
     if (!driverSlot())
         RaiseError(QStringLiteral("Драйвер ФР не загружен"));

@@ -17,6 +17,9 @@ class Zelmor;
 using TDriverFactory = std::function<std::unique_ptr<zelmor::Zelmor>()>;
 void SetDriverFactory(TDriverFactory factory);
 
+// The test bench's driver accessor has the same names: a namespace of their own lets both
+// programs' pages live in one process.
+namespace quillon {
 // Creates the driver object when there is none and suspends its OFD exchange; raises when it
 // cannot be created.
 void CreateDriver();
@@ -24,6 +27,11 @@ void FreeDriver();
 zelmor::Zelmor* DriverOrNull();
 // The driver object; raises "Драйвер ФР не загружен" when there is none.
 zelmor::Zelmor& Driver();
+} // namespace quillon
+using quillon::CreateDriver;
+using quillon::Driver;
+using quillon::DriverOrNull;
+using quillon::FreeDriver;
 
 // Non-zero: raises "Ошибка <code>, <ResultCodeDescription>".
 void Check(int code);

@@ -3,7 +3,6 @@
 #include "wizard/shell/guard.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 QString DefaultTaxOfficeURL() { return QStringLiteral("www.nalog.gov.ru"); }
@@ -80,9 +79,3 @@ int RequirePort(QLineEdit* edit, const QString& name)
     RaiseError(QStringLiteral("Некорректное значение в поле \"%1\"").arg(name));
 }
 
-bool AskOkCancel(QWidget* parent, const QString& title, const QString& question, bool cancelIsDefault)
-{
-    QMessageBox box(QMessageBox::Warning, title, LabelText(question), QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.setDefaultButton(cancelIsDefault ? QMessageBox::Cancel : QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
-}

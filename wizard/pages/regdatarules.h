@@ -32,5 +32,3 @@ void RequireText(QLineEdit* edit, const QString& name);
 // Refuses with "Некорректное значение в поле "<name>"" unless the edit holds a port 1…65535.
 int RequirePort(QLineEdit* edit, const QString& name);
 
-// An OK/Cancel question; true when answered OK.
-bool AskOkCancel(QWidget* parent, const QString& title, const QString& question, bool cancelIsDefault);

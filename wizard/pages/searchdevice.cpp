@@ -95,6 +95,8 @@ void TfmSearchDevice::OnShow()
 void TfmSearchDevice::Start()
 {
     imgProgress->Start();
+    // Not the end of the last search: the view shows that only once its timer looks.
+    lblStatus->setText(QStringLiteral("Поиск устройств.."));
     btnRepeat->setEnabled(false);
     btnStop->setEnabled(true);
     lvDevices->clear();

@@ -6,11 +6,18 @@
 
 void RaiseError(const QString& message) { throw EWizardError(message); }
 
+bool AskOkCancel(QWidget* parent, const QString& title, const QString& question, bool cancelIsDefault)
+{
+    QString text = question;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setDefaultButton(cancelIsDefault ? QMessageBox::Cancel : QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
 void ConfirmOrAbort(QWidget* parent, const QString& title, const QString& question)
 {
-    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok)
+    if (!AskOkCancel(parent, title, question, true))
         throw EAbort();
 }
 

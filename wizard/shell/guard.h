@@ -36,6 +36,8 @@ private:
 
 // A warning question with OK and Cancel, Cancel the default; Cancel ends the action silently.
 void ConfirmOrAbort(QWidget* parent, const QString& title, const QString& question);
+// A warning with OK and Cancel; true when answered OK. CR LF in the text are plain line breaks.
+bool AskOkCancel(QWidget* parent, const QString& title, const QString& question, bool cancelIsDefault);
 
 // The message of the exception being handled (call inside a catch block).
 QString CurrentExceptionMessage();

@@ -98,6 +98,8 @@ QString WizardCaption(const QString& version, bool x5Mode)
 
 bool DetectX5Mode(const QString& programDir) { return QFile::exists(QDir(programDir).filePath(QStringLiteral("X5.ini"))); }
 
+namespace quillon {
+
 TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
 {
     TController& c = Controller();
@@ -358,3 +360,5 @@ void TfmMain::closeEvent(QCloseEvent* event)
     BroadcastClose();
     QWidget::closeEvent(event);
 }
+
+} // namespace quillon

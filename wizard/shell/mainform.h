@@ -20,6 +20,9 @@ QString WizardCaption(const QString& version, bool x5Mode);
 // X5 mode: a file "X5.ini" stands in the program's folder.
 bool DetectX5Mode(const QString& programDir);
 
+// The test bench's main window has the same class name: a namespace of its own lets both
+// programs' windows live in one process.
+namespace quillon {
 class TfmMain : public QWidget, public IWizardShell {
     Q_OBJECT
 public:
@@ -71,3 +74,5 @@ private:
     bool FStarted = false;
     TParamPages FPages;
 };
+} // namespace quillon
+using quillon::TfmMain;
