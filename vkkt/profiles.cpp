@@ -73,9 +73,10 @@ QVector<ModelParam> commonParams(int modelId, bool capFN)
         {55, QStringLiteral("Максимальная ширина линии"), n(72)},
         {57, QStringLiteral("СКНО"), b(false)},
         {71, QStringLiteral("Фискальный накопитель"), b(capFN)},
-        {72, QStringLiteral("Таблица параметров ФН"), n(18)},
-        {73, QStringLiteral("Таблица параметров ОФД"), n(19)},
-        {75, QStringLiteral("Таблица номера автомата"), n(24)},
+        // Without an FN these tables do not exist: 0 says so.
+        {72, QStringLiteral("Таблица параметров ФН"), n(capFN ? 18 : 0)},
+        {73, QStringLiteral("Таблица параметров ОФД"), n(capFN ? 19 : 0)},
+        {75, QStringLiteral("Таблица номера автомата"), n(capFN ? 24 : 0)},
     };
 }
 

@@ -302,6 +302,12 @@ private Q_SLOTS:
         QCOMPARE(r.error, 0);
         QCOMPARE(r.out.value(PropId::ModelParamValue), QVariant(false));
         QCOMPARE(call(d, MethodId::GetECRStatus).out.toBool(PropId::FM1IsPresent), true);
+        // The FN, OFD and automat tables it does not have are named by no parameter.
+        for (int param : {72, 73, 75}) {
+            in.set(PropId::ModelParamNumber, param);
+            QCOMPARE(call(d, MethodId::ReadModelParamValue, in).out.value(PropId::ModelParamValue).toLongLong(), 0);
+        }
+        QCOMPARE(d.tables().table(19), nullptr);
     }
 };
 
