@@ -75,27 +75,6 @@ QString outcome(F&& f)
     return {};
 }
 
-// Answers every message box that comes up and remembers "title|text".
-class Boxes : public QObject {
-public:
-    explicit Boxes(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer(answer)
-    {
-        timer.setInterval(5);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            seen << box->windowTitle() + u'|' + box->text();
-            QAbstractButton* b = box->button(this->answer);
-            (b ? b : box->buttons().constFirst())->click();
-        });
-        timer.start();
-    }
-    QMessageBox::StandardButton answer;
-    QStringList seen;
-    QTimer timer;
-};
-
 // Stands in for the pages before the work-type page.
 class StartPage : public TParamPage {
     Q_OBJECT

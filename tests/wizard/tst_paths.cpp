@@ -1,6 +1,7 @@
 // Each job of the wizard driven end to end in its main window, page by page with "Далее >", on a
 // fresh embedded register; then the register's tables and the FN's documents are checked. The
 // test bench's FN page, opened in the same process, finds what the wizard made.
+#include "modalhelper.h"
 #include "testenv.h"
 #include "wizardtest.h"
 
@@ -60,26 +61,6 @@ const QString WrittenSerialBox = QStringLiteral("Информация|Завод
 enum Job { Registration, Reregistration, Replacement, CalculationReport, CloseFN };
 
 std::shared_ptr<vkkt::Device> device() { return vkkt::deviceFor(zelmor::embeddedDataPath()); }
-
-// Answers every message box with OK (or the only button) and remembers "title|text".
-class Boxes : public QObject {
-public:
-    Boxes()
-    {
-        timer.setInterval(5);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            seen << box->windowTitle() + u'|' + box->text();
-            QAbstractButton* ok = box->button(QMessageBox::Ok);
-            (ok ? ok : box->buttons().constFirst())->click();
-        });
-        timer.start();
-    }
-    QStringList seen;
-    QTimer timer;
-};
 
 // What one registration enters.
 struct RegData {
