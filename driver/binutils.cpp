@@ -1,5 +1,5 @@
 #include "driver/binutils.h"
-#include "zelmor/wire.h"
+#include "protocol/wire.h"
 
 #include <cmath>
 

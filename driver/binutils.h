@@ -1,7 +1,7 @@
 #pragma once
 // Byte and hex helpers shared by the test pages. 8-bit strings are QByteArray; a QString that
 // carries bytes holds one code unit per byte (U+0000..U+00FF), never a code-page conversion.
-#include "zelmor/currency.h"
+#include "protocol/currency.h"
 
 #include <QByteArray>
 #include <QString>

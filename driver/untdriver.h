@@ -2,7 +2,7 @@
 // The test bench's driver: the driver component plus the conveniences many pages share, and the
 // one process-wide object behind Driver().
 #include "driver/abort.h"
-#include "zelmor/currency.h"
+#include "protocol/currency.h"
 #include "zelmor/zelmor.h"
 
 #include <QByteArray>

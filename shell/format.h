@@ -19,7 +19,7 @@
 // Padding is counted in QString characters, so Cyrillic texts align. An argument missing or of
 // the wrong kind for its conversion, and a malformed pattern, raise EFormatError; unused
 // arguments are ignored.
-#include "zelmor/currency.h"
+#include "protocol/currency.h"
 
 #include <QString>
 

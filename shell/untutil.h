@@ -2,7 +2,7 @@
 // Small conversion and validation routines shared by the test pages. Strings that carry bytes
 // are QByteArray.
 #include "driver/binutils.h"
-#include "zelmor/currency.h"
+#include "protocol/currency.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "zelmor/links.h"
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
 #include "zelmor/portmap.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 
 #include <QElapsedTimer>
 #include <QFile>

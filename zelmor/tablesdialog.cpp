@@ -1,5 +1,5 @@
 #include "zelmor/tablesdialog.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QDialogButtonBox>

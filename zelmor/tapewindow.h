@@ -1,7 +1,7 @@
 #pragma once
 // The register's paper as a receipt roll: text in the register's fonts, cuts as torn edges.
 // Reads the tape from a source (the driver's link, or a device in this process) and follows it.
-#include "vkkt/tape.h"
+#include "vkkt/print/tape.h"
 
 #include <QWidget>
 #include <functional>

@@ -2,8 +2,8 @@
 #include "zelmor/driversettings.h"
 #include "zelmor/links.h"
 #include "zelmor/portmap.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ using P = PropId;
 #define ZMDEF_Local(N) ZMDEF_Device(N)
 #define ZMDEF_Special(N)
 #define ZM(N, K, C, I, O) ZMDEF_##K(N)
-#include "zelmor/drivertable.def"
+#include "protocol/drivertable.def"
 #undef ZM
 
 namespace {
@@ -522,7 +522,7 @@ int Zelmor::showTablesDlg()
 
 } // namespace zelmor
 
-#include "vkkt/tape.h"
+#include "vkkt/print/tape.h"
 #include "zelmor/tapewindow.h"
 
 namespace zelmor {

@@ -1,7 +1,7 @@
 #pragma once
 // The driver component: named properties, methods returning result codes, a link to a device.
-#include "zelmor/currency.h"
-#include "zelmor/drivertable.h"
+#include "protocol/currency.h"
+#include "protocol/drivertable.h"
 #include "zelmor/driversettings.h"
 
 #include <QByteArray>
@@ -53,7 +53,7 @@ public:
 #define ZP(N, T, D)                                                                                                    \
     ZGET_##T N() const { return get_##T(PropId::N); }                                                                  \
     void set##N(ZSET_##T v) { put_##T(PropId::N, v); }
-#include "zelmor/drivertable.def"
+#include "protocol/drivertable.def"
 #undef ZP
 
     // Methods: each returns the result code, equal to ResultCode() afterwards.
@@ -62,7 +62,7 @@ public:
 #define ZMDECL_Local(N) int N();
 #define ZMDECL_Special(N)
 #define ZM(N, K, C, I, O) ZMDECL_##K(N)
-#include "zelmor/drivertable.def"
+#include "protocol/drivertable.def"
 #undef ZM
 
     bool PropertySupported(const QString& name) const;

@@ -1,8 +1,8 @@
 // The virtual cash register as a server: TCP on the loopback address and a pseudo-terminal.
-#include "vkkt/console.h"
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
-#include "vkkt/server.h"
+#include "vkkt/server/console.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
+#include "vkkt/server/server.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
 #include "zelmor/tapewindow.h"

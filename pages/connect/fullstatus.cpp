@@ -6,7 +6,7 @@
 #include "shell/memofile.h"
 #include "shell/memowriter.h"
 #include "shell/operation.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 // Amounts of the payment kinds beyond the first few, kept between restarts.
-#include "zelmor/currency.h"
+#include "protocol/currency.h"
 
 #include <QDialog>
 #include <QVector>

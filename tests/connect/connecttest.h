@@ -4,9 +4,9 @@
 #include "driver/untdriver.h"
 #include "shell/operation.h"
 #include "testenv.h"
-#include "vkkt/device.h"
-#include "vkkt/peripherals.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/service/peripherals.h"
+#include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
 
 #include <QPlainTextEdit>

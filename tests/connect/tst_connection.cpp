@@ -5,8 +5,8 @@
 #include "connecttest.h"
 #include "pages/connect/connection.h"
 #include "shell/untutil.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 #include "zelmor/zelmor.h"
 
 #include <QCheckBox>

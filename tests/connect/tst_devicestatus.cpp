@@ -5,8 +5,8 @@
 #include "pages/connect/statuslines.h"
 #include "pages/print/printertypes.h"
 #include "shell/format.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 
 #include <QApplication>
 #include <QListWidget>

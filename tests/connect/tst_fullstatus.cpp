@@ -5,7 +5,7 @@
 #include "pages/connect/devicestatus.h"
 #include "pages/connect/fullstatus.h"
 #include "shell/format.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QApplication>

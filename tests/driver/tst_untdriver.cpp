@@ -2,10 +2,10 @@
 #include "driver/untdriver.h"
 
 #include "testenv.h"
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
-#include "zelmor/wire.h"
+#include "protocol/wire.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -3,8 +3,8 @@
 // and answering the pages' questions.
 #include "../connect/connecttest.h"
 #include "modalhelper.h"
-#include "zelmor/drivertable.h"
-#include "zelmor/wire.h"
+#include "protocol/drivertable.h"
+#include "protocol/wire.h"
 
 #include <QMessageBox>
 #include <QtTest>

@@ -5,8 +5,8 @@
 #include "fntest.h"
 #include "pages/fn/fnlines.h"
 #include "shell/digitedit.h"
-#include "vkkt/fn.h"
-#include "zelmor/resultcodes.h"
+#include "vkkt/fn/fn.h"
+#include "protocol/resultcodes.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "shell/controlparams.h"
 #include "driver/binutils.h"
 #include "shell/digitedit.h"
-#include "vkkt/fn.h"
+#include "vkkt/fn/fn.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // Drives a device with the frames the driver sends and decodes its answer.
-#include "vkkt/device.h"
-#include "zelmor/wire.h"
+#include "vkkt/core/device.h"
+#include "protocol/wire.h"
 
 namespace devicecall {
 

@@ -1,8 +1,8 @@
 // The server console turns typed lines into control hooks; bad lines only get a message.
-#include "vkkt/console.h"
-#include "vkkt/device.h"
-#include "vkkt/fn.h"
-#include "zelmor/wire.h"
+#include "vkkt/server/console.h"
+#include "vkkt/core/device.h"
+#include "vkkt/fn/fn.h"
+#include "protocol/wire.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The device model behind the command processor, driven by the same frames the driver sends.
 #include "devicecall.h"
-#include "vkkt/console.h"
-#include "vkkt/device.h"
-#include "vkkt/peripherals.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "vkkt/server/console.h"
+#include "vkkt/core/device.h"
+#include "vkkt/service/peripherals.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,13 +2,13 @@
 // documents it makes and keeps, registrations, shifts, and what survives a killed server.
 #include "devicecall.h"
 #include "testenv.h"
-#include "vkkt/device.h"
-#include "vkkt/fn.h"
-#include "vkkt/peripherals.h"
-#include "vkkt/shift.h"
+#include "vkkt/core/device.h"
+#include "vkkt/fn/fn.h"
+#include "vkkt/service/peripherals.h"
+#include "vkkt/shift/shift.h"
 #include "vkktserver.h"
-#include "zelmor/ffd.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/ffd.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QJsonArray>

@@ -1,11 +1,11 @@
 // The register's interfaces and what it senses: exchange parameters per interface, the speed of
 // its serial port, the interface a status reports, the reset of its state, paper, lid, drawer,
 // key updates and the previous mode.
-#include "vkkt/console.h"
-#include "vkkt/device.h"
-#include "vkkt/peripherals.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "vkkt/server/console.h"
+#include "vkkt/core/device.h"
+#include "vkkt/service/peripherals.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

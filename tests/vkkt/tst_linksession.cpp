@@ -1,6 +1,6 @@
 // The register's side of the line protocol.
-#include "vkkt/linksession.h"
-#include "zelmor/wire.h"
+#include "vkkt/server/linksession.h"
+#include "protocol/wire.h"
 
 #include <QtTest>
 

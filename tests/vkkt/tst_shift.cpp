@@ -1,10 +1,10 @@
 // Shifts, their registers and reports, driven by the frames the driver sends; receipts come in
 // through the model's API as the receipt commands will bring them.
 #include "devicecall.h"
-#include "vkkt/device.h"
-#include "vkkt/shift.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "vkkt/core/device.h"
+#include "vkkt/shift/shift.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Device tables (structure, limits, values, persistence) and the texts of result codes.
-#include "vkkt/profiles.h"
-#include "vkkt/tables.h"
-#include "zelmor/resultcodes.h"
+#include "vkkt/core/profiles.h"
+#include "vkkt/core/tables.h"
+#include "protocol/resultcodes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -7,15 +7,15 @@
 
 #include "pages/fn/innrnm.h"
 
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/shell/mainform.h"
 #include "zelmor/driversettings.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 #include "testenv.h"
 #include "wizardtest.h"
 
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
 #include "wizard/controller/driverops.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/zelmor.h"

@@ -9,9 +9,9 @@
 #include "pages/fn/innrnm.h"
 #include "pages/print/printertypes.h"
 #include "shell/errorbox.h"
-#include "vkkt/device.h"
-#include "vkkt/fn.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/fn/fn.h"
+#include "vkkt/core/registry.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/ofdtemplates.h"
@@ -20,7 +20,7 @@
 #include "wizard/shell/mainform.h"
 #include "wizard/shell/pagetable.h"
 #include "zelmor/driversettings.h"
-#include "zelmor/ffd.h"
+#include "protocol/ffd.h"
 
 #include <QAbstractButton>
 #include <QApplication>

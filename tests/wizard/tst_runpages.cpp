@@ -6,9 +6,9 @@
 #include "wizardtest.h"
 
 #include "pages/fn/innrnm.h"
-#include "vkkt/device.h"
-#include "vkkt/fn.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/fn/fn.h"
+#include "vkkt/core/registry.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/connectdevice.h"

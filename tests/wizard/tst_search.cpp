@@ -3,8 +3,8 @@
 #include "testenv.h"
 #include "wizardtest.h"
 
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/pending.h"
@@ -14,7 +14,7 @@
 #include "wizard/search/zelmorsearchdevice.h"
 #include "wizard/shell/mainform.h"
 #include "zelmor/driversettings.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QDir>

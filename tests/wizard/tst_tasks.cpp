@@ -3,8 +3,8 @@
 #include "testenv.h"
 #include "wizardtest.h"
 
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/tasks/checklantask.h"

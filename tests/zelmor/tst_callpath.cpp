@@ -1,11 +1,11 @@
 // The call path against the embedded register: result codes, descriptions, exchanged bytes,
 // persistence and the port being held by one process.
 #include "testenv.h"
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 #include "zelmor/zelmor.h"
 
 #include <QProcess>

@@ -4,8 +4,8 @@
 #include "vkktserver.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
-#include "zelmor/resultcodes.h"
-#include "zelmor/wire.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 #include "zelmor/zelmor.h"
 
 #include <QElapsedTimer>

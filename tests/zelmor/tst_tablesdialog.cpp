@@ -1,10 +1,10 @@
 // The driver's table editor against the embedded register: the table list, the cells with their
 // names, types and limits, and edits written at once or refused with the reason shown.
 #include "testenv.h"
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/tablesdialog.h"
 #include "zelmor/zelmor.h"
 

@@ -1,9 +1,9 @@
 // The paper tape: what the register printed reaches the tape window over any link, in order,
 // without touching the driver's result properties.
 #include "testenv.h"
-#include "vkkt/device.h"
-#include "vkkt/registry.h"
-#include "vkkt/tape.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
+#include "vkkt/print/tape.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/tapewindow.h"
 #include "zelmor/zelmor.h"

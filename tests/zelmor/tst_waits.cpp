@@ -2,11 +2,11 @@
 // cannot end times out in its time, one whose condition comes ends then; writing Connected
 // connects and disconnects; the embedded port answers at the speed the register was set to.
 #include "testenv.h"
-#include "vkkt/device.h"
-#include "vkkt/peripherals.h"
-#include "vkkt/registry.h"
+#include "vkkt/core/device.h"
+#include "vkkt/service/peripherals.h"
+#include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "wizard/controller/driverops.h"
 #include "wizard/shell/guard.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QMetaType>

@@ -9,7 +9,7 @@
 #include "wizard/report/registrationslip.h"
 #include "wizard/shell/guard.h"
 #include "wizard/tasks/clock.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QFontDatabase>

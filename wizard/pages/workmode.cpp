@@ -6,7 +6,7 @@
 #include "wizard/pages/runpages.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "shell/notifythread.h"
 #include "wizard/search/baudrate.h"
 #include "wizard/shell/guard.h"
-#include "zelmor/resultcodes.h"
+#include "protocol/resultcodes.h"
 
 #include <QMutexLocker>
 

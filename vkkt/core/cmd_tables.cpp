@@ -1,0 +1,112 @@
+// Device table commands: structure and values.
+#include "vkkt/core/commands.h"
+#include "vkkt/core/device.h"
+#include "protocol/resultcodes.h"
+
+namespace vkkt {
+
+using namespace zelmor;
+using P = PropId;
+
+namespace {
+
+void putFieldStruct(FieldValues& out, const FieldDef& f)
+{
+    out.set(P::FieldName, f.name);
+    out.set(P::FieldType, f.isString);
+    out.set(P::FieldSize, f.size);
+    out.set(P::MINValueOfField, qlonglong(f.isString ? 0 : f.min));
+    out.set(P::MAXValueOfField, qlonglong(f.isString ? 0 : f.max));
+}
+
+// Service settings (table 10) are written with the firmware's fixed service password.
+constexpr quint32 ServicePassword = 0;
+
+} // namespace
+
+void registerTableCommands(Device& d)
+{
+    d.addCommand(MethodId::GetTableStruct, Access::Operator, [&d](Context& c) {
+        const TableDef* t = d.tables().table(c.in.toInt(P::TableNumber));
+        if (!t)
+            return int(D_NOTABLE);
+        c.out.set(P::TableName, t->name);
+        c.out.set(P::RowNumber, t->rows);
+        c.out.set(P::FieldNumber, int(t->fields.size()));
+        return 0;
+    });
+
+    d.addCommand(MethodId::GetFieldStruct, Access::Operator, [&d](Context& c) {
+        const FieldDef* f = d.tables().field(c.in.toInt(P::TableNumber), c.in.toInt(P::FieldNumber));
+        if (!f)
+            return int(D_NOTABLE);
+        putFieldStruct(c.out, *f);
+        return 0;
+    });
+
+    d.addCommand(MethodId::ReadTable, Access::Operator, [&d](Context& c) {
+        const int table = c.in.toInt(P::TableNumber), row = c.in.toInt(P::RowNumber), field = c.in.toInt(P::FieldNumber);
+        const TableDef* t = d.tables().table(table);
+        const FieldDef* f = d.tables().field(table, field);
+        if (!t || !f || row < 1 || row > t->rows)
+            return int(D_NOTABLE);
+        const QVariant v = d.tables().value(table, row, field);
+        putFieldStruct(c.out, *f);
+        if (f->isString) {
+            c.out.set(P::ValueOfFieldString, v.toString());
+            c.out.set(P::ValueOfFieldInteger, qlonglong(0));
+        } else {
+            c.out.set(P::ValueOfFieldInteger, qlonglong(v.toLongLong()));
+            c.out.set(P::ValueOfFieldString, QString::number(v.toLongLong()));
+        }
+        return 0;
+    });
+
+    // The password is checked here: which one is needed depends on the table.
+    d.addCommand(MethodId::WriteTable, Access::None, [&d](Context& c) {
+        const int table = c.in.toInt(P::TableNumber), row = c.in.toInt(P::RowNumber), field = c.in.toInt(P::FieldNumber);
+        const TableDef* t = d.tables().table(table);
+        const FieldDef* f = d.tables().field(table, field);
+        if (!t || !f || row < 1 || row > t->rows)
+            return int(D_NOTABLE);
+        if (t->writeAccess == 2) {
+            if (c.password != ServicePassword)
+                return int(D_WRONGPASSWORD);
+        } else {
+            const int rc = d.checkPassword(c.password, t->writeAccess == 1 ? Access::Admin : Access::Operator, c.operatorNumber);
+            if (rc != 0)
+                return rc;
+        }
+        QVariant v;
+        if (f->isString) {
+            v = c.in.toString(P::ValueOfFieldString);
+        } else {
+            // Numeric fields take the integer, or decimal text when the caller wrote the string.
+            const QString text = c.in.toString(P::ValueOfFieldString).trimmed();
+            if (!text.isEmpty()) {
+                bool ok = false;
+                const qlonglong n = text.toLongLong(&ok);
+                if (!ok)
+                    return int(D_BADPARAM);
+                v = n;
+            } else {
+                v = qlonglong(c.in.toInt64(P::ValueOfFieldInteger));
+            }
+        }
+        const int rc = d.tables().setValue(table, row, field, v);
+        if (rc != 0)
+            return rc;
+        d.markDirty();
+        const QVariant stored = d.tables().value(table, row, field);
+        putFieldStruct(c.out, *f);
+        if (f->isString) {
+            c.out.set(P::ValueOfFieldString, stored.toString());
+        } else {
+            c.out.set(P::ValueOfFieldInteger, qlonglong(stored.toLongLong()));
+            c.out.set(P::ValueOfFieldString, QString::number(stored.toLongLong()));
+        }
+        return 0;
+    });
+}
+
+} // namespace vkkt

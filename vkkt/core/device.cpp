@@ -1,0 +1,447 @@
+#include "vkkt/core/device.h"
+#include "vkkt/core/commands.h"
+#include "vkkt/core/exchange.h"
+#include "vkkt/fn/fn.h"
+#include "vkkt/service/peripherals.h"
+#include "vkkt/core/storage.h"
+#include "vkkt/print/tape.h"
+#include "protocol/resultcodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace vkkt {
+
+using namespace zelmor;
+
+namespace {
+constexpr int MaxLogLines = 1000;
+const QString StateFile = QStringLiteral("device.json");
+} // namespace
+
+Device::Device(const QString& dataDir, const QString& profileOverride)
+    : m_dataDir(dataDir), m_profileOverride(profileOverride)
+{
+    registerStatusCommands(*this);
+    registerTableCommands(*this);
+    registerPrintCommands(*this);
+    registerServiceCommands(*this);
+    registerReportCommands(*this);
+    registerFnCommands(*this);
+    registerTapeCommands(*this);
+    registerExchangeCommands(*this);
+    registerPeripheralCommands(*this);
+    QMutexLocker lock(&m_mutex);
+    if (!load())
+        resetToFactory();
+}
+
+Device::~Device()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_dirty && m_writable)
+        save();
+}
+
+void Device::setWritable(bool writable)
+{
+    QMutexLocker lock(&m_mutex);
+    m_writable = writable;
+}
+
+void Device::addCommand(MethodId method, Access access, Handler h)
+{
+    const MethodInfo& m = methodInfo(method);
+    Q_ASSERT(m.isDevice());
+    m_commands[m.code] = Command{&m, access, std::move(h)};
+}
+
+void Device::addRawCommand(std::uint16_t code, Access access, Handler h)
+{
+    m_commands[code] = Command{nullptr, access, std::move(h)};
+}
+
+QByteArray Device::process(const QByteArray& command, int portNumber)
+{
+    int delay;
+    QByteArray answer;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_portNumber = portNumber;
+        const int modeBefore = reportedMode(*this);
+        answer = dispatch(command);
+        if (const int mode = reportedMode(*this); mode != modeBefore) {
+            m_state.previousMode = modeBefore;
+            m_dirty = true;
+        }
+        if (m_dirty && !save()) {
+            // What is not on disk did not happen: back to the last saved state, and say so.
+            if (!load())
+                resetToFactory();
+            m_dirty = false;
+            answer = QByteArray(1, char(D_STORAGEFAILED));
+        }
+        delay = m_linkDelayMs;
+        int codeLength = 1;
+        wire::peekCode(command, &codeLength);
+        m_log.append(wire::toHex(command.left(codeLength)) + QStringLiteral(" -> ") + wire::toHex(answer.left(1)));
+        if (m_log.size() > MaxLogLines)
+            m_log.removeFirst();
+    }
+    if (delay > 0)
+        QThread::msleep(ulong(delay));
+    return answer;
+}
+
+QByteArray Device::dispatch(const QByteArray& command)
+{
+    int codeLength = 0;
+    const auto code = wire::peekCode(command, &codeLength);
+    if (!code)
+        return QByteArray(1, char(D_BADLENGTH));
+    auto it = m_commands.find(*code);
+    // Unknown commands are refused before anything else is looked at.
+    if (it == m_commands.end())
+        return QByteArray(1, char(D_NOTSUPPORTED));
+    const Command& cmd = it->second;
+
+    if (m_busy.times != 0 && m_busy.error != 0) {
+        if (m_busy.times > 0)
+            --m_busy.times;
+        return QByteArray(1, char(m_busy.error));
+    }
+    auto inj = m_injections.find(*code);
+    if (inj != m_injections.end()) {
+        const int error = inj->second.error;
+        if (inj->second.times > 0 && --inj->second.times == 0)
+            m_injections.erase(inj);
+        return QByteArray(1, char(error));
+    }
+
+    Context ctx;
+    ctx.raw = command;
+    if (cmd.method) {
+        if (!wire::decodeInputs(*cmd.method, command, ctx.password, ctx.in))
+            return QByteArray(1, char(D_BADLENGTH));
+        if (cmd.method->hasPassword() && cmd.access != Access::None) {
+            const int rc = checkPassword(ctx.password, cmd.access, ctx.operatorNumber);
+            if (rc != 0)
+                return QByteArray(1, char(rc));
+        }
+        const int rc = cmd.handler(ctx);
+        if (rc < 0 || rc > 255)
+            return QByteArray(1, char(D_BADPARAM));
+        return wire::encodeAnswer(*cmd.method, quint8(rc), quint8(ctx.operatorNumber), ctx.out);
+    }
+
+    // Raw commands: the password (when checked) follows the code; the handler forms the data.
+    if (cmd.access != Access::None) {
+        const auto password = wire::getU32(command, codeLength);
+        if (!password)
+            return QByteArray(1, char(D_BADLENGTH));
+        ctx.password = *password;
+        const int rc = checkPassword(ctx.password, cmd.access, ctx.operatorNumber);
+        if (rc != 0)
+            return QByteArray(1, char(rc));
+    }
+    const int rc = cmd.handler(ctx);
+    QByteArray answer(1, char(quint8(rc)));
+    if (rc == 0)
+        answer.append(ctx.rawAnswer);
+    return answer;
+}
+
+int Device::checkPassword(quint32 password, Access access, int& operatorNumber) const
+{
+    // Operators are the rows of table 2; row 30 is the system administrator.
+    const TableDef* t = m_tables.table(2);
+    const int rows = t ? t->rows : 0;
+    if (access == Access::Admin) {
+        if (rows >= 30 && quint32(m_tables.intValue(2, 30, 1)) == password) {
+            operatorNumber = 30;
+            return 0;
+        }
+        return D_WRONGPASSWORD;
+    }
+    for (int row = rows; row >= 1; --row) {
+        if (quint32(m_tables.intValue(2, row, 1)) == password) {
+            operatorNumber = row;
+            return 0;
+        }
+    }
+    return D_WRONGPASSWORD;
+}
+
+void Device::resetToFactory()
+{
+    m_state = DeviceState();
+    m_state.profile = m_profileOverride.isEmpty() ? defaultProfileName() : m_profileOverride;
+    m_profile = profileByName(m_state.profile);
+    m_tables.reset(tableDefinitions(m_profile));
+    for (auto& m : m_modules)
+        m->reset(m_profile);
+    m_dirty = true;
+}
+
+static QJsonObject stateToJson(const DeviceState& s)
+{
+    QJsonObject o;
+    o[u"profile"] = s.profile;
+    o[u"serialNumber"] = s.serialNumber;
+    o[u"clockOffsetMs"] = double(s.clockOffsetMs);
+    o[u"mode"] = s.mode;
+    o[u"advancedMode"] = s.advancedMode;
+    o[u"pointPosition"] = s.pointPosition;
+    o[u"operationsCount"] = s.operationsCount;
+    o[u"sessionNumber"] = s.sessionNumber;
+    o[u"sessionOpen"] = s.sessionOpen;
+    o[u"sessionOpened"] = s.sessionOpened.toString(Qt::ISODateWithMs);
+    o[u"previousMode"] = s.previousMode;
+    return o;
+}
+
+static DeviceState stateFromJson(const QJsonObject& o)
+{
+    DeviceState s;
+    s.profile = o.value(u"profile").toString(s.profile);
+    s.serialNumber = o.value(u"serialNumber").toString();
+    s.clockOffsetMs = qint64(o.value(u"clockOffsetMs").toDouble());
+    s.mode = o.value(u"mode").toInt(s.mode);
+    s.advancedMode = o.value(u"advancedMode").toInt();
+    s.pointPosition = o.value(u"pointPosition").toBool(true);
+    s.operationsCount = o.value(u"operationsCount").toInt();
+    s.sessionNumber = o.value(u"sessionNumber").toInt();
+    s.sessionOpen = o.value(u"sessionOpen").toBool();
+    s.sessionOpened = QDateTime::fromString(o.value(u"sessionOpened").toString(), Qt::ISODateWithMs);
+    s.previousMode = o.value(u"previousMode").toInt();
+    return s;
+}
+
+bool Device::load()
+{
+    if (m_dataDir.isEmpty())
+        return false;
+    QFile f(QDir(m_dataDir).filePath(StateFile));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject root = doc.object();
+    m_state = stateFromJson(root.value(u"state").toObject());
+    if (!m_profileOverride.isEmpty() && m_profileOverride != m_state.profile)
+        return false; // another model was asked for: start it fresh
+    if (!profileNames().contains(m_state.profile))
+        m_state.profile = defaultProfileName();
+    m_profile = profileByName(m_state.profile);
+    m_tables.reset(tableDefinitions(m_profile));
+    m_tables.fromJson(root.value(u"tables").toObject());
+    const QJsonObject modules = root.value(u"modules").toObject();
+    for (auto& m : m_modules) {
+        m->reset(m_profile);
+        if (modules.contains(m->key()))
+            m->load(modules.value(m->key()));
+    }
+    m_dirty = false;
+    m_diskStamp = diskStamp();
+    return true;
+}
+
+bool Device::save()
+{
+    if (m_dataDir.isEmpty())
+        return true;
+    if (!m_writable)
+        return false; // another process holds the folder
+    for (const auto& m : m_modules)
+        if (!m->writeFiles(m_dataDir))
+            return false;
+    QJsonObject root;
+    root[u"format"] = 1;
+    root[u"state"] = stateToJson(m_state);
+    root[u"tables"] = m_tables.toJson();
+    QJsonObject modules;
+    for (const auto& m : m_modules)
+        modules[m->key()] = m->save();
+    root[u"modules"] = modules;
+    const bool ok = writeFileAtomic(QDir(m_dataDir).filePath(StateFile), QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (ok) {
+        m_dirty = false;
+        m_diskStamp = diskStamp();
+    }
+    return ok;
+}
+
+QString Device::diskStamp() const
+{
+    const QFileInfo fi(QDir(m_dataDir).filePath(StateFile));
+    if (!fi.exists())
+        return {};
+    return QStringLiteral("%1/%2").arg(fi.lastModified().toMSecsSinceEpoch()).arg(fi.size());
+}
+
+void Device::reload()
+{
+    QMutexLocker lock(&m_mutex);
+    // Nobody else wrote since this process last did: what is in memory (hooks set meanwhile
+    // included) is newer than the file.
+    if (!m_dataDir.isEmpty() && !m_diskStamp.isEmpty() && diskStamp() == m_diskStamp)
+        return;
+    if (!load())
+        resetToFactory();
+}
+
+bool Device::flush()
+{
+    QMutexLocker lock(&m_mutex);
+    return save();
+}
+
+void Device::injectResult(std::uint16_t code, int error, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    if (error == 0 || times == 0)
+        m_injections.erase(code);
+    else
+        m_injections[code] = Injection{error, times};
+}
+
+void Device::clearInjections()
+{
+    QMutexLocker lock(&m_mutex);
+    m_injections.clear();
+    m_busy = {0, 0};
+}
+
+void Device::setBusy(int error, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_busy = Injection{error, error == 0 ? 0 : times};
+}
+
+void Device::setClockOffset(qint64 ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state.clockOffsetMs = ms;
+    m_dirty = true;
+    save();
+}
+
+qint64 Device::clockOffset() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_state.clockOffsetMs;
+}
+
+void Device::setLinkDelay(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_linkDelayMs = qMax(0, ms);
+}
+
+int Device::linkDelay() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_linkDelayMs;
+}
+
+QStringList Device::commandLog() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_log;
+}
+
+void Device::clearCommandLog()
+{
+    QMutexLocker lock(&m_mutex);
+    m_log.clear();
+}
+
+QStringList Device::printTape() const
+{
+    QMutexLocker lock(&m_mutex);
+    return module<PrintTape>()->textLines();
+}
+
+TapeChunk Device::tapeChunk(qint64 from) const
+{
+    QMutexLocker lock(&m_mutex);
+    return module<PrintTape>()->chunk(from, m_profile, 1 << 20);
+}
+
+void Device::clearPrintTape()
+{
+    QMutexLocker lock(&m_mutex);
+    module<PrintTape>()->clear();
+    m_dirty = true;
+    save();
+}
+
+void Device::setProfile(const QString& name)
+{
+    QMutexLocker lock(&m_mutex);
+    m_profileOverride = name;
+    const QString serial = m_state.serialNumber;
+    resetToFactory();
+    m_state.serialNumber = serial;
+    save();
+}
+
+ModelProfile Device::profile() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_profile;
+}
+
+void Device::control(const std::function<void(Device&)>& f)
+{
+    QMutexLocker lock(&m_mutex);
+    f(*this);
+    m_dirty = true;
+    save();
+}
+
+void Device::setMode(int mode)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state.mode = mode;
+    m_dirty = true;
+    save();
+}
+
+QString Device::serialNumber() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_state.serialNumber;
+}
+
+QDateTime Device::now() const
+{
+    return QDateTime::currentDateTime().addMSecs(m_state.clockOffsetMs);
+}
+
+void Device::printLine(const QString& line, int font)
+{
+    TapeItem item;
+    item.kind = TapeItem::Text;
+    item.font = font;
+    item.text = line;
+    module<PrintTape>()->append(std::move(item));
+    m_dirty = true;
+}
+
+void Device::cut()
+{
+    TapeItem item;
+    item.kind = TapeItem::Cut;
+    module<PrintTape>()->append(std::move(item));
+    m_dirty = true;
+}
+
+} // namespace vkkt

@@ -1,0 +1,181 @@
+#pragma once
+// The virtual cash register: a byte-level command processor in front of the device model.
+#include "vkkt/core/profiles.h"
+#include "vkkt/core/tables.h"
+#include "protocol/drivertable.h"
+#include "protocol/wire.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonValue>
+#include <QMutex>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace vkkt {
+
+using zelmor::FieldValues;
+using zelmor::MethodId;
+using zelmor::PropId;
+
+// Who may run a command: any operator, the system administrator, or nobody without a password check.
+enum class Access { None, Operator, Admin };
+
+// The persistent state of the register itself (everything else lives in its own store).
+struct DeviceState {
+    QString profile;
+    QString serialNumber;        // factory number; empty = not set
+    qint64 clockOffsetMs = 0;    // register clock minus host clock
+    int mode = 4;                // 4: shift closed
+    int advancedMode = 0;
+    bool pointPosition = true;   // amounts with kopecks
+    int operationsCount = 0;
+    int sessionNumber = 0;
+    bool sessionOpen = false;
+    QDateTime sessionOpened;
+    int previousMode = 0;        // the mode before the current one, as the status reports it
+};
+
+struct Context {
+    FieldValues in;
+    FieldValues out;
+    quint32 password = 0;
+    int operatorNumber = 0; // the operator whose password was given
+    QByteArray raw;         // the whole command, for raw handlers
+    QByteArray rawAnswer;   // raw handlers: the data after the error byte
+};
+
+using Handler = std::function<int(Context&)>; // returns the device error code
+
+// A part of the device model with state of its own (shifts and registers, the FN, the tape…),
+// persisted under its key in the device's state file. Handlers run under the device lock.
+class DeviceModule {
+public:
+    virtual ~DeviceModule() = default;
+    virtual QString key() const = 0;
+    // Factory state for a profile.
+    virtual void reset(const ModelProfile& profile) = 0;
+    virtual QJsonValue save() const = 0;
+    // Restores saved state over a reset; invalid parts are skipped.
+    virtual void load(const QJsonValue& value) = 0;
+    // Files of the module's own, written (and synced) before the state that refers to them;
+    // false stops the save, and the command is rolled back.
+    virtual bool writeFiles(const QString& dataDir) { return true; }
+};
+
+class Device {
+public:
+    // State lives in dataDir; an empty dir keeps everything in memory (tests, benchmarks).
+    explicit Device(const QString& dataDir, const QString& profileOverride = {});
+    ~Device();
+
+    // One command in, one answer out: the first answer byte is the error code. portNumber is
+    // the interface it came over, as the long status reports it (0 serial, 2 TCP).
+    QByteArray process(const QByteArray& command, int portNumber = 0);
+    // The speed code of its serial port: a link at another speed gets no answer.
+    int serialBaudCode() const;
+    // Runs f under the device lock and keeps what it changed (the control hooks of modules).
+    void control(const std::function<void(Device&)>& f);
+
+    QString dataDir() const { return m_dataDir; }
+    // Reads the state from disk again (another process may have changed it).
+    void reload();
+    // Writes everything now (the device also saves after every command that changes state).
+    bool flush();
+    // Only the process that holds the data folder writes it (see registry.h).
+    void setWritable(bool writable);
+
+    // Control hooks, for tests and the server console.
+    void injectResult(std::uint16_t code, int error, int times); // times < 0: always; error 0 removes
+    void clearInjections();
+    void setBusy(int error, int times);                         // 75/80 answers to any command; 0 ends
+    void setClockOffset(qint64 ms);
+    qint64 clockOffset() const;
+    void setLinkDelay(int ms);
+    int linkDelay() const;
+    QStringList commandLog() const;                              // "10 -> 00", newest last
+    void clearCommandLog();
+    QStringList printTape() const;                               // text lines, "----" for a cut
+    struct TapeChunk tapeChunk(qint64 from) const;               // for an in-process tape window
+    void clearPrintTape();
+    void setProfile(const QString& name);                        // resets tables to the profile's
+    ModelProfile profile() const;
+    QString serialNumber() const;
+    void setMode(int mode);
+
+    // The register clock.
+    QDateTime now() const;
+
+    // For handler units (each adds its commands to the one dispatcher).
+    void addCommand(MethodId method, Access access, Handler h);
+    void addRawCommand(std::uint16_t code, Access access, Handler h);
+    // Modules are added by the command units while the device is built.
+    template <class T>
+    T& addModule(std::unique_ptr<T> m)
+    {
+        T& ref = *m;
+        m_modules.push_back(std::move(m));
+        return ref;
+    }
+    template <class T>
+    T* module() const
+    {
+        for (const auto& m : m_modules)
+            if (auto* t = dynamic_cast<T*>(m.get()))
+                return t;
+        return nullptr;
+    }
+    // Handlers run under the device lock: these accessors take no lock of their own.
+    DeviceState& state() { return m_state; }
+    const ModelProfile& modelProfile() const { return m_profile; }
+    TableStore& tables() { return m_tables; }
+    // The tape: a text line in a font (1 = the normal one), a cut. Later: graphics, barcodes.
+    void printLine(const QString& line, int font = 1);
+    void cut();
+    void markDirty() { m_dirty = true; }
+    // The interface of the command being handled.
+    int portNumber() const { return m_portNumber; }
+    // 0 and the operator's number, or the device's error code.
+    int checkPassword(quint32 password, Access access, int& operatorNumber) const;
+
+private:
+    struct Command {
+        const zelmor::MethodInfo* method = nullptr; // null for raw commands
+        Access access = Access::Operator;
+        Handler handler;
+    };
+    struct Injection {
+        int error;
+        int times;
+    };
+
+    QByteArray dispatch(const QByteArray& command);
+    void registerCoreCommands();
+    void resetToFactory();
+    bool load();
+    bool save();
+    QString diskStamp() const;
+
+    mutable QMutex m_mutex;
+    QString m_dataDir;
+    QString m_profileOverride;
+    ModelProfile m_profile;
+    DeviceState m_state;
+    TableStore m_tables;
+    std::map<std::uint16_t, Command> m_commands;
+    std::vector<std::unique_ptr<DeviceModule>> m_modules;
+    std::map<std::uint16_t, Injection> m_injections;
+    Injection m_busy{0, 0};
+    int m_linkDelayMs = 0;
+    QStringList m_log;
+    bool m_dirty = false;
+    bool m_writable = true;
+    QString m_diskStamp; // the state file as this process last read or wrote it
+    int m_portNumber = 0;
+};
+
+} // namespace vkkt

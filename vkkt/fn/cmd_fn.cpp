@@ -1,0 +1,462 @@
+// The FN commands: status queries, the open document, registrations, closing the fiscal mode,
+// the calculation-state report, the archive, and the update of the marking-code check keys.
+#include "vkkt/core/commands.h"
+#include "vkkt/fn/fn.h"
+#include "vkkt/service/peripherals.h"
+#include "vkkt/print/printout.h"
+#include "vkkt/shift/shift.h"
+#include "protocol/resultcodes.h"
+
+#include <cmath>
+
+namespace vkkt {
+
+using namespace zelmor;
+using P = PropId;
+
+namespace {
+
+// A document number as the FN numbers them; 0 (none) for anything outside 32 bits.
+quint32 documentNumber(const Context& c)
+{
+    const qint64 n = c.in.toInt64(P::DocumentNumber);
+    return n >= 1 && n <= 0xFFFFFFFFLL ? quint32(n) : 0;
+}
+
+// Raw command: update of the marking-code check keys; the answer byte says how it went.
+constexpr std::uint16_t KeyUpdateCommand = 0xFEE1;
+constexpr int KeysNoServer = 0xFF;
+constexpr int KeysNotNeeded = 0xFE;
+// Keys an update brings.
+constexpr int KeysPerUpdate = 2;
+// Table 19: the key-update server.
+constexpr int KeyServerField = 8;
+
+// Registration, re-registration and closing the FN want the shift closed and no receipt open.
+int registerModeCheck(Device& d)
+{
+    const int mode = d.state().mode & 0x0F;
+    if (d.state().sessionOpen)
+        return D_SHIFTOPEN;
+    if (mode == 8)
+        return D_RECEIPTOPEN;
+    return 0;
+}
+
+void putFiscalizationResult(Context& c, const FnRegistration& r, bool withSignText)
+{
+    // The FN keeps INN and RNM at their full widths, padded with blanks.
+    c.out.set(P::INN, r.inn.leftJustified(12, u' '));
+    c.out.set(P::INNOFD, r.innOfd);
+    c.out.set(P::KKTRegistrationNumber, r.rnm.leftJustified(20, u' '));
+    c.out.set(P::TaxType, r.taxType);
+    c.out.set(P::WorkMode, r.workMode);
+    c.out.set(P::WorkModeEx, qint64(r.workModeEx));
+    c.out.set(P::Date, dateOnly(r.time));
+    c.out.set(P::Time, timeOnly(r.time));
+    c.out.set(P::RegistrationReasonCode, qint64(r.reasonCode));
+    c.out.set(P::RegistrationReasonCodeEx, qint64(r.reasonCodeEx));
+    c.out.set(P::DocumentNumber, qint64(r.document));
+    c.out.set(P::FiscalSign, qint64(r.fiscalSign));
+    if (withSignText)
+        c.out.set(P::FiscalSignAsString, QString::number(r.fiscalSign));
+}
+
+RegistrationData registrationData(const Context& c)
+{
+    RegistrationData r;
+    r.inn = c.in.toString(P::INN);
+    r.rnm = c.in.toString(P::KKTRegistrationNumber);
+    r.taxType = c.in.toInt(P::TaxType);
+    r.workMode = c.in.toInt(P::WorkMode);
+    const qint64 reason = c.in.toInt64(P::RegistrationReasonCode);
+    r.reasonCode = reason >= 0 && reason <= 255 ? int(reason) : -1;
+    return r;
+}
+
+// One tag from the driver's tag properties, as TLV; empty when the type is unknown or the value
+// does not fit it.
+QByteArray tagFromInputs(const Context& c)
+{
+    const int tag = c.in.toInt(P::TagNumber);
+    if (tag < 1 || tag > 0xFFFF)
+        return {};
+    ffd::TlvWriter w;
+    const qint64 n = c.in.toInt64(P::TagValueInt);
+    switch (ffd::TagType(c.in.toInt(P::TagType))) {
+    case ffd::TagType::Byte:
+        if (n < 0 || n > 0xFF)
+            return {};
+        w.byte(tag, quint8(n));
+        break;
+    case ffd::TagType::UInt16:
+        if (n < 0 || n > 0xFFFF)
+            return {};
+        w.u16(tag, quint16(n));
+        break;
+    case ffd::TagType::UInt32:
+        w.u32(tag, quint32(n)); // the driver keeps the low 32 bits
+        break;
+    case ffd::TagType::VLN: {
+        // An amount as text: roubles with kopecks, or a whole number.
+        const QString text = c.in.toString(P::TagValueVLN).trimmed();
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (!ok || v < 0 || v > 1e15)
+            return {};
+        w.vln(tag, quint64(text.contains(u'.') ? qRound64(v * 100) : qRound64(v)));
+        break;
+    }
+    case ffd::TagType::FVLN: {
+        const double v = c.in.toDouble(P::TagValueFVLND);
+        if (!(v >= 0) || v > 1e12)
+            return {};
+        QString digits = QString::number(v, 'f', 6);
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        const int decimals = int(digits.size() - digits.indexOf(u'.') - 1);
+        w.fvln(tag, qRound64(v * std::pow(10.0, decimals)), decimals);
+        break;
+    }
+    case ffd::TagType::UnixTime:
+        if (!c.in.toDateTime(P::TagValueDateTime).isValid())
+            return {};
+        w.unixTime(tag, c.in.toDateTime(P::TagValueDateTime));
+        break;
+    case ffd::TagType::String:
+        w.string(tag, c.in.toString(P::TagValueStr));
+        if (w.isEmpty()) // an empty string is no tag
+            return {};
+        break;
+    case ffd::TagType::Bits:
+    case ffd::TagType::ByteArray:
+        if (c.in.toBytes(P::TagValueBin).isEmpty())
+            return {};
+        w.bytes(tag, c.in.toBytes(P::TagValueBin));
+        break;
+    default:
+        return {};
+    }
+    return w.data();
+}
+
+void putStamp(Context& c, const FnStamp& s)
+{
+    c.out.set(P::DocumentNumber, qint64(s.number));
+    c.out.set(P::FiscalSign, qint64(s.fiscalSign));
+}
+
+} // namespace
+
+void registerFnCommands(Device& d)
+{
+    auto& fn = d.addModule(std::make_unique<FiscalStorage>(d));
+    const auto fnOnly = [&d](Handler h) -> Handler {
+        // A register with fiscal memory instead of an FN has no FN commands.
+        return [&d, h = std::move(h)](Context& c) {
+            if (!d.modelProfile().capFN)
+                return int(D_NOTSUPPORTED);
+            d.module<FiscalStorage>()->exchangeWithOfd();
+            return h(c);
+        };
+    };
+    const auto add = [&](MethodId m, Access a, Handler h) { d.addCommand(m, a, fnOnly(std::move(h))); };
+
+    // ---- queries ----
+    add(MethodId::FNGetStatus, Access::Operator, [&fn](Context& c) {
+        c.out.set(P::FNLifeState, fn.lifeState());
+        c.out.set(P::FNCurrentDocument, fn.openDocument());
+        c.out.set(P::FNDocumentData, fn.documentData() ? 1 : 0);
+        c.out.set(P::FNSessionState, fn.sessionOpen() ? 1 : 0);
+        c.out.set(P::FNWarningFlags, fn.warningFlags());
+        const QDateTime t = fn.lastDocumentTime();
+        c.out.set(P::Date, dateOnly(t));
+        c.out.set(P::Time, timeOnly(t));
+        c.out.set(P::SerialNumber, fn.serial());
+        c.out.set(P::DocumentNumber, qint64(fn.lastDocumentNumber()));
+        return 0;
+    });
+    add(MethodId::FNGetSerial, Access::Operator, [&fn](Context& c) {
+        c.out.set(P::SerialNumber, fn.serial());
+        return 0;
+    });
+    add(MethodId::FNGetExpirationTime, Access::Operator, [&fn](Context& c) {
+        c.out.set(P::Date, fn.expiry());
+        c.out.set(P::FreeRegistration, fn.registrationsLeft());
+        c.out.set(P::RegistrationNumber, fn.registrationsDone());
+        return 0;
+    });
+    add(MethodId::FNGetVersion, Access::Operator, [&fn](Context& c) {
+        c.out.set(P::FNSoftVersion, fn.softVersion());
+        c.out.set(P::FNSoftType, fn.debug() ? 0 : 1);
+        return 0;
+    });
+    add(MethodId::FNGetImplementation, Access::Operator, [&fn](Context& c) {
+        c.out.set(P::FNImplementation, fn.implementation());
+        return 0;
+    });
+    add(MethodId::FNGetDocumentSize, Access::Operator, [&fn](Context& c) {
+        c.out.set(P::DocumentSize, fn.pendingSize());
+        c.out.set(P::NotificationSize, 0);
+        return 0;
+    });
+    add(MethodId::FNGetOSUSupportStatus, Access::Operator, [&fn](Context& c) {
+        if (fn.oldFirmware)
+            return int(D_NOTSUPPORTED);
+        c.out.set(P::FNOSUSupportStatus, fn.osuStatus);
+        return 0;
+    });
+    add(MethodId::FNGetFreeMemoryResource, Access::Operator, [&fn](Context& c) {
+        c.out.set(P::FN5YearResource, qint64(fn.fiveYearResource()));
+        c.out.set(P::FN30DayResource, qint64(fn.thirtyDayResourceKb()));
+        c.out.set(P::FNMarkingFillPercentage, fn.markingFillPercentage());
+        return 0;
+    });
+    add(MethodId::FNCountersSync, Access::Operator, [&fn](Context&) { return fn.oldFirmware ? int(D_NOTSUPPORTED) : 0; });
+    add(MethodId::FNGetCurrentSessionParams, Access::Operator, [&fn](Context& c) {
+        if (!fn.fiscal() && !fn.closed())
+            return int(FnWrongState);
+        c.out.set(P::SessionNumber, fn.sessionNumber());
+        c.out.set(P::FNSessionState, fn.sessionOpen() ? 1 : 0);
+        c.out.set(P::ReceiptNumber, fn.receiptNumber());
+        return 0;
+    });
+    add(MethodId::FNGetUnconfirmedDocCount, Access::Operator, [&fn](Context& c) {
+        c.out.set(P::DocumentCount, qint64(fn.unconfirmedCount()));
+        return 0;
+    });
+    add(MethodId::FNGetInfoExchangeStatus, Access::Operator, [&fn](Context& c) {
+        const FnDocument* first = fn.firstUnconfirmed();
+        // Bit 1: a message is waiting for the OFD.
+        c.out.set(P::InfoExchangeStatus, first ? 0x02 : 0);
+        c.out.set(P::MessageState, first ? 1 : 0);
+        c.out.set(P::MessageCount, fn.unconfirmedCount());
+        c.out.set(P::DocumentNumber, qint64(first ? first->number : 0));
+        c.out.set(P::Date, dateOnly(first ? first->time : QDateTime()));
+        c.out.set(P::Time, timeOnly(first ? first->time : QDateTime()));
+        return 0;
+    });
+
+    // ---- the open document ----
+    add(MethodId::FNBeginOpenSession, Access::Operator, [&fn](Context&) { return fn.begin(OpenShift); });
+    add(MethodId::FNBeginCloseSession, Access::Operator, [&fn](Context&) { return fn.begin(OpenCloseShift); });
+    add(MethodId::FNBeginCalculationStateReport, Access::Operator, [&fn](Context&) { return fn.begin(OpenCalculation); });
+    add(MethodId::FNBeginCloseFiscalMode, Access::Admin, [&fn](Context&) { return fn.begin(OpenCloseFiscal); });
+    add(MethodId::FNBeginRegistrationReport, Access::Admin, [&fn](Context& c) {
+        switch (c.in.toInt(P::ReportTypeInt)) {
+        case 0:
+            return fn.begin(OpenRegistration);
+        case 1:
+            return fn.begin(OpenReregReplace);
+        case 2:
+            return fn.begin(OpenRereg);
+        default:
+            return int(D_BADPARAM);
+        }
+    });
+    add(MethodId::FNCancelDocument, Access::Operator, [&fn](Context&) { return fn.cancelDocument(); });
+    add(MethodId::FNSendTLV, Access::Operator, [&fn](Context& c) { return fn.addTlv(c.in.toBytes(P::TLVData)); });
+    add(MethodId::FNSendTag, Access::Operator, [&fn](Context& c) {
+        if (fn.openDocument() == OpenNone)
+            return int(FnWrongState);
+        // The writer would cut a long text to the tag's length: the FN refuses it instead.
+        const ffd::TagInfo* info = ffd::tagInfo(c.in.toInt(P::TagNumber));
+        if (info && info->maxLength > 0 && c.in.toString(P::TagValueStr).size() > info->maxLength && c.in.toInt(P::TagType) == 7)
+            return int(FnBadTag);
+        const QByteArray tlv = tagFromInputs(c);
+        return tlv.isEmpty() ? int(FnBadParams) : fn.addTlv(tlv);
+    });
+    add(MethodId::FNResetState, Access::Admin, [&d, &fn](Context& c) {
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        return fn.resetState(c.in.toInt(P::RequestType));
+    });
+
+    // ---- documents ----
+    add(MethodId::FNBuildRegistrationReport, Access::Admin, whenPrinterReady(d, [&d, &fn](Context& c) {
+        if (const int rc = registerModeCheck(d))
+            return rc;
+        FnStamp s;
+        const int rc = fn.registerKkt(registrationData(c), s);
+        if (rc == 0)
+            putStamp(c, s);
+        return rc;
+    }));
+    add(MethodId::FNBuildReregistrationReport, Access::Admin, whenPrinterReady(d, [&d, &fn](Context& c) {
+        if (const int rc = registerModeCheck(d))
+            return rc;
+        FnStamp s;
+        const int rc = fn.reregisterKkt(registrationData(c), s);
+        if (rc == 0)
+            putStamp(c, s);
+        return rc;
+    }));
+    add(MethodId::FNCloseFiscalMode, Access::Admin, whenPrinterReady(d, [&d, &fn](Context& c) {
+        if (const int rc = registerModeCheck(d))
+            return rc;
+        FnStamp s;
+        const int rc = fn.closeFiscalMode(s);
+        if (rc == 0) {
+            putStamp(c, s);
+            c.out.set(P::FiscalSignAsString, QString::number(s.fiscalSign));
+        }
+        return rc;
+    }));
+    add(MethodId::FNBuildCalculationStateReport, Access::Operator, whenPrinterReady(d, [&d, &fn](Context& c) {
+        if ((d.state().mode & 0x0F) == 8)
+            return int(D_RECEIPTOPEN);
+        FnStamp s;
+        int unconfirmed = 0;
+        QDateTime first;
+        const int rc = fn.calculationState(s, unconfirmed, first);
+        if (rc != 0)
+            return rc;
+        d.module<ShiftModel>()->addCalculationStateReport();
+        putStamp(c, s);
+        c.out.set(P::DocumentCount, qint64(unconfirmed));
+        c.out.set(P::Date, dateOnly(first));
+        c.out.set(P::Time, timeOnly(first));
+        return 0;
+    }));
+
+    add(MethodId::FNGetFiscalizationResult, Access::Operator, [&fn](Context& c) {
+        if (fn.registrations().isEmpty())
+            return int(FnWrongState);
+        putFiscalizationResult(c, fn.registrations().last(), true);
+        return 0;
+    });
+    add(MethodId::FNGetFiscalizationResultByNumber, Access::Operator, [&fn](Context& c) {
+        const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
+        if (!r)
+            return int(FnNoData);
+        putFiscalizationResult(c, *r, false);
+        return 0;
+    });
+
+    add(MethodId::FNFindDocument, Access::Operator, [&fn](Context& c) {
+        const FnDocument* doc = fn.document(documentNumber(c));
+        if (!doc)
+            return int(FnNoData);
+        c.out.set(P::DocumentType, doc->type);
+        c.out.set(P::OFDTicketReceived, fn.confirmed(*doc));
+        c.out.set(P::Date, dateOnly(doc->time));
+        c.out.set(P::Time, timeOnly(doc->time));
+        c.out.set(P::DocumentNumber, qint64(doc->number));
+        c.out.set(P::FiscalSign, qint64(doc->fiscalSign));
+        c.out.set(P::FiscalSignAsString, QString::number(doc->fiscalSign));
+        switch (doc->type) {
+        case ffd::DocRegistration:
+        case ffd::DocReregistration:
+            if (const FnRegistration* r = fn.registration(doc->registration)) {
+                c.out.set(P::INN, r->inn.leftJustified(12, u' '));
+                c.out.set(P::INNOFD, r->innOfd);
+                c.out.set(P::KKTRegistrationNumber, r->rnm.leftJustified(20, u' '));
+                c.out.set(P::TaxType, r->taxType);
+                c.out.set(P::WorkMode, r->workMode);
+                c.out.set(P::WorkModeEx, qint64(r->workModeEx));
+                if (doc->type == ffd::DocReregistration) {
+                    c.out.set(P::RegistrationReasonCode, qint64(r->reasonCode));
+                    c.out.set(P::RegistrationReasonCodeEx, qint64(r->reasonCodeEx));
+                }
+            }
+            break;
+        case ffd::DocOpenShift:
+        case ffd::DocCloseShift:
+            c.out.set(P::SessionNumber, doc->session);
+            break;
+        case ffd::DocReceipt:
+        case ffd::DocBso:
+        case ffd::DocCorrectionReceipt:
+        case ffd::DocCorrectionBso:
+            c.out.set(P::OperationType, doc->operationType);
+            c.out.setCurrency(P::Summ1, doc->total);
+            c.out.set(P::SessionNumber, doc->session);
+            break;
+        case ffd::DocCloseFN:
+            if (!fn.registrations().isEmpty()) {
+                c.out.set(P::INN, fn.registrations().last().inn.leftJustified(12, u' '));
+                c.out.set(P::KKTRegistrationNumber, fn.registrations().last().rnm.leftJustified(20, u' '));
+            }
+            break;
+        case ffd::DocCalculationState:
+            if (const auto items = ffd::parse(doc->tlv)) {
+                if (const ffd::Tlv* n = ffd::find(*items, 1097))
+                    c.out.set(P::DocumentCount, qint64(ffd::toUInt(*n)));
+                if (const ffd::Tlv* t = ffd::find(*items, 1098)) {
+                    const QDateTime first = ffd::toDateTime(*t);
+                    c.out.set(P::Date2, dateOnly(first));
+                    c.out.set(P::Time2, timeOnly(first));
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return 0;
+    });
+    add(MethodId::FNReadFiscalBarcode, Access::Operator, [&fn](Context& c) {
+        const FnDocument* doc = fn.document(documentNumber(c));
+        if (!doc)
+            return int(FnNoData);
+        if (doc->operationType == 0)
+            return int(D_BADPARAM); // only receipts carry a QR code
+        c.out.set(P::BarCode, fn.fiscalBarcode(*doc));
+        return 0;
+    });
+    add(MethodId::FNGetDocumentAsString, Access::Operator, [&fn](Context& c) {
+        const FnDocument* doc = nullptr;
+        if (c.in.toInt(P::RequestDocumentType) == 1) {
+            const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
+            doc = r ? fn.document(r->document) : nullptr;
+        } else {
+            doc = fn.document(documentNumber(c));
+        }
+        if (!doc)
+            return int(FnNoData);
+        c.out.set(P::StringForPrinting, ffd::documentText(doc->tlv, c.in.toBool(P::ShowTagNumber)));
+        return 0;
+    });
+    add(MethodId::FNRequestRegistrationTLV, Access::Operator, [&fn](Context& c) {
+        const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
+        const FnDocument* doc = r ? fn.document(r->document) : nullptr;
+        if (!doc)
+            return int(FnNoData);
+        const auto items = ffd::parse(doc->tlv);
+        const ffd::Tlv* t = items ? ffd::find(*items, c.in.toInt(P::TagNumber)) : nullptr;
+        if (!t)
+            return int(FnNoData);
+        c.out.set(P::TLVData, ffd::TlvWriter().bytes(t->tag, t->value).data());
+        return 0;
+    });
+
+    // ---- keys for checking marking codes ----
+    d.addRawCommand(KeyUpdateCommand, Access::Admin, whenPrinterReady(d, [&d, &fn](Context& c) {
+        if (!d.modelProfile().capFN || fn.oldFirmware)
+            return int(D_NOTSUPPORTED);
+        Peripherals* p = d.module<Peripherals>();
+        Printout out(d);
+        printHeader(d, out, QStringLiteral("ОБНОВЛЕНИЕ КЛЮЧЕЙ ПРОВЕРКИ КМ"), fn.lastDocumentNumber(), c.operatorNumber);
+        const int f = out.font(21);
+        int answer;
+        if (tableText(d, 19, 1, KeyServerField).isEmpty()) {
+            answer = KeysNoServer;
+            p->keysResult = KeysNoServer;
+            out.center(QStringLiteral("НЕТ СВЯЗИ С СЕРВЕРОМ ОКП"), f);
+        } else if (p->keysStatus & 0x03) {
+            answer = KeysPerUpdate;
+            p->keysResult = 0;
+            p->keysStatus = KeysPerUpdate << 2;
+            out.pair(QStringLiteral("ОБНОВЛЕНО КЛЮЧЕЙ"), QString::number(KeysPerUpdate), f);
+        } else {
+            answer = KeysNotNeeded;
+            p->keysResult = KeysNotNeeded;
+            out.center(QStringLiteral("КЛЮЧИ НЕ ТРЕБУЮТ ОБНОВЛЕНИЯ"), f);
+        }
+        printFooter(d, out);
+        printLines(d, out.lines);
+        c.rawAnswer = QByteArray(1, char(answer));
+        return 0;
+    }));
+}
+
+} // namespace vkkt

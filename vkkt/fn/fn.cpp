@@ -1,0 +1,934 @@
+#include "vkkt/fn/fn.h"
+#include "vkkt/print/printout.h"
+#include "protocol/resultcodes.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace vkkt {
+
+using namespace zelmor;
+using ffd::TlvWriter;
+
+namespace {
+
+constexpr qint64 DayMs = 24LL * 3600 * 1000;
+constexpr int ValidityMonths = 36;
+// Table of the FN parameters (model parameter 72) and its fields.
+constexpr int FnTable = 18;
+enum FnField {
+    FieldKktSerial = 1, FieldInn = 2, FieldRnm = 3, FieldFnSerial = 4, FieldTax = 5, FieldWorkMode = 6,
+    FieldUser = 7, FieldAddress = 9, FieldOfdName = 10, FieldOfdInn = 12, FieldFnsSite = 13, FieldPlace = 14,
+    FieldSenderEmail = 15, FieldRegTime = 19, FieldReason = 20, FieldWorkModeEx = 21, FieldReasonMask = 22,
+};
+constexpr int FfdField = 17;      // table 17: the format version, 2 = 1.05, 4 = 1.2
+constexpr int TimeZoneField = 66; // table 17: the time zone of the place of settlement
+constexpr int Ffd105 = 2;
+
+QString newSerial()
+{
+    QString s = QStringLiteral("99990000");
+    for (int i = 0; i < 8; ++i)
+        s += QChar(u'0' + QRandomGenerator::global()->bounded(10));
+    return s;
+}
+
+bool digitsOnly(const QString& s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !s.isEmpty();
+}
+
+QString padRight(const QString& s, int width) { return s.leftJustified(width, u' ', true); }
+
+// The FN keeps the register's wall clock as it read it: held as UTC values, so that no zone rule
+// (a daylight-saving gap on another machine) can shift or void a stored time.
+QDateTime wallClock(const QDateTime& t) { return t.isValid() ? QDateTime(t.date(), t.time(), Qt::UTC) : QDateTime(); }
+QJsonValue dateJson(const QDateTime& t) { return t.isValid() ? QJsonValue(wallClock(t).toString(Qt::ISODate)) : QJsonValue(); }
+QDateTime dateFromJson(const QJsonValue& v)
+{
+    const QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODate);
+    return wallClock(t); // files without a zone mark hold the same wall clock
+}
+
+// A JSON number as an unsigned 32-bit value; nullopt when it is not one.
+std::optional<quint32> u32(const QJsonValue& v)
+{
+    const double d = v.toDouble(-1);
+    if (!v.isDouble() || d < 0 || d > 4294967295.0 || d != double(quint64(d)))
+        return std::nullopt;
+    return quint32(d);
+}
+
+QByteArray documentLine(const FnDocument& d)
+{
+    QJsonObject j;
+    j[u"n"] = double(d.number);
+    j[u"type"] = d.type;
+    j[u"time"] = dateJson(d.time);
+    j[u"fp"] = double(d.fiscalSign);
+    if (d.session)
+        j[u"session"] = d.session;
+    if (d.operationType)
+        j[u"op"] = d.operationType;
+    if (d.total.raw())
+        j[u"total"] = QString::number(d.total.raw());
+    if (d.registration)
+        j[u"reg"] = d.registration;
+    j[u"tlv"] = QString::fromLatin1(d.tlv.toBase64());
+    return QJsonDocument(j).toJson(QJsonDocument::Compact) + '\n';
+}
+
+std::optional<FnDocument> documentFromLine(const QByteArray& line)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject j = doc.object();
+    FnDocument d;
+    const auto number = u32(j.value(u"n"));
+    const auto fp = u32(j.value(u"fp"));
+    if (!number || !fp)
+        return std::nullopt;
+    d.number = *number;
+    d.type = j.value(u"type").toInt();
+    d.time = dateFromJson(j.value(u"time"));
+    d.fiscalSign = *fp;
+    d.session = j.value(u"session").toInt();
+    d.operationType = j.value(u"op").toInt();
+    d.total = Currency::fromRaw(j.value(u"total").toString().toLongLong());
+    d.registration = j.value(u"reg").toInt();
+    d.tlv = QByteArray::fromBase64(j.value(u"tlv").toString().toLatin1());
+    if (d.type <= 0 || !d.time.isValid() || d.tlv.isEmpty())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+// ---- state ----
+
+void FiscalStorage::reset(const ModelProfile&)
+{
+    replace(true);
+    oldFirmware = false;
+    osuStatus = 0;
+}
+
+void FiscalStorage::replace(bool debug)
+{
+    m_serial = newSerial();
+    m_debug = debug;
+    m_ffd12 = true;
+    m_life = FnConfigured;
+    m_openDoc = OpenNone;
+    m_pendingTlv.clear();
+    m_sessionOpen = false;
+    m_sessionNumber = 0;
+    m_receiptNumber = 0;
+    m_sessionFirstDoc = 0;
+    m_sessionOpened = QDateTime();
+    m_activated = QDateTime();
+    m_documents.clear();
+    m_confirmedUpTo = 0;
+    m_committedDocs = 0;
+    m_committedBytes = 0;
+    m_registrations.clear();
+}
+
+QJsonValue FiscalStorage::save() const
+{
+    QJsonObject o;
+    o[u"serial"] = m_serial;
+    o[u"debug"] = m_debug;
+    o[u"ffd12"] = m_ffd12;
+    o[u"life"] = m_life;
+    o[u"openDoc"] = m_openDoc;
+    o[u"pendingTlv"] = QString::fromLatin1(m_pendingTlv.toBase64());
+    o[u"sessionOpen"] = m_sessionOpen;
+    o[u"sessionNumber"] = m_sessionNumber;
+    o[u"receiptNumber"] = m_receiptNumber;
+    o[u"sessionFirstDoc"] = double(m_sessionFirstDoc);
+    o[u"sessionOpened"] = dateJson(m_sessionOpened);
+    o[u"activated"] = dateJson(m_activated);
+    o[u"oldFirmware"] = oldFirmware;
+    o[u"osuStatus"] = osuStatus;
+    // The documents live in the archive file; the state names it and how much of it counts.
+    o[u"confirmedUpTo"] = double(m_confirmedUpTo);
+    QJsonObject archive;
+    archive[u"file"] = archiveFileName();
+    archive[u"count"] = double(m_committedDocs);
+    archive[u"bytes"] = double(m_committedBytes);
+    o[u"archive"] = archive;
+    QJsonArray regs;
+    for (const FnRegistration& r : m_registrations) {
+        QJsonObject j;
+        j[u"n"] = r.number;
+        j[u"doc"] = double(r.document);
+        j[u"time"] = dateJson(r.time);
+        j[u"inn"] = r.inn;
+        j[u"innOfd"] = r.innOfd;
+        j[u"rnm"] = r.rnm;
+        j[u"tax"] = r.taxType;
+        j[u"workMode"] = r.workMode;
+        j[u"workModeEx"] = double(r.workModeEx);
+        j[u"reason"] = r.reasonCode;
+        j[u"reasonEx"] = double(r.reasonCodeEx);
+        j[u"fp"] = double(r.fiscalSign);
+        regs.append(j);
+    }
+    o[u"registrations"] = regs;
+    return o;
+}
+
+void FiscalStorage::load(const QJsonValue& value)
+{
+    // An image no FN could have is not taken over in part: the slot keeps the fresh FN.
+    if (!loadImage(value.toObject()))
+        reset(m_device.modelProfile());
+}
+
+bool FiscalStorage::loadImage(const QJsonObject& o)
+{
+    const QString serial = o.value(u"serial").toString();
+    if (serial.size() != 16 || !digitsOnly(serial))
+        return false;
+    m_serial = serial;
+    m_debug = o.value(u"debug").toBool(true);
+    m_ffd12 = o.value(u"ffd12").toBool(true);
+    m_life = o.value(u"life").toInt(-1);
+    m_openDoc = o.value(u"openDoc").toInt(-1);
+    m_pendingTlv = QByteArray::fromBase64(o.value(u"pendingTlv").toString().toLatin1());
+    m_sessionOpen = o.value(u"sessionOpen").toBool();
+    m_sessionNumber = o.value(u"sessionNumber").toInt(-1);
+    m_sessionFirstDoc = u32(o.value(u"sessionFirstDoc")).value_or(0);
+    m_receiptNumber = o.value(u"receiptNumber").toInt(-1);
+    m_sessionOpened = dateFromJson(o.value(u"sessionOpened"));
+    m_activated = dateFromJson(o.value(u"activated"));
+    oldFirmware = o.value(u"oldFirmware").toBool();
+    osuStatus = o.value(u"osuStatus").toInt(0);
+    if (osuStatus != 0 && osuStatus != 1 && osuStatus != 255)
+        return false;
+    const int fiscalStates[] = {FnConfigured | FnFiscal, FnConfigured | FnFiscal | FnClosed, FnConfigured | FnFiscal | FnClosed | FnArchiveSent};
+    const bool everFiscal = std::find(std::begin(fiscalStates), std::end(fiscalStates), m_life) != std::end(fiscalStates);
+    if (m_life != FnConfigured && !everFiscal)
+        return false;
+    const int openDocs[] = {OpenNone, OpenRegistration, OpenShift, OpenReceipt, OpenCloseShift, OpenCloseFiscal, OpenBso,
+                            OpenReregReplace, OpenRereg, OpenCorrection, OpenCorrectionBso, OpenCalculation};
+    if (std::find(std::begin(openDocs), std::end(openDocs), m_openDoc) == std::end(openDocs))
+        return false;
+    if (m_pendingTlv.size() > MaxPendingTlv || (!m_pendingTlv.isEmpty() && (m_openDoc == OpenNone || !ffd::parse(m_pendingTlv))))
+        return false;
+    if (m_sessionNumber < 0 || m_receiptNumber < 0)
+        return false;
+    if (!loadArchive(o))
+        return false;
+    const auto confirmed = u32(o.value(u"confirmedUpTo"));
+    if (!confirmed || *confirmed > lastDocumentNumber())
+        return false;
+    m_confirmedUpTo = *confirmed;
+    m_registrations.clear();
+    const QJsonArray regs = o.value(u"registrations").toArray();
+    if (regs.size() > MaxRegistrations)
+        return false;
+    for (const QJsonValue& v : regs) {
+        const QJsonObject j = v.toObject();
+        FnRegistration r;
+        r.number = j.value(u"n").toInt();
+        const auto doc = u32(j.value(u"doc"));
+        const auto workModeEx = u32(j.value(u"workModeEx"));
+        const auto reasonEx = u32(j.value(u"reasonEx"));
+        const auto fp = u32(j.value(u"fp"));
+        if (r.number != m_registrations.size() + 1 || !doc || !workModeEx || !reasonEx || !fp)
+            return false;
+        // Each registration is a registration document of the archive.
+        const FnDocument* d = document(*doc);
+        if (!d || (d->type != ffd::DocRegistration && d->type != ffd::DocReregistration) || d->registration != r.number)
+            return false;
+        r.document = *doc;
+        r.time = dateFromJson(j.value(u"time"));
+        r.inn = j.value(u"inn").toString();
+        r.innOfd = j.value(u"innOfd").toString();
+        r.rnm = j.value(u"rnm").toString();
+        r.taxType = j.value(u"tax").toInt();
+        r.workMode = j.value(u"workMode").toInt();
+        r.workModeEx = *workModeEx;
+        r.reasonCode = j.value(u"reason").toInt();
+        r.reasonCodeEx = *reasonEx;
+        r.fiscalSign = *fp;
+        m_registrations.append(r);
+    }
+    // The life state, the documents and the shift must tell one story.
+    if (everFiscal != !m_registrations.isEmpty() || (m_life == FnConfigured && !m_documents.isEmpty()))
+        return false;
+    if (m_sessionOpen && (!fiscal() || !m_sessionOpened.isValid() || m_sessionNumber < 1))
+        return false;
+    if (fiscal() && m_sessionOpen != m_device.state().sessionOpen)
+        return false;
+    return true;
+}
+
+bool FiscalStorage::loadArchive(const QJsonObject& o)
+{
+    m_documents.clear();
+    m_committedDocs = 0;
+    m_committedBytes = 0;
+    auto take = [this](const std::optional<FnDocument>& d) {
+        // The archive is a gapless sequence from 1.
+        if (!d || d->number != quint32(m_documents.size() + 1))
+            return false;
+        m_documents.append(*d);
+        return true;
+    };
+    // State files of the first version kept the documents in themselves.
+    if (o.contains(u"documents")) {
+        for (const QJsonValue& v : o.value(u"documents").toArray())
+            if (!take(documentFromLine(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact))))
+                return false;
+        return true;
+    }
+    const QJsonObject archive = o.value(u"archive").toObject();
+    const auto count = u32(archive.value(u"count"));
+    const double bytes = archive.value(u"bytes").toDouble(-1);
+    if (!count || bytes < 0 || archive.value(u"file").toString() != archiveFileName())
+        return false;
+    if (*count == 0)
+        return true;
+    const QString dir = m_device.dataDir();
+    QFile f(QDir(dir).filePath(archiveFileName()));
+    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    // Lines past what the state counts were written by a command that did not complete.
+    while (m_documents.size() < qint64(*count)) {
+        const QByteArray line = f.readLine();
+        if (!line.endsWith('\n') || double(f.pos()) > bytes || !take(documentFromLine(line)))
+            return false;
+    }
+    m_committedDocs = int(m_documents.size());
+    m_committedBytes = f.pos();
+    return double(m_committedBytes) == bytes;
+}
+
+bool FiscalStorage::writeFiles(const QString& dataDir)
+{
+    if (m_documents.size() <= m_committedDocs)
+        return true;
+    QByteArray data;
+    for (int i = m_committedDocs; i < m_documents.size(); ++i)
+        data += documentLine(m_documents[i]);
+    QDir().mkpath(dataDir);
+    const QString path = QDir(dataDir).filePath(archiveFileName());
+    const bool existed = QFile::exists(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    // Whatever an interrupted command left past the counted part goes first.
+    bool ok = ::ftruncate(fd, m_committedBytes) == 0 && ::lseek(fd, m_committedBytes, SEEK_SET) == m_committedBytes;
+    qint64 done = 0;
+    while (ok && done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += qMax<ssize_t>(n, 0);
+    }
+    ok = ok && ::fdatasync(fd) == 0;
+    ::close(fd);
+    if (!ok)
+        return false;
+    if (!existed) {
+        const int dirFd = ::open(QFile::encodeName(dataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
+    m_committedDocs = int(m_documents.size());
+    m_committedBytes += data.size();
+    return true;
+}
+
+QDateTime FiscalStorage::nowSeconds() const
+{
+    const QDateTime t = m_device.now();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()), Qt::UTC);
+}
+
+bool FiscalStorage::sessionExpired() const
+{
+    return m_sessionOpen && m_sessionOpened.isValid() && m_sessionOpened.msecsTo(wallClock(m_device.now())) > DayMs;
+}
+
+QDateTime FiscalStorage::lastDocumentTime() const
+{
+    return m_documents.isEmpty() ? QDateTime() : m_documents.last().time;
+}
+
+QDateTime FiscalStorage::expiry() const
+{
+    // Counted from the first registration; before it, as if registered today.
+    const QDateTime from = m_activated.isValid() ? m_activated : nowSeconds();
+    return QDateTime(from.date().addMonths(ValidityMonths), QTime(0, 0), Qt::UTC);
+}
+
+int FiscalStorage::warningFlags() const
+{
+    int flags = 0;
+    const qint64 daysLeft = nowSeconds().daysTo(expiry());
+    if (m_activated.isValid() && daysLeft <= 3)
+        flags |= 0x01; // urgent replacement
+    if (m_activated.isValid() && daysLeft <= 30)
+        flags |= 0x02; // resource running out
+    if (quint32(m_documents.size()) * 10 >= ArchiveCapacity * 9)
+        flags |= 0x04; // archive 90 % full
+    if (const FnDocument* d = firstUnconfirmed(); d && d->time.daysTo(nowSeconds()) > 30)
+        flags |= 0x08; // the OFD has not answered for too long
+    return flags;
+}
+
+QString FiscalStorage::softVersion() const { return m_ffd12 ? QStringLiteral("fn v 3.0.12") : QStringLiteral("fn v 2.0.5"); }
+
+QString FiscalStorage::implementation() const
+{
+    return m_ffd12 ? QStringLiteral("ФН-1.2 исполнение 36 мес.") : QStringLiteral("ФН-1.1 исполнение 36 мес.");
+}
+
+quint32 FiscalStorage::fiveYearResource() const { return ArchiveCapacity - quint32(m_documents.size()); }
+
+quint32 FiscalStorage::thirtyDayResourceKb() const
+{
+    qint64 bytes = 0;
+    for (int i = int(m_confirmedUpTo); i < m_documents.size(); ++i)
+        bytes += m_documents[i].tlv.size();
+    return quint32(qMax<qint64>(0, OfdBufferKb - (bytes + 1023) / 1024));
+}
+
+const FnDocument* FiscalStorage::document(quint32 number) const
+{
+    if (number < 1 || number > quint32(m_documents.size()))
+        return nullptr;
+    return &m_documents[int(number - 1)];
+}
+
+const FnRegistration* FiscalStorage::registration(int number) const
+{
+    if (number < 1 || number > m_registrations.size())
+        return nullptr;
+    return &m_registrations[number - 1];
+}
+
+const FnDocument* FiscalStorage::firstUnconfirmed() const { return document(m_confirmedUpTo + 1); }
+
+void FiscalStorage::confirm(quint32 upTo)
+{
+    m_confirmedUpTo = qBound(m_confirmedUpTo, upTo, lastDocumentNumber());
+    // Closed and everything delivered: the archive may be read.
+    if (closed() && unconfirmedCount() == 0)
+        m_life |= FnArchiveSent;
+    m_device.markDirty();
+}
+
+void FiscalStorage::exchangeWithOfd()
+{
+    if (m_confirmedUpTo >= lastDocumentNumber())
+        return;
+    if (tableText(m_device, 19, 1, 1).isEmpty() || m_device.tables().intValue(19, 1, 2) <= 0)
+        return;
+    const QDateTime due = wallClock(m_device.now()).addMSecs(-ofdDelayMs);
+    quint32 upTo = m_confirmedUpTo;
+    while (const FnDocument* d = document(upTo + 1)) {
+        if (d->time > due)
+            break;
+        ++upTo;
+    }
+    if (upTo != m_confirmedUpTo)
+        confirm(upTo);
+}
+
+// ---- the open document ----
+
+int FiscalStorage::begin(int openDoc)
+{
+    if (m_openDoc != OpenNone)
+        return FnWrongState;
+    switch (openDoc) {
+    case OpenRegistration:
+        if (m_life != FnConfigured)
+            return FnWrongState;
+        break;
+    case OpenReregReplace:
+        // Only the new FN reports that it replaced the old one.
+        if (m_life != FnConfigured)
+            return FnWrongState;
+        break;
+    case OpenRereg:
+    case OpenCloseFiscal:
+    case OpenCalculation:
+        if (!fiscal())
+            return FnWrongState;
+        if ((openDoc == OpenCloseFiscal || openDoc == OpenRereg) && m_sessionOpen)
+            return FnWrongState;
+        break;
+    case OpenShift:
+        if (!fiscal() || m_sessionOpen)
+            return FnWrongState;
+        break;
+    case OpenCloseShift:
+        if (!fiscal() || !m_sessionOpen)
+            return FnWrongState;
+        break;
+    default:
+        return FnBadParams;
+    }
+    m_openDoc = openDoc;
+    m_pendingTlv.clear();
+    m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::cancelDocument()
+{
+    m_openDoc = OpenNone;
+    m_pendingTlv.clear();
+    m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::addTlv(const QByteArray& tlv)
+{
+    if (m_openDoc == OpenNone)
+        return FnWrongState;
+    const auto items = ffd::parse(tlv);
+    if (!items || items->isEmpty())
+        return FnBadTag;
+    // Tags the FN forms itself (numbers, dates, the fiscal sign, counters) come from nobody else.
+    static const QSet<int> fnTags{1012, 1038, 1040, 1041, 1042, 1054, 1077, 1097, 1098, 1111, 1116, 1118};
+    std::function<bool(const QVector<ffd::Tlv>&)> known = [&](const QVector<ffd::Tlv>& list) {
+        for (const ffd::Tlv& t : list) {
+            const ffd::TagInfo* info = ffd::tagInfo(t.tag);
+            if (!info || t.tag < 1000 || fnTags.contains(t.tag) || (info->maxLength > 0 && t.value.size() > info->maxLength)
+                || !known(t.children))
+                return false;
+        }
+        return true;
+    };
+    if (!known(*items))
+        return FnBadTag;
+    // One document's TLV must fit the FN's buffer.
+    if (m_pendingTlv.size() + tlv.size() > MaxPendingTlv)
+        return FnTlvTooBig;
+    m_pendingTlv += tlv;
+    m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::resetState(int requestType)
+{
+    // Only an FN for debugging can be taken back to the factory.
+    if (!m_debug)
+        return FnBadCommand;
+    if (requestType != 0)
+        return FnBadParams;
+    const QString serial = m_serial;
+    replace(true);
+    m_serial = serial;
+    m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::checkNewDocument(int openDoc) const
+{
+    // A build without its Begin is allowed; over another open document it is not.
+    if (m_openDoc != OpenNone && m_openDoc != openDoc)
+        return FnWrongState;
+    if (m_documents.size() >= int(ArchiveCapacity))
+        return FnResourceLimit;
+    const QDateTime last = lastDocumentTime();
+    if (last.isValid() && nowSeconds() < last)
+        return FnBadDateTime;
+    return 0;
+}
+
+int FiscalStorage::ffdVersion() const
+{
+    const qint64 v = m_device.tables().intValue(17, 1, FfdField);
+    if (!m_ffd12 || v <= Ffd105)
+        return Ffd105;
+    return int(v);
+}
+
+TlvWriter FiscalStorage::commonTags(int type) const
+{
+    Device& d = m_device;
+    TlvWriter w;
+    w.string(1048, tableText(d, FnTable, 1, FieldUser));
+    w.string(1018, padRight(tableText(d, FnTable, 1, FieldInn), 12));
+    w.string(1009, tableText(d, FnTable, 1, FieldAddress));
+    if (type != ffd::DocCloseShift && type != ffd::DocCalculationState)
+        w.string(1187, tableText(d, FnTable, 1, FieldPlace));
+    w.string(1037, padRight(tableText(d, FnTable, 1, FieldRnm), 20));
+    w.string(1013, padRight(d.state().serialNumber, 20));
+    return w;
+}
+
+FnStamp FiscalStorage::archive(int type, TlvWriter body, FnDocument doc)
+{
+    doc.number = lastDocumentNumber() + 1;
+    doc.type = type;
+    doc.time = nowSeconds();
+    body.unixTime(1012, doc.time);
+    body.u32(1040, doc.number);
+    body.string(1041, m_serial);
+    // What the register sent for the document replaces the same tags taken from its tables.
+    if (!m_pendingTlv.isEmpty()) {
+        QSet<int> sent;
+        for (const ffd::Tlv& t : ffd::parse(m_pendingTlv).value_or(QVector<ffd::Tlv>()))
+            sent.insert(t.tag);
+        TlvWriter kept;
+        for (const ffd::Tlv& t : ffd::parse(body.data()).value_or(QVector<ffd::Tlv>()))
+            if (!sent.contains(t.tag))
+                kept.bytes(t.tag, t.value);
+        body = kept;
+        body.raw(m_pendingTlv);
+    }
+    // The fiscal sign: a keyed digest of the document that only this FN can make.
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(m_serial.toLatin1());
+    h.addData(QByteArray::number(doc.number));
+    h.addData(doc.time.toString(Qt::ISODate).toLatin1());
+    h.addData(body.data());
+    const QByteArray digest = h.result();
+    doc.fiscalSign = (quint32(quint8(digest[0])) << 24) | (quint32(quint8(digest[1])) << 16) | (quint32(quint8(digest[2])) << 8)
+                     | quint32(quint8(digest[3]));
+    QByteArray fpd(2, '\0');
+    for (int shift = 24; shift >= 0; shift -= 8)
+        fpd.append(char(quint8(doc.fiscalSign >> shift)));
+    body.bytes(1077, fpd);
+    doc.tlv = TlvWriter().stlv(type, body).data();
+    m_documents.append(doc);
+    m_openDoc = OpenNone;
+    m_pendingTlv.clear();
+    m_device.markDirty();
+    return FnStamp{doc.number, doc.fiscalSign};
+}
+
+void FiscalStorage::printDocument(const FnDocument& doc, const QString& title, int cashier)
+{
+    Printout p(m_device);
+    printHeader(m_device, p, title, doc.number, cashier);
+    const int f = p.font(21);
+    if (const auto items = ffd::parse(doc.tlv); items && !items->isEmpty()) {
+        for (const ffd::Tlv& t : items->first().children) {
+            // The stamp lines come last, as on every fiscal document.
+            if (t.tag == 1040 || t.tag == 1041 || t.tag == 1077 || t.tag == 1012)
+                continue;
+            const ffd::TagInfo* info = ffd::tagInfo(t.tag);
+            const QString value = ffd::valueText(t).trimmed();
+            if (info && !value.isEmpty())
+                p.pair(info->name, value, f);
+        }
+    }
+    printFooter(m_device, p);
+    p.pair(QStringLiteral("ФН"), m_serial, f);
+    p.pair(QStringLiteral("ФД"), QString::number(doc.number), f);
+    p.pair(QStringLiteral("ФП"), QString::number(doc.fiscalSign), f);
+    printLines(m_device, p.lines);
+}
+
+// ---- registration ----
+
+int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, FnStamp& stamp)
+{
+    Device& d = m_device;
+    const QString inn = data.inn.trimmed();
+    const QString rnm = data.rnm.trimmed();
+    if (!digitsOnly(inn) || (inn.size() != 10 && inn.size() != 12))
+        return D_BADPARAM;
+    if (!digitsOnly(rnm) || rnm.size() > 20)
+        return D_BADPARAM;
+    if (data.taxType <= 0 || data.taxType > 0x3F || data.workMode < 0 || data.workMode > 0xFF)
+        return D_BADPARAM;
+    // A re-registration says why: the old single code (1..4) or, from format 1.1 on, the mask.
+    const quint32 mask = quint32(d.tables().intValue(FnTable, 1, FieldReasonMask));
+    if (rereg && (data.reasonCode < 0 || data.reasonCode > 4 || (data.reasonCode == 0 && (ffdVersion() <= Ffd105 || mask == 0))))
+        return D_BADPARAM;
+    if (m_registrations.size() >= MaxRegistrations)
+        return FnResourceLimit;
+
+    const int ffd = ffdVersion();
+    const quint32 workModeEx = quint32(d.tables().intValue(FnTable, 1, FieldWorkModeEx));
+    const quint32 reasonMask = quint32(d.tables().intValue(FnTable, 1, FieldReasonMask));
+    // Tables first: the document's common tags are read from them.
+    d.tables().setValue(FnTable, 1, FieldInn, inn);
+    d.tables().setValue(FnTable, 1, FieldRnm, rnm);
+    d.tables().setValue(FnTable, 1, FieldFnSerial, m_serial);
+    d.tables().setValue(FnTable, 1, FieldTax, data.taxType);
+    d.tables().setValue(FnTable, 1, FieldWorkMode, data.workMode);
+    d.tables().setValue(FnTable, 1, FieldRegTime, nowSeconds().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    d.tables().setValue(FnTable, 1, FieldReason, rereg ? data.reasonCode : 0);
+    if (!d.state().serialNumber.isEmpty())
+        d.tables().setValue(FnTable, 1, FieldKktSerial, d.state().serialNumber);
+
+    const int type = rereg ? ffd::DocReregistration : ffd::DocRegistration;
+    const bool replacing = rereg && m_life == FnConfigured;
+    TlvWriter w = commonTags(type);
+    w.byte(1062, quint8(data.taxType));
+    // Work modes as their own flags.
+    const std::pair<int, int> modeTags[] = {{0, 1056}, {1, 1002}, {2, 1001}, {3, 1109}, {4, 1110}, {5, 1108}};
+    for (const auto& [bit, tag] : modeTags)
+        if (data.workMode & (1 << bit))
+            w.byte(tag, 1);
+    if (data.workMode & 0x04)
+        w.string(1036, tableText(d, 24, 1, 1));
+    const std::pair<int, int> exTags[] = {{0, 1207}, {1, 1193}, {2, 1126}, {3, 1221}};
+    for (const auto& [bit, tag] : exTags)
+        if (workModeEx & (1u << bit))
+            w.byte(tag, 1);
+    if (ffd > Ffd105) {
+        if (workModeEx || (data.workMode & 0xC0))
+            w.u32(1290, workModeEx | (quint32(data.workMode & 0xC0) << 8));
+        w.byte(1011, quint8(d.tables().intValue(17, 1, TimeZoneField)));
+    }
+    w.string(1017, tableText(d, FnTable, 1, FieldOfdInn));
+    w.string(1046, tableText(d, FnTable, 1, FieldOfdName));
+    w.string(1060, tableText(d, FnTable, 1, FieldFnsSite));
+    w.string(1117, tableText(d, FnTable, 1, FieldSenderEmail));
+    w.byte(1209, quint8(ffd));
+    w.byte(1189, quint8(ffd));
+    w.byte(1190, quint8(m_ffd12 ? 4 : 3));
+    w.string(1188, d.modelProfile().softVersion);
+    if (rereg) {
+        if (ffd > Ffd105)
+            w.u32(1205, reasonMask);
+        else
+            w.byte(1101, quint8(data.reasonCode));
+    }
+
+    FnDocument doc;
+    doc.registration = m_registrations.size() + 1;
+    stamp = archive(type, w, doc);
+
+    FnRegistration r;
+    r.number = doc.registration;
+    r.document = stamp.number;
+    r.time = lastDocumentTime();
+    r.inn = inn;
+    r.innOfd = tableText(d, FnTable, 1, FieldOfdInn);
+    r.rnm = rnm;
+    r.taxType = data.taxType;
+    r.workMode = data.workMode;
+    r.workModeEx = workModeEx;
+    r.reasonCode = rereg ? data.reasonCode : 0;
+    r.reasonCodeEx = rereg && ffd > Ffd105 ? reasonMask : 0;
+    r.fiscalSign = stamp.fiscalSign;
+    m_registrations.append(r);
+    if (!m_activated.isValid())
+        m_activated = r.time;
+    if (m_life == FnConfigured) {
+        m_life = FnConfigured | FnFiscal;
+        // A new FN counts its shifts from 1.
+        m_sessionNumber = 0;
+        d.state().sessionNumber = 0;
+    }
+    printDocument(m_documents.last(),
+                  !rereg ? QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ")
+                  : replacing ? QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ В СВЯЗИ С ЗАМЕНОЙ ФН")
+                              : QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ"),
+                  30);
+    return 0;
+}
+
+int FiscalStorage::registerKkt(const RegistrationData& data, FnStamp& stamp)
+{
+    // A registration report over a begun replacement is that re-registration.
+    if (m_openDoc == OpenReregReplace) {
+        RegistrationData replacement = data;
+        if (replacement.reasonCode == 0)
+            replacement.reasonCode = 1;
+        return reregisterKkt(replacement, stamp);
+    }
+    if (m_life != FnConfigured)
+        return FnWrongState;
+    if (const int rc = checkNewDocument(OpenRegistration))
+        return rc;
+    return buildRegistration(data, false, stamp);
+}
+
+int FiscalStorage::reregisterKkt(const RegistrationData& data, FnStamp& stamp)
+{
+    if (fiscal()) {
+        if (m_sessionOpen)
+            return FnWrongState;
+        if (const int rc = checkNewDocument(m_openDoc == OpenReregReplace ? OpenReregReplace : OpenRereg))
+            return rc;
+        return buildRegistration(data, true, stamp);
+    }
+    // A new FN: a re-registration is its first document only when it replaces the old one,
+    // and only for a register that was registered before.
+    if (m_life != FnConfigured)
+        return FnWrongState;
+    const bool replacement = data.reasonCode == 1 || m_openDoc == OpenReregReplace
+                             || (m_device.tables().intValue(FnTable, 1, FieldReasonMask) & 1) != 0;
+    if (!replacement || tableText(m_device, FnTable, 1, FieldRnm).isEmpty())
+        return FnWrongState;
+    if (const int rc = checkNewDocument(OpenReregReplace))
+        return rc;
+    return buildRegistration(data, true, stamp);
+}
+
+int FiscalStorage::closeFiscalMode(FnStamp& stamp)
+{
+    if (!fiscal() || m_sessionOpen)
+        return FnWrongState;
+    if (const int rc = checkNewDocument(OpenCloseFiscal))
+        return rc;
+    TlvWriter w = commonTags(ffd::DocCloseFN);
+    stamp = archive(ffd::DocCloseFN, w, FnDocument());
+    m_life = FnConfigured | FnFiscal | FnClosed;
+    printDocument(m_documents.last(), QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ ФН"), 30);
+    return 0;
+}
+
+int FiscalStorage::calculationState(FnStamp& stamp, int& unconfirmed, QDateTime& firstUnconfirmedTime)
+{
+    if (!fiscal())
+        return FnWrongState;
+    if (const int rc = checkNewDocument(OpenCalculation))
+        return rc;
+    unconfirmed = unconfirmedCount();
+    const FnDocument* first = firstUnconfirmed();
+    firstUnconfirmedTime = first ? first->time : QDateTime();
+    TlvWriter w = commonTags(ffd::DocCalculationState);
+    w.u32(1097, quint32(unconfirmed));
+    if (first) {
+        w.unixTime(1098, first->time);
+        w.u32(1116, first->number);
+    }
+    stamp = archive(ffd::DocCalculationState, w, FnDocument());
+    printDocument(m_documents.last(), QStringLiteral("ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ"), 30);
+    return 0;
+}
+
+// ---- shifts and receipts ----
+
+int FiscalStorage::checkOpenShift() const
+{
+    if (!fiscal() || m_sessionOpen)
+        return FnWrongState;
+    return checkNewDocument(OpenShift);
+}
+
+int FiscalStorage::openShift(int cashier, FnStamp& stamp)
+{
+    if (const int rc = checkOpenShift())
+        return rc;
+    m_sessionOpen = true;
+    m_sessionNumber += 1;
+    m_receiptNumber = 0;
+    m_sessionOpened = nowSeconds();
+    TlvWriter w = commonTags(ffd::DocOpenShift);
+    w.u32(1038, quint32(m_sessionNumber));
+    w.string(1021, cashierName(m_device, cashier));
+    w.byte(1209, quint8(ffdVersion()));
+    FnDocument doc;
+    doc.session = m_sessionNumber;
+    stamp = archive(ffd::DocOpenShift, w, doc);
+    m_sessionFirstDoc = stamp.number;
+    return 0;
+}
+
+int FiscalStorage::checkCloseShift() const
+{
+    if (!fiscal() || !m_sessionOpen)
+        return FnWrongState;
+    return checkNewDocument(OpenCloseShift);
+}
+
+int FiscalStorage::closeShift(int cashier, FnStamp& stamp)
+{
+    if (const int rc = checkCloseShift())
+        return rc;
+    // The shift's documents: from its opening one up to this closing one.
+    const quint32 documents = lastDocumentNumber() + 1 - m_sessionFirstDoc + 1;
+    TlvWriter w = commonTags(ffd::DocCloseShift);
+    w.u32(1038, quint32(m_sessionNumber));
+    w.string(1021, cashierName(m_device, cashier));
+    w.u32(1118, quint32(m_receiptNumber));
+    w.u32(1111, documents);
+    w.u32(1097, quint32(unconfirmedCount()));
+    if (const FnDocument* first = firstUnconfirmed()) {
+        w.unixTime(1098, first->time);
+        w.u32(1116, first->number);
+    }
+    FnDocument doc;
+    doc.session = m_sessionNumber;
+    stamp = archive(ffd::DocCloseShift, w, doc);
+    m_sessionOpen = false;
+    m_sessionOpened = QDateTime();
+    return 0;
+}
+
+int FiscalStorage::checkReceipt(int type) const
+{
+    if (!fiscal() || !m_sessionOpen)
+        return FnWrongState;
+    if (sessionExpired())
+        return FnShiftOver24;
+    const int open = type == ffd::DocBso ? OpenBso
+                     : type == ffd::DocCorrectionReceipt ? OpenCorrection
+                     : type == ffd::DocCorrectionBso ? OpenCorrectionBso
+                                                      : OpenReceipt;
+    return checkNewDocument(open);
+}
+
+int FiscalStorage::receipt(int type, int operationType, Currency total, const QByteArray& bodyTlv, FnStamp& stamp)
+{
+    if (type != ffd::DocReceipt && type != ffd::DocBso && type != ffd::DocCorrectionReceipt && type != ffd::DocCorrectionBso)
+        return FnBadParams;
+    if (const int rc = checkReceipt(type))
+        return rc;
+    // Whole kopecks, not below zero.
+    if (operationType < 1 || operationType > 4 || total.raw() < 0 || total.raw() % 100 != 0)
+        return FnBadParams;
+    m_receiptNumber += 1;
+    TlvWriter w = commonTags(type);
+    w.u32(1038, quint32(m_sessionNumber));
+    w.u32(1042, quint32(m_receiptNumber));
+    w.byte(1054, quint8(operationType));
+    w.vln(1020, quint64(qMax<qint64>(0, total.raw() / 100)));
+    w.raw(bodyTlv);
+    FnDocument doc;
+    doc.session = m_sessionNumber;
+    doc.operationType = operationType;
+    doc.total = total;
+    stamp = archive(type, w, doc);
+    return 0;
+}
+
+QString FiscalStorage::fiscalBarcode(const FnDocument& doc) const
+{
+    return QStringLiteral("t=%1&s=%2&fn=%3&i=%4&fp=%5&n=%6")
+        .arg(doc.time.toString(QStringLiteral("yyyyMMddTHHmm")), doc.total.toString(2), m_serial)
+        .arg(doc.number)
+        .arg(doc.fiscalSign)
+        .arg(doc.operationType);
+}
+
+} // namespace vkkt

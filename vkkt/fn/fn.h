@@ -1,0 +1,215 @@
+#pragma once
+// The fiscal storage (FN) of the virtual register: its identity and life cycle, the open
+// document, its own shift, the archive of fiscal documents (each kept whole as TLV with its
+// fiscal sign) and the registrations.
+//
+// Every change happens in memory under the device lock; the device writes its state (with
+// fsync) before it answers, and a failed write rolls the whole command back, so a document the
+// driver saw made is on disk.
+#include "vkkt/core/device.h"
+#include "protocol/currency.h"
+#include "protocol/ffd.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+namespace vkkt {
+
+// Life-state bits.
+enum FnLife { FnConfigured = 0x01, FnFiscal = 0x02, FnClosed = 0x04, FnArchiveSent = 0x08 };
+
+// Codes of the document open in the FN (FNCurrentDocument).
+enum FnOpenDoc {
+    OpenNone = 0x00,
+    OpenRegistration = 0x01,
+    OpenShift = 0x02,
+    OpenReceipt = 0x04,
+    OpenCloseShift = 0x08,
+    OpenCloseFiscal = 0x10,
+    OpenBso = 0x11,
+    OpenReregReplace = 0x12,
+    OpenRereg = 0x13,
+    OpenCorrection = 0x14,
+    OpenCorrectionBso = 0x15,
+    OpenCalculation = 0x17,
+};
+
+// FN error codes, as the register passes them on.
+enum FnError {
+    FnBadCommand = 0x01,
+    FnWrongState = 0x02,
+    FnBadDateTime = 0x07,
+    FnNoData = 0x08,
+    FnBadParams = 0x09,
+    FnTlvTooBig = 0x10,
+    FnResourceLimit = 0x14,
+    FnShiftOver24 = 0x16,
+    FnBadTag = 0x18,
+};
+
+struct FnDocument {
+    quint32 number = 0;
+    int type = 0;               // ffd::DocumentType
+    QDateTime time;             // register wall clock, seconds
+    quint32 fiscalSign = 0;
+    int session = 0;            // shift number (open/close shift, receipts)
+    int operationType = 0;      // receipts: 1..4
+    zelmor::Currency total;     // receipts
+    int registration = 0;       // registrations: their number in this FN
+    QByteArray tlv;             // the whole document: its outer STLV
+};
+
+struct FnRegistration {
+    int number = 0;             // 1.. in this FN
+    quint32 document = 0;
+    QDateTime time;
+    QString inn, innOfd, rnm;
+    int taxType = 0, workMode = 0;
+    quint32 workModeEx = 0;
+    int reasonCode = 0;         // re-registrations: the old single code
+    quint32 reasonCodeEx = 0;   // the mask of reasons
+    quint32 fiscalSign = 0;
+};
+
+// What the register hands over for a registration report.
+struct RegistrationData {
+    QString inn, rnm;
+    int taxType = 0, workMode = 0;
+    int reasonCode = 0;
+};
+
+// The result of a document the FN made.
+struct FnStamp {
+    quint32 number = 0;
+    quint32 fiscalSign = 0;
+};
+
+class FiscalStorage : public DeviceModule {
+public:
+    // The registrations one FN allows.
+    static constexpr int MaxRegistrations = 30;
+    // Documents the 5-year archive holds.
+    static constexpr quint32 ArchiveCapacity = 250000;
+    // Kilobytes held for documents the OFD has not confirmed.
+    static constexpr quint32 OfdBufferKb = 6144;
+    // The TLV one open document may collect.
+    static constexpr int MaxPendingTlv = 32 * 1024;
+
+    explicit FiscalStorage(Device& device) : m_device(device) {}
+
+    QString key() const override { return QStringLiteral("fn"); }
+    void reset(const ModelProfile& profile) override;
+    QJsonValue save() const override;
+    void load(const QJsonValue& value) override;
+    // The archive: one line per document, appended and synced before the state that counts it.
+    bool writeFiles(const QString& dataDir) override;
+    QString archiveFileName() const { return QStringLiteral("fn-%1.jsonl").arg(m_serial); }
+
+    // A new FN in the slot (new serial, empty archive); the register's tables stay.
+    void replace(bool debug);
+    // Firmware without the newer FN commands (they answer 55).
+    bool oldFirmware = false;
+    // ОСУ support: 0 supported, 1 active, 255 not supported.
+    int osuStatus = 0;
+    // The virtual OFD: while the register has an OFD server and port (table 19), a document is
+    // delivered and confirmed this long after it was made. Not kept with the state.
+    qint64 ofdDelayMs = 3000;
+    // Delivers what is due; the FN commands call it first, as a register exchanges in the
+    // background.
+    void exchangeWithOfd();
+
+    // State.
+    QString serial() const { return m_serial; }
+    bool debug() const { return m_debug; }
+    int lifeState() const { return m_life; }
+    bool fiscal() const { return m_life == (FnConfigured | FnFiscal); }
+    bool closed() const { return (m_life & FnClosed) != 0; }
+    int openDocument() const { return m_openDoc; }
+    bool documentData() const { return !m_pendingTlv.isEmpty(); }
+    int pendingSize() const { return int(m_pendingTlv.size()); }
+    bool sessionOpen() const { return m_sessionOpen; }
+    int sessionNumber() const { return m_sessionNumber; }
+    int receiptNumber() const { return m_receiptNumber; }
+    bool sessionExpired() const;
+    quint32 lastDocumentNumber() const { return m_documents.isEmpty() ? 0 : m_documents.last().number; }
+    QDateTime lastDocumentTime() const;
+    QDateTime expiry() const;
+    int registrationsDone() const { return int(m_registrations.size()); }
+    int registrationsLeft() const { return MaxRegistrations - registrationsDone(); }
+    int warningFlags() const;
+    QString softVersion() const;
+    QString implementation() const;
+    quint32 fiveYearResource() const;
+    quint32 thirtyDayResourceKb() const;
+    int markingFillPercentage() const { return m_ffd12 ? 0 : -1; }
+
+    const FnDocument* document(quint32 number) const;
+    const QVector<FnRegistration>& registrations() const { return m_registrations; }
+    const FnRegistration* registration(int number) const;
+    // The OFD confirms documents in the order they were made.
+    bool confirmed(const FnDocument& doc) const { return doc.number <= m_confirmedUpTo; }
+    int unconfirmedCount() const { return int(lastDocumentNumber() - m_confirmedUpTo); }
+    const FnDocument* firstUnconfirmed() const;
+    // The virtual OFD's receipts: confirms documents up to and including number.
+    void confirm(quint32 upTo);
+
+    // Commands. Each answers 0 or an error code and changes nothing unless it is 0.
+    int begin(int openDoc);
+    int cancelDocument();
+    // TLV for the open document (validated against the dictionary).
+    int addTlv(const QByteArray& tlv);
+    int resetState(int requestType);
+
+    int registerKkt(const RegistrationData& data, FnStamp& stamp);
+    int reregisterKkt(const RegistrationData& data, FnStamp& stamp);
+    int closeFiscalMode(FnStamp& stamp);
+    int calculationState(FnStamp& stamp, int& unconfirmed, QDateTime& firstUnconfirmed);
+
+    // The register's shift. Checks first, then the document (the register prints it).
+    int checkOpenShift() const;
+    int openShift(int cashier, FnStamp& stamp);
+    int checkCloseShift() const;
+    int closeShift(int cashier, FnStamp& stamp);
+    // A receipt of the open shift: checks, then the document (built by the receipt engine).
+    int checkReceipt(int type) const;
+    int receipt(int type, int operationType, zelmor::Currency total, const QByteArray& bodyTlv, FnStamp& stamp);
+
+    // The receipt's QR text: t=…&s=…&fn=…&i=…&fp=…&n=….
+    QString fiscalBarcode(const FnDocument& doc) const;
+
+private:
+    int checkNewDocument(int openDoc) const;
+    // Takes the open document (or none) and the pending TLV into a new archived document.
+    FnStamp archive(int type, zelmor::ffd::TlvWriter body, FnDocument doc);
+    zelmor::ffd::TlvWriter commonTags(int type) const;
+    int ffdVersion() const;
+    int buildRegistration(const RegistrationData& data, bool rereg, FnStamp& stamp);
+    void printDocument(const FnDocument& doc, const QString& title, int cashier);
+    QDateTime nowSeconds() const;
+    bool loadImage(const QJsonObject& state);
+    bool loadArchive(const QJsonObject& state);
+
+    Device& m_device;
+    QString m_serial;
+    bool m_debug = true;
+    bool m_ffd12 = true;
+    int m_life = FnConfigured;
+    int m_openDoc = OpenNone;
+    QByteArray m_pendingTlv;
+    bool m_sessionOpen = false;
+    int m_sessionNumber = 0;
+    int m_receiptNumber = 0;
+    quint32 m_sessionFirstDoc = 0; // the open shift's opening document
+    QDateTime m_sessionOpened;
+    QDateTime m_activated; // the first registration
+    QVector<FnDocument> m_documents;
+    quint32 m_confirmedUpTo = 0;
+    int m_committedDocs = 0;    // documents in the archive file that the saved state counts
+    qint64 m_committedBytes = 0;
+    QVector<FnRegistration> m_registrations;
+};
+
+void registerFnCommands(Device& d);
+
+} // namespace vkkt

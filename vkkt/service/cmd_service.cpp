@@ -1,0 +1,98 @@
+// Service commands that exist only as raw frames.
+#include "vkkt/core/commands.h"
+#include "vkkt/core/device.h"
+#include "vkkt/fn/fn.h"
+#include "protocol/resultcodes.h"
+
+#include <memory>
+
+namespace vkkt {
+
+using namespace zelmor;
+using P = PropId;
+
+namespace {
+constexpr std::uint16_t TechnologicalReset = 0x16;
+constexpr std::uint16_t BoardVersion = 0xFEEB;
+} // namespace
+
+void registerServiceCommands(Device& d)
+{
+    // Technological reset: every table back to its factory value. Only in the mode that allows
+    // it (9, entered by service staff), never by a stray byte; the factory number survives.
+    d.addRawCommand(TechnologicalReset, Access::None, [&d](Context& c) {
+        if (c.raw.size() != 1)
+            return int(D_BADLENGTH);
+        if (d.state().mode != 9)
+            return int(D_NOTSUPPORTED);
+        d.state().mode = 4;
+        d.tables().reset(tableDefinitions(d.modelProfile()));
+        d.markDirty();
+        return 0;
+    });
+
+    // The factory number is written once; a register that has one refuses another.
+    d.addCommand(MethodId::SetSerialNumber, Access::Admin, [&d](Context& c) {
+        // Zeros only are what a register without a number reports.
+        const QString stored = d.state().serialNumber.trimmed();
+        if (stored.count(u'0') != stored.size())
+            return int(D_WRONGSTATE);
+        const QString serial = c.in.toString(P::SerialNumber).trimmed();
+        bool digits = !serial.isEmpty() && serial.size() <= 20;
+        bool zeros = true;
+        for (QChar ch : serial) {
+            digits = digits && ch >= u'0' && ch <= u'9';
+            zeros = zeros && ch == u'0';
+        }
+        if (!digits || zeros)
+            return int(D_BADPARAM);
+        d.state().serialNumber = serial;
+        d.tables().setValue(18, 1, 1, serial);
+        d.markDirty();
+        return 0;
+    });
+
+    // The clock: a new date takes effect once it is confirmed by the same date; the time at once.
+    // Moving the clock keeps the host's clock running underneath (an offset).
+    auto pendingDate = std::make_shared<QDate>();
+    const auto setClock = [&d](const QDateTime& target) {
+        d.state().clockOffsetMs = QDateTime::currentDateTime().msecsTo(target);
+        d.markDirty();
+    };
+    d.addCommand(MethodId::SetDate, Access::Admin, [&d, pendingDate](Context& c) {
+        const QDate date = c.in.toDateTime(P::Date).date();
+        if (!date.isValid() || date.year() < 2000 || date.year() > 2099)
+            return int(D_BADPARAM);
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        *pendingDate = date;
+        return 0;
+    });
+    d.addCommand(MethodId::ConfirmDate, Access::Admin, [&d, pendingDate, setClock](Context& c) {
+        const QDate date = c.in.toDateTime(P::Date).date();
+        if (!pendingDate->isValid() || date != *pendingDate)
+            return int(D_WRONGSTATE);
+        *pendingDate = QDate();
+        setClock(QDateTime(date, d.now().time()));
+        return 0;
+    });
+    d.addCommand(MethodId::SetTime, Access::Admin, [&d, setClock](Context& c) {
+        const QTime time = c.in.toDateTime(P::Time).time();
+        if (!time.isValid())
+            return int(D_BADPARAM);
+        setClock(QDateTime(d.now().date(), QTime(time.hour(), time.minute(), time.second())));
+        return 0;
+    });
+
+    // Board firmware: a two-byte board id, then the version text.
+    d.addRawCommand(BoardVersion, Access::Operator, [&d](Context& c) {
+        if (c.raw.size() != 6)
+            return int(D_BADLENGTH);
+        c.rawAnswer.append(char(0x01));
+        c.rawAnswer.append(char(0x07));
+        c.rawAnswer.append(d.modelProfile().softVersion.toLatin1() + ' ' + QByteArray::number(d.modelProfile().softBuild));
+        return 0;
+    });
+}
+
+} // namespace vkkt
