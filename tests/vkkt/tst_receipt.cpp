@@ -613,6 +613,32 @@ private Q_SLOTS:
         QVERIFY2(qr.contains(QStringLiteral("&s=324.33&fn=%1&i=%2&fp=%3&n=1").arg(fnSerial).arg(saleDoc).arg(quint32(saleSign))),
                  qPrintable(qr));
 
+        // Element by element, as the documents page reads it: the elements make up the document.
+        drv.setDocumentNumber(saleDoc);
+        QCOMPARE(drv.FNRequestFiscalDocumentTLV(), 0);
+        QCOMPARE(drv.DocumentType(), 3);
+        const int length = drv.DataLength();
+        QByteArray read;
+        int blocks = 0;
+        while (drv.FNReadFiscalDocumentTLV() == 0 && blocks < 1000) {
+            read += drv.TLVData();
+            ++blocks;
+        }
+        QCOMPARE(drv.ResultCode(), 8);
+        QCOMPARE(read.size(), length);
+        const auto elements = ffd::parse(read);
+        QVERIFY(elements && elements->size() == blocks);
+        QCOMPARE(ffd::toUInt(*ffd::find(*elements, 1020)), 32433u);
+
+        // The driver describes a tag from its own dictionary.
+        drv.setTagNumber(1226);
+        QCOMPARE(drv.FNGetTagDescription(), 0);
+        QCOMPARE(drv.TagType(), 7);
+        QCOMPARE(drv.TagValueLength(), 12);
+        QCOMPARE(drv.TagDescription(), QStringLiteral("ИНН ПОСТАВЩИКА"));
+        drv.setTagNumber(9999);
+        QVERIFY(drv.FNGetTagDescription() < 0);
+
         // The return of the sale's bread.
         drv.setCheckType(2);
         QCOMPARE(drv.OpenCheck(), 0);

@@ -355,6 +355,22 @@ void registerFnCommands(Device& d)
         c.out.set(P::StringForPrinting, ffd::documentText(doc->tlv, c.in.toBool(P::ShowTagNumber)));
         return 0;
     });
+    add(MethodId::FNRequestFiscalDocumentTLV, Access::Operator, [&fn](Context& c) {
+        int type = 0, length = 0;
+        const int rc = fn.requestDocumentTlv(documentNumber(c), type, length);
+        if (rc == 0) {
+            c.out.set(P::DocumentType, type);
+            c.out.set(P::DataLength, length);
+        }
+        return rc;
+    });
+    add(MethodId::FNReadFiscalDocumentTLV, Access::Operator, [&fn](Context& c) {
+        QByteArray element;
+        const int rc = fn.readDocumentTlv(documentNumber(c), element);
+        if (rc == 0)
+            c.out.set(P::TLVData, element);
+        return rc;
+    });
     add(MethodId::FNRequestRegistrationTLV, Access::Operator, [&fn](Context& c) {
         const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
         const FnDocument* doc = r ? fn.document(r->document) : nullptr;

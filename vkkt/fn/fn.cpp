@@ -1057,6 +1057,38 @@ int FiscalStorage::receipt(int type, int operationType, Currency total, const QB
     return 0;
 }
 
+int FiscalStorage::requestDocumentTlv(quint32 number, int& type, int& length)
+{
+    const FnDocument* doc = document(number);
+    if (!doc || doc->tlv.size() < 4)
+        return FnNoData;
+    type = doc->type;
+    length = int(doc->tlv.size() - 4);
+    m_readingDocument = number;
+    m_readingOffset = 0;
+    return 0;
+}
+
+int FiscalStorage::readDocumentTlv(quint32 number, QByteArray& element)
+{
+    const FnDocument* doc = document(number);
+    if (!doc || doc->tlv.size() < 4)
+        return FnNoData;
+    if (m_readingDocument != number) {
+        m_readingDocument = number;
+        m_readingOffset = 0;
+    }
+    const QByteArray body = doc->tlv.mid(4);
+    if (m_readingOffset + 4 > body.size()) {
+        m_readingDocument = 0; // read through: the next read starts again
+        return FnNoData;
+    }
+    const int length = quint8(body[m_readingOffset + 2]) | (quint8(body[m_readingOffset + 3]) << 8);
+    element = body.mid(m_readingOffset, 4 + length);
+    m_readingOffset += 4 + length;
+    return 0;
+}
+
 QString FiscalStorage::fiscalBarcode(const FnDocument& doc) const
 {
     return QStringLiteral("t=%1&s=%2&fn=%3&i=%4&fp=%5&n=%6")

@@ -198,6 +198,12 @@ public:
     int checkReceipt(int type) const;
     int receipt(int type, int operationType, zelmor::Currency total, const QByteArray& bodyTlv, FnStamp& stamp);
 
+    // Reading a document element by element: the request names it, each read gives the next
+    // element of its body; FnNoData when none is left (or there is no such document). A read
+    // of another document than the one requested starts that one.
+    int requestDocumentTlv(quint32 number, int& type, int& length);
+    int readDocumentTlv(quint32 number, QByteArray& element);
+
     // The receipt's QR text: t=…&s=…&fn=…&i=…&fp=…&n=….
     QString fiscalBarcode(const FnDocument& doc) const;
 
@@ -231,6 +237,8 @@ private:
     qint64 m_committedBytes = 0;
     QVector<FnRegistration> m_registrations;
     FnCounters m_shiftCounters;
+    quint32 m_readingDocument = 0; // the document being read element by element
+    int m_readingOffset = 0;
 };
 
 void registerFnCommands(Device& d);
