@@ -1,7 +1,8 @@
 // Driver call rates and start-up time. Prints figures; never fails a build.
 //   bench_driver [--calls N]
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
-// started here, and the start-up of zelmorctl to its first answer.
+// started here, receipts of ten items per second on the embedded register, and the start-up of
+// zelmorctl to its first answer.
 #include "zelmor/zelmor.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,43 @@ double callsPerSecond(zelmor::Zelmor& d, int calls, int* failures)
     return calls * 1000.0 / qMax<qint64>(1, t.elapsed());
 }
 
+// Receipts of ten items, opened and closed, per second; the register is registered first.
+double receiptsPerSecond(zelmor::Zelmor& d, int receipts, int* failures)
+{
+    d.setPassword(30);
+    d.setINN(QStringLiteral("7728168971"));
+    d.setKKTRegistrationNumber(QStringLiteral("0000000001012345"));
+    d.setTaxType(1);
+    d.setWorkMode(0);
+    d.FNBuildRegistrationReport(); // refused when the register was registered before: that is fine
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < receipts; ++r) {
+        d.setCheckType(0);
+        bool ok = d.OpenCheck() == 0;
+        for (int i = 0; ok && i < 10; ++i) {
+            d.setCheckType(1);
+            d.setStringForPrinting(QStringLiteral("Товар %1").arg(i + 1));
+            d.setPrice(zelmor::Currency::fromKopecks(1000 + i * 37));
+            d.setQuantity(1 + i % 3);
+            d.setTax1(1 + i % 4);
+            d.setPaymentTypeSign(4);
+            d.setPaymentItemSign(1);
+            ok = d.FNOperation() == 0;
+        }
+        d.setSumm1(zelmor::Currency::fromUnits(1000));
+        d.setTaxType(1);
+        ok = ok && d.FNCloseCheckEx() == 0;
+        if (!ok) {
+            ++*failures;
+            d.SysAdminCancelCheck();
+        }
+    }
+    const double rate = receipts * 1000.0 / qMax<qint64>(1, t.elapsed());
+    d.PrintReportWithCleaning();
+    return rate;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,6 +85,11 @@ int main(int argc, char** argv)
         int failures = 0;
         const double rate = callsPerSecond(d, calls, &failures);
         out << QStringLiteral("embedded   GetShortECRStatus: %1 calls/s (%2 calls, %3 failed)\n").arg(rate, 0, 'f', 0).arg(calls).arg(failures);
+        const int receipts = qMax(1, calls / 50);
+        int receiptFailures = 0;
+        const double receiptRate = receiptsPerSecond(d, receipts, &receiptFailures);
+        out << QStringLiteral("embedded   receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
+                   .arg(receiptRate, 0, 'f', 1).arg(receipts).arg(receiptFailures);
         d.Disconnect();
     }
 

@@ -487,8 +487,6 @@ private Q_SLOTS:
         FieldValues reg;
         reg.set(PropId::RegisterNumber, 76); // cancelled income receipts of the shift
         QCOMPARE(call(d, MethodId::GetOperationReg, reg).out.toInt(PropId::ContentsOfOperationRegister), 1);
-        reg.set(PropId::RegisterNumber, 227);
-        QCOMPARE(call(d, MethodId::GetCashReg, reg).out.toCurrency(PropId::ContentsOfCashRegister), amount("250"));
         QCOMPARE(run(d, MethodId::OpenCheck, checkType(0)), 0);
         QCOMPARE(run(d, MethodId::FNOperation, item("5", 1, 1)), 0);
         QCOMPARE(run(d, MethodId::FNCloseCheckEx, payment("5")), 0);

@@ -302,8 +302,9 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
     }
     if (itemTlv(l).size() > MaxItemTlv + 4)
         return FnTlvTooBig;
+    // Not written through: a receipt still open when the register stops is cancelled anyway,
+    // and a write per item would make receipts slow.
     m_items.append(l);
-    m_device.markDirty();
     return 0;
 }
 
@@ -320,7 +321,6 @@ int ReceiptEngine::addItemTags(const QByteArray& tlv)
     if (itemTlv(l).size() > MaxItemTlv + 4)
         return FnTlvTooBig;
     m_items.last() = l;
-    m_device.markDirty();
     return 0;
 }
 

@@ -4,7 +4,8 @@
 // model counts what was closed; the FN keeps the document; the printout goes on the tape.
 //
 // The open receipt is kept with the state, so that a register that died with a receipt open
-// cancels it when it starts again, as an FN does: nothing half-made reaches the archive.
+// cancels it when it starts again, as an FN does: nothing half-made reaches the archive. Its
+// items are not written one by one: the cancelled sum counted then is the one last written.
 #include "vkkt/core/device.h"
 #include "vkkt/print/printout.h"
 #include "vkkt/shift/receiptmath.h"
