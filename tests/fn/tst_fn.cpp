@@ -6,6 +6,7 @@
 #include "pages/fn/fnlines.h"
 #include "shell/digitedit.h"
 #include "vkkt/fn/fn.h"
+#include "protocol/innrnm.h"
 #include "protocol/resultcodes.h"
 
 #include <QFileDialog>
@@ -38,11 +39,13 @@ class TstFN : public QObject {
         device()->control([&](vkkt::Device& d) { r = f(*d.module<vkkt::FiscalStorage>()); });
         return r;
     }
+    static QString rnm() { return MakeRNM(QStringLiteral("1"), QStringLiteral("7700000009"), device()->serialNumber()); }
     static void registerFN()
     {
         TDriver& D = Driver();
-        D.setINN(QStringLiteral("7700000001"));
-        D.setKKTRegistrationNumber(QStringLiteral("0000000001012345"));
+        // An INN and RNM the FN takes: control digits right, the CRC made for the register's factory number.
+        D.setINN(QStringLiteral("7700000009"));
+        D.setKKTRegistrationNumber(rnm());
         D.setTaxType(1);
         D.setWorkMode(0);
         QCOMPARE(D.FNBuildRegistrationReport(), 0);
@@ -409,8 +412,8 @@ private Q_SLOTS:
         l = find(1);
         QCOMPARE(l.value(0), L("Тип фиск. документа", "1, Отчет о регистрации"));
         QCOMPARE(l.value(1), " Получена ли квитанция из ОФД: [нет]");
-        QCOMPARE(l.mid(3, 5), (QStringList{L("Номер ФД", "1"), L("Фискальный признак", sign(1)), L("ИНН", "7700000001  "),
-                                          L("ИНН ОФД", ""), L("Рег. номер ККТ", "0000000001012345    ")}));
+        QCOMPARE(l.mid(3, 5), (QStringList{L("Номер ФД", "1"), L("Фискальный признак", sign(1)), L("ИНН", "7700000009  "),
+                                          L("ИНН ОФД", ""), L("Рег. номер ККТ", rnm().leftJustified(20))}));
         QCOMPARE(l.size(), 2 + 3 + 3 + 7 + 7 + 5);
         QCOMPARE(find(2).mid(0, 1) + find(2).mid(5), (QStringList{L("Тип фиск. документа", "2, Отчет об открытии смены"), L("Номер смены", "1")}));
         QCOMPARE(find(3).mid(0, 1) + find(3).mid(5), (QStringList{L("Тип фиск. документа", "5, Отчет о закрытии смены"), L("Номер смены", "1")}));
@@ -430,7 +433,7 @@ private Q_SLOTS:
         QCOMPARE(l, (QStringList{L("Номер ФД", "5"), L("Фискальный признак", sign(5))}));
         QCOMPARE(after("btnFNGetStatus").value(1), L("Состояние фазы жизни", "07h, 7"));
         QCOMPARE(find(5).mid(0, 1) + find(5).mid(5), (QStringList{L("Тип фиск. документа", "6, Отчет о закрытии фискального накопителя"),
-                                                                 L("ИНН", "7700000001  "), L("Рег. номер ККТ", "0000000001012345    ")}));
+                                                                 L("ИНН", "7700000009  "), L("Рег. номер ККТ", rnm().leftJustified(20))}));
     }
 
     // The shift's open document through Begin, then cancelled.

@@ -9,6 +9,7 @@
 #include "driver/binutils.h"
 #include "shell/digitedit.h"
 #include "vkkt/fn/fn.h"
+#include "protocol/innrnm.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -68,12 +69,14 @@ class TstFNFiscalization : public QObject {
     QStringList memo() const { return lines(w<QPlainTextEdit>("Memo")); }
     void fillMemo() { w<QPlainTextEdit>("Memo")->setPlainText(QStringLiteral("старое")); }
 
-    // Fields that the register accepts for a registration.
-    void validRegistration(const QString& inn = QStringLiteral("7700000001"), int innType = 1)
+    // Fields that the register accepts for a registration: the RNM's CRC is made for this INN and no
+    // factory number.
+    static QString validRnm() { return MakeRNM(QStringLiteral("1"), QStringLiteral("7700000009"), device()->serialNumber()); }
+    void validRegistration(const QString& inn = QStringLiteral("7700000009"), int innType = 1)
     {
         combo("cbINNType")->setCurrentIndex(innType);
         edit("edtINN")->setText(inn);
-        edit("edtKKTRegistrationNumber")->setText(QStringLiteral(" 0000000001012345 "));
+        edit("edtKKTRegistrationNumber")->setText(u' ' + validRnm() + u' ');
         box("chbTax0")->setChecked(true);
     }
     void registerKkt()
@@ -253,9 +256,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("innType");
         QTest::addColumn<QString>("inn");
         QTest::addColumn<QString>("error");
-        QTest::newRow("10 digits, company") << 1 << "7700000001" << "";
+        QTest::newRow("10 digits, company") << 1 << "7700000009" << "";
         QTest::newRow("12 digits, entrepreneur") << 0 << "770000000123" << "";
-        QTest::newRow("10 digits, entrepreneur") << 0 << "7700000001" << "Длина ИНН должна быть 12 символов";
+        QTest::newRow("10 digits, entrepreneur") << 0 << "7700000009" << "Длина ИНН должна быть 12 символов";
         QTest::newRow("12 digits, company") << 1 << "770000000123" << "Длина ИНН должна быть 10 символов";
         QTest::newRow("empty") << 1 << "" << "Длина ИНН должна быть 10 символов";
     }
@@ -387,13 +390,13 @@ private Q_SLOTS:
         box("chbTax0")->setChecked(osnTickedBefore);
         box("chbWorkMode3")->setChecked(true);
         TDriver& D = Driver();
-        D.setINN(QStringLiteral("7700000001  "));
-        D.setKKTRegistrationNumber(QStringLiteral("0000000001012345    "));
+        D.setINN(QStringLiteral("7700000009  "));
+        D.setKKTRegistrationNumber(QStringLiteral("0000000001058655    "));
         D.setTaxType(taxType);
         D.setWorkMode(0x84);
         page->ShowFiscalizationResult(QStringLiteral("Запрос итогов фискализации ФН"), QString(), 0x21);
-        QCOMPARE(edit("edtINN")->text(), QStringLiteral("7700000001"));
-        QCOMPARE(edit("edtKKTRegistrationNumber")->text(), QStringLiteral("0000000001012345"));
+        QCOMPARE(edit("edtINN")->text(), QStringLiteral("7700000009"));
+        QCOMPARE(edit("edtKKTRegistrationNumber")->text(), QStringLiteral("0000000001058655"));
         QCOMPARE(edit("edtTaxType")->text(), taxField);
         QCOMPARE(box("chbTax0")->isChecked(), BinUtils::TestBit(taxType, 0));
         QCOMPARE(edit("edtWorkMode")->text(), QStringLiteral("132"));
@@ -407,7 +410,7 @@ private Q_SLOTS:
     {
         TDriver& D = Driver();
         D.setINN(QStringLiteral("770000000123"));
-        D.setKKTRegistrationNumber(QStringLiteral("0000000001012345    "));
+        D.setKKTRegistrationNumber(QStringLiteral("0000000001058655    "));
         D.setTaxType(0x21);
         D.setWorkMode(0xC0);
         D.setDate(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
@@ -419,7 +422,7 @@ private Q_SLOTS:
         page->ShowFiscalizationResult(QStringLiteral("Запрос итогов фискализации ФН по номеру"), QStringLiteral("7704358518"), 0x80);
         const auto flag = [](const QString& label, bool on) { return nameValue(QStringLiteral("  ") + label, on ? QStringLiteral("[да]") : QStringLiteral("[нет]"), 40); };
         QStringList expected{" Запрос итогов фискализации ФН по номеру", Sep, L("ИНН", "770000000123"), L("ИНН ОФД", "7704358518"),
-                             L("Рег. номер ККТ", "0000000001012345    "), " Код сист. налогообложения: 33"};
+                             L("Рег. номер ККТ", "0000000001058655    "), " Код сист. налогообложения: 33"};
         for (const TRegCodeBit& b : TaxSystemBits())
             expected << flag(b.Text, BinUtils::TestBit(0x21, b.Bit));
         expected << L("Режим работы", "192");
@@ -495,8 +498,8 @@ private Q_SLOTS:
                                             return s.document(1)->fiscalSign;
                                         })))}));
         const auto registration = fn<vkkt::FnRegistration>([](const vkkt::FiscalStorage& s) { return s.registrations().value(0); });
-        QCOMPARE(registration.inn, QStringLiteral("7700000001"));
-        QCOMPARE(registration.rnm, QStringLiteral("0000000001012345"));
+        QCOMPARE(registration.inn, QStringLiteral("7700000009"));
+        QCOMPARE(registration.rnm, validRnm());
         QCOMPARE(registration.taxType, 1);
         QCOMPARE(registration.workMode, 4);
         QCOMPARE(registration.workModeEx, 9u);
@@ -693,9 +696,9 @@ private Q_SLOTS:
         click(page.get(), button.constData());
         QCOMPARE(Driver().ResultCode(), 0);
         QCOMPARE(memo().value(0), title);
-        QCOMPARE(memo().value(2), L("ИНН", "7700000001  "));
-        QCOMPARE(edit("edtINN")->text(), QStringLiteral("7700000001"));
-        QCOMPARE(edit("edtKKTRegistrationNumber")->text(), QStringLiteral("0000000001012345"));
+        QCOMPARE(memo().value(2), L("ИНН", "7700000009  "));
+        QCOMPARE(edit("edtINN")->text(), QStringLiteral("7700000009"));
+        QCOMPARE(edit("edtKKTRegistrationNumber")->text(), validRnm());
         QVERIFY(box("chbTax0")->isChecked());
         QCOMPARE(edit("edtTaxType")->text(), QStringLiteral("1"));
         click(page.get(), "btnFNBuildReregistrationReport");
@@ -755,9 +758,9 @@ private Q_SLOTS:
         QCOMPARE(Driver().ResultCode(), 0);
         const QString shown = w<QPlainTextEdit>("Memo")->toPlainText();
         if (button == "btnFNGetDocumentAsString")
-            QVERIFY2(shown.contains(QStringLiteral("0000000001012345")), qPrintable(shown));
+            QVERIFY2(shown.contains(validRnm()), qPrintable(shown));
         else // tag 1018 (FA 03), its length, the INN's digits
-            QVERIFY2(shown.startsWith(QStringLiteral("FA 03 ")) && shown.contains(QStringLiteral(" 37 37 30 30 30 30 30 30 30 31")),
+            QVERIFY2(shown.startsWith(QStringLiteral("FA 03 ")) && shown.contains(QStringLiteral(" 37 37 30 30 30 30 30 30 30 39")),
                      qPrintable(shown));
         edit("edtRegistrationNumber")->setText(QStringLiteral("5"));
         click(page.get(), button.constData());

@@ -9,6 +9,7 @@
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
+#include "protocol/innrnm.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
@@ -274,7 +275,7 @@ private Q_SLOTS:
 
         TDriver& D = Driver();
         D.setINN(QStringLiteral("7728168971"));
-        D.setKKTRegistrationNumber(QStringLiteral("0000000001012345"));
+        D.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), QStringLiteral("7728168971"), device()->serialNumber()));
         D.setTaxType(1);
         D.setWorkMode(0);
         QCOMPARE(D.FNBuildRegistrationReport(), 0);

@@ -2,6 +2,7 @@
 #include "vkkt/server/console.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "protocol/innrnm.h"
 #include "protocol/wire.h"
 
 #include <QtTest>
@@ -62,7 +63,7 @@ private Q_SLOTS:
 
         FieldValues in;
         in.set(PropId::INN, QStringLiteral("7728168971"));
-        in.set(PropId::KKTRegistrationNumber, QStringLiteral("1"));
+        in.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), QStringLiteral("7728168971"), d.serialNumber()));
         in.set(PropId::TaxType, 1);
         QCOMPARE(quint8(d.process(wire::encodeCommand(methodInfo(MethodId::FNBuildRegistrationReport), 30, in))[0]), 0);
         QCOMPARE(fn->unconfirmedCount(), 1);

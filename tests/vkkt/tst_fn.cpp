@@ -8,6 +8,7 @@
 #include "vkkt/shift/shift.h"
 #include "vkktserver.h"
 #include "protocol/ffd.h"
+#include "protocol/innrnm.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
@@ -32,7 +33,7 @@ namespace {
 constexpr quint32 Admin = 30;
 constexpr qint64 HourMs = 3600LL * 1000;
 const QString Inn10 = QStringLiteral("7728168971");
-const QString Rnm = QStringLiteral("0000000001012345");
+const QString Rnm = QStringLiteral("0000000001063583"); // its CRC over the INN below and no factory number
 
 Reply call(Device& d, MethodId id, const FieldValues& in = {}, quint32 password = Admin)
 {
@@ -45,7 +46,8 @@ FieldValues registration(const QString& inn = Inn10, int tax = 1, int workMode =
 {
     FieldValues in;
     in.set(PropId::INN, inn);
-    in.set(PropId::KKTRegistrationNumber, Rnm);
+    // The RNM the FN takes for this INN (the register has no factory number yet).
+    in.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), inn, QString()));
     in.set(PropId::TaxType, tax);
     in.set(PropId::WorkMode, workMode);
     in.set(PropId::RegistrationReasonCode, reason);
@@ -140,6 +142,14 @@ private Q_SLOTS:
         for (const QString& inn : {QStringLiteral("77281689"), QStringLiteral("77281689712"), QStringLiteral("77281689AB")})
             QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration(inn)), int(D_BADPARAM));
         QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration(Inn10, 0)), int(D_BADPARAM));
+        // The FN's own checks: the INN's control digits, the RNM's CRC over number, INN and factory number.
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration(QStringLiteral("7728168972"))), 9);
+        FieldValues badRnm = registration();
+        badRnm.set(PropId::KKTRegistrationNumber, QStringLiteral("0000000001063584"));
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, badRnm), 9);
+        d.control([](Device& dev) { dev.state().serialNumber = QStringLiteral("0012345678"); });
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 9); // made for no factory number
+        d.control([](Device& dev) { dev.state().serialNumber.clear(); });
         QCOMPARE(lifeState(d), 1);
 
         const Reply r = call(d, MethodId::FNBuildRegistrationReport, registration(Inn10, 0x11, 0x24));

@@ -27,7 +27,7 @@ namespace {
 
 constexpr quint32 Admin = 30;
 const QString Inn10 = QStringLiteral("7728168971");
-const QString Rnm = QStringLiteral("0000000001012345");
+const QString Rnm = QStringLiteral("0000000001063583"); // its CRC over the INN below and no factory number
 
 Currency amount(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
 
@@ -91,6 +91,17 @@ FieldValues tag(int number, int type, const QVariant& value)
     in.set(PropId::TagType, type);
     in.set(type == 7 ? PropId::TagValueStr : PropId::TagValueInt, value);
     return in;
+}
+
+// The driver on the server's TCP port, with the registration data of these tests.
+void toServer(Zelmor& drv, const Server& s)
+{
+    drv.setConnectionType(6);
+    drv.setIPAddress(QStringLiteral("127.0.0.1"));
+    drv.setTCPPort(s.tcpPort);
+    drv.setPassword(Admin);
+    drv.setINN(Inn10);
+    drv.setKKTRegistrationNumber(Rnm);
 }
 
 // The FN's document with its outer STLV parsed; the element lists of the document.
@@ -421,6 +432,48 @@ private Q_SLOTS:
             QVERIFY2(ffd::tagInfo(t.tag), qPrintable(QString::number(t.tag)));
     }
 
+    // The print mask of table 17 (field 12) takes attributes off the receipt or puts them on.
+    void printMask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        const QString vat = QStringLiteral("\nНДС 22%"); // the item's line
+        const QString agent = QStringLiteral("ПРИЗНАК АГЕНТА ПО ПРЕДМЕТУ РАСЧЕТА");
+        const QString shift = QStringLiteral("СМЕНА 1");
+        const QString buyer = QStringLiteral("buyer@example.ru");
+        QTest::newRow("nothing set") << 0 << QStringList{vat, agent, buyer, QStringLiteral("СУММА НДС 22%"), QStringLiteral("ТОВАР")}
+                                     << QStringList{shift};
+        QTest::newRow("no item VAT, agent or sign")
+            << ((1 << 8) | (1 << 10) | (1 << 5)) << QStringList{QStringLiteral("СУММА НДС 22%"), buyer}
+            << QStringList{vat, agent, QStringLiteral("ТОВАР")};
+        QTest::newRow("shift and number, no receipt VAT, no customer contact")
+            << ((1 << 14) | (1 << 7) | (1 << 4)) << QStringList{shift, QStringLiteral("ЧЕК 1")}
+            << QStringList{QStringLiteral("СУММА НДС"), buyer};
+    }
+    void printMask()
+    {
+        QFETCH(int, mask);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        Device d({});
+        QCOMPARE(registerKkt(d), 0);
+        QCOMPARE(writeTable(d, 17, 12, qlonglong(mask)), 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, checkType(0)), 0);
+        d.clearPrintTape();
+        QCOMPARE(run(d, MethodId::FNOperation, item("122", 1, 1)), 0);
+        QCOMPARE(run(d, MethodId::FNSendTagOperation, tag(1222, 0, 4)), 0);
+        FieldValues email;
+        email.set(PropId::CustomerEmail, QStringLiteral("buyer@example.ru"));
+        QCOMPARE(run(d, MethodId::FNSendCustomerEmail, email), 0);
+        QCOMPARE(run(d, MethodId::FNCloseCheckEx, payment("122")), 0);
+        const QString paper = d.printTape().join(u'\n');
+        for (const QString& p : present)
+            QVERIFY2(paper.contains(p), qPrintable(p + u'\n' + paper));
+        for (const QString& a : absent)
+            QVERIFY2(!paper.contains(a), qPrintable(a + u'\n' + paper));
+    }
+
     // The documents around receipts carry what a real FN puts in them.
     void shiftDocuments()
     {
@@ -457,12 +510,7 @@ private Q_SLOTS:
         Server s;
         QVERIFY(s.start(dir, false));
         Zelmor drv;
-        drv.setConnectionType(6);
-        drv.setIPAddress(QStringLiteral("127.0.0.1"));
-        drv.setTCPPort(s.tcpPort);
-        drv.setPassword(Admin);
-        drv.setINN(Inn10);
-        drv.setKKTRegistrationNumber(Rnm);
+        toServer(drv, s);
         drv.setTaxType(1);
         QCOMPARE(drv.FNBuildRegistrationReport(), 0);
         drv.setCheckType(0);
@@ -501,12 +549,7 @@ private Q_SLOTS:
         Server s;
         QVERIFY(s.start(dir, false));
         Zelmor drv;
-        drv.setConnectionType(6);
-        drv.setIPAddress(QStringLiteral("127.0.0.1"));
-        drv.setTCPPort(s.tcpPort);
-        drv.setPassword(Admin);
-        drv.setINN(Inn10);
-        drv.setKKTRegistrationNumber(Rnm);
+        toServer(drv, s);
         drv.setTaxType(0x03);
         drv.setWorkMode(0);
         QCOMPARE(drv.FNBuildRegistrationReport(), 0);

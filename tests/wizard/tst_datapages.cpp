@@ -5,7 +5,7 @@
 #include "testenv.h"
 #include "wizardtest.h"
 
-#include "pages/fn/innrnm.h"
+#include "protocol/innrnm.h"
 
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"

@@ -2,7 +2,7 @@
 #include "testenv.h"
 #include "wizardtest.h"
 
-#include "pages/fn/innrnm.h"
+#include "protocol/innrnm.h"
 #include "pages/fn/reasoncodes.h"
 #include "pages/fn/regcodes.h"
 #include "shell/digitedit.h"

@@ -6,7 +6,7 @@
 #include "wizardtest.h"
 
 #include "pages/fn/fn.h"
-#include "pages/fn/innrnm.h"
+#include "protocol/innrnm.h"
 #include "pages/print/printertypes.h"
 #include "shell/errorbox.h"
 #include "vkkt/core/device.h"

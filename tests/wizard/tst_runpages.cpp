@@ -5,7 +5,7 @@
 #include "testenv.h"
 #include "wizardtest.h"
 
-#include "pages/fn/innrnm.h"
+#include "protocol/innrnm.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/core/registry.h"
@@ -121,8 +121,9 @@ class TestRunPages : public QObject {
     void registerDirectly()
     {
         zelmor::Zelmor& d = Driver();
+        d.GetShortECRStatus(); // connected: the register's factory number is the one it has now
         d.setINN(INN10);
-        d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), INN10, Serial));
+        d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), INN10, device()->serialNumber())); // the FN checks it against the factory number
         d.setTaxType(1);
         d.setWorkMode(0);
         QCOMPARE(d.FNBuildRegistrationReport(), 0);

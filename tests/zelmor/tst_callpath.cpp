@@ -144,7 +144,7 @@ private Q_SLOTS:
     void unimplementedDeviceCommandAnswers55()
     {
         Zelmor d;
-        QCOMPARE(d.FNSendCustomerEmail(), int(D_NOTSUPPORTED));
+        QCOMPARE(d.ReadEKLZActivizationParams(), int(D_NOTSUPPORTED));
         QCOMPARE(d.ResultCodeDescription(), resultCodeDescription(D_NOTSUPPORTED));
         QVERIFY(!d.ECRInput().isEmpty());
     }

@@ -77,27 +77,29 @@ RegistrationData registrationData(const Context& c)
     return r;
 }
 
+} // namespace
+
 void putStamp(Context& c, const FnStamp& s)
 {
     c.out.set(P::DocumentNumber, qint64(s.number));
     c.out.set(P::FiscalSign, qint64(s.fiscalSign));
 }
 
-} // namespace
+Handler fnOnly(Device& d, Handler h)
+{
+    // A register with fiscal memory instead of an FN has no FN commands.
+    return [&d, h = std::move(h)](Context& c) {
+        if (!d.modelProfile().capFN)
+            return int(D_NOTSUPPORTED);
+        d.module<FiscalStorage>()->exchangeWithOfd();
+        return h(c);
+    };
+}
 
 void registerFnCommands(Device& d)
 {
     auto& fn = d.addModule(std::make_unique<FiscalStorage>(d));
-    const auto fnOnly = [&d](Handler h) -> Handler {
-        // A register with fiscal memory instead of an FN has no FN commands.
-        return [&d, h = std::move(h)](Context& c) {
-            if (!d.modelProfile().capFN)
-                return int(D_NOTSUPPORTED);
-            d.module<FiscalStorage>()->exchangeWithOfd();
-            return h(c);
-        };
-    };
-    const auto add = [&](MethodId m, Access a, Handler h) { d.addCommand(m, a, fnOnly(std::move(h))); };
+    const auto add = [&](MethodId m, Access a, Handler h) { d.addCommand(m, a, fnOnly(d, std::move(h))); };
 
     // ---- queries ----
     add(MethodId::FNGetStatus, Access::Operator, [&fn](Context& c) {

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include "vkkt/fn/tagrules.h"
+#include "protocol/innrnm.h"
 
 #include <algorithm>
 #include <functional>
@@ -725,6 +726,10 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
         return D_BADPARAM;
     if (!digitsOnly(rnm) || rnm.size() > 20)
         return D_BADPARAM;
+    // The FN checks what it is given: the INN's control digits, and the RNM's, made over its
+    // number, the user's INN and the register's factory number.
+    if (!IsValidINN(inn) || !IsValidRNM(rnm, inn, d.state().serialNumber))
+        return FnBadParams;
     if (data.taxType <= 0 || data.taxType > 0x3F || data.workMode < 0 || data.workMode > 0xFF)
         return D_BADPARAM;
     // A re-registration says why: the old single code (1..4) or, from format 1.1 on, the mask.

@@ -242,5 +242,9 @@ private:
 };
 
 void registerFnCommands(Device& d);
+// A handler of an FN command: 55 on a register without an FN; the OFD exchange runs first.
+Handler fnOnly(Device& d, Handler h);
+// The document's number and fiscal sign as a command's outputs.
+void putStamp(Context& c, const FnStamp& s);
 
 } // namespace vkkt

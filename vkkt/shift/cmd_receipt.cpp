@@ -49,26 +49,12 @@ ReceiptClose closeInputs(const Context& c)
     return in;
 }
 
-void putStamp(Context& c, const FnStamp& s)
-{
-    c.out.set(P::DocumentNumber, qint64(s.number));
-    c.out.set(P::FiscalSign, qint64(s.fiscalSign));
-}
-
 } // namespace
 
 void registerReceiptCommands(Device& d)
 {
     auto& e = d.addModule(std::make_unique<ReceiptEngine>(d));
-    // Commands that belong to the FN answer 55 on a register with fiscal memory instead.
-    const auto fnOnly = [&d](Handler h) -> Handler {
-        return [&d, h = std::move(h)](Context& c) {
-            if (!d.modelProfile().capFN)
-                return int(D_NOTSUPPORTED);
-            d.module<FiscalStorage>()->exchangeWithOfd();
-            return h(c);
-        };
-    };
+    const auto fnOnly = [&d](Handler h) { return vkkt::fnOnly(d, std::move(h)); };
 
     // ---- opening ----
     const auto opener = [&e](bool correction, bool nds20) -> Handler {
@@ -184,9 +170,9 @@ void registerReceiptCommands(Device& d)
 
     // ---- cash ----
     d.addCommand(MethodId::CashIncome, Access::Operator,
-                 whenPrinterReady(d, [&e](Context& c) { return e.cashIn(c.operatorNumber, c.in.toCurrency(P::Summ1)); }));
+                 whenPrinterReady(d, [&e](Context& c) { return e.cash(true, c.operatorNumber, c.in.toCurrency(P::Summ1)); }));
     d.addCommand(MethodId::CashOutcome, Access::Operator,
-                 whenPrinterReady(d, [&e](Context& c) { return e.cashOut(c.operatorNumber, c.in.toCurrency(P::Summ1)); }));
+                 whenPrinterReady(d, [&e](Context& c) { return e.cash(false, c.operatorNumber, c.in.toCurrency(P::Summ1)); }));
     d.addCommand(MethodId::FNGetNonClearableSumm, Access::Operator, fnOnly([&d](Context& c) {
         const ShiftModel* s = d.module<ShiftModel>();
         const P out[] = {P::Summ1, P::Summ2, P::Summ3, P::Summ4};

@@ -452,9 +452,9 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
         i.name = l.name;
         r.items.append(i);
     }
-    // Change comes from the cash paid; when the cash type does not cover it, the receipt cannot be closed.
+    // Change comes from the cash of the first type; other types counted as cash give none.
     if (change > r.payments[0])
-        return settlement.change > Currency() ? int(D_BADPARAM) : 0;
+        return D_BADPARAM;
     ShiftModel* shift = m_device.module<ShiftModel>();
     if (const int rc = shift->checkReceipt(r))
         return rc;
@@ -590,7 +590,7 @@ int ReceiptEngine::correction105(const Correction105& in, FnStamp& stamp, int& r
     return 0;
 }
 
-int ReceiptEngine::cashIn(int cashier, Currency amount)
+int ReceiptEngine::cash(bool in, int cashier, Currency amount)
 {
     if (m_open)
         return D_RECEIPTOPEN;
@@ -598,23 +598,10 @@ int ReceiptEngine::cashIn(int cashier, Currency amount)
         return D_BADPARAM;
     if (const int rc = ensureShift(cashier))
         return rc;
-    if (const int rc = m_device.module<ShiftModel>()->addCashIn(cashier, amount))
+    ShiftModel* shift = m_device.module<ShiftModel>();
+    if (const int rc = in ? shift->addCashIn(cashier, amount) : shift->addCashOut(cashier, amount))
         return rc;
-    remember(renderCashDocument(m_device, true, cashier, amount));
-    return 0;
-}
-
-int ReceiptEngine::cashOut(int cashier, Currency amount)
-{
-    if (m_open)
-        return D_RECEIPTOPEN;
-    if (amount <= Currency() || amount > MaxAmount || !wholeKopecks(amount))
-        return D_BADPARAM;
-    if (const int rc = ensureShift(cashier))
-        return rc;
-    if (const int rc = m_device.module<ShiftModel>()->addCashOut(cashier, amount))
-        return rc;
-    remember(renderCashDocument(m_device, false, cashier, amount));
+    remember(renderCashDocument(m_device, in, cashier, amount));
     return 0;
 }
 

@@ -92,8 +92,8 @@ public:
     int close(const ReceiptClose& in, Currency& change, FnStamp& stamp);
     int cancel();
     int correction105(const Correction105& in, FnStamp& stamp, int& receiptNumber, int cashier);
-    int cashIn(int cashier, Currency amount);
-    int cashOut(int cashier, Currency amount);
+    // Cash put in (in) or taken out of the drawer, with its document.
+    int cash(bool in, int cashier, Currency amount);
     // The last document again.
     int repeatLast();
 

@@ -63,6 +63,16 @@ QString paymentItemName(int v)
     return it != names.end() ? QString::fromUtf8(it->second) : QString::number(v);
 }
 
+QString measureName(int code)
+{
+    static const std::map<int, const char*> names{
+        {0, "шт."}, {10, "г"}, {11, "кг"}, {12, "т"}, {20, "см"}, {21, "дм"}, {22, "м"}, {30, "кв. см"}, {31, "кв. дм"},
+        {32, "кв. м"}, {40, "мл"}, {41, "л"}, {42, "куб. м"}, {50, "кВт ч"}, {51, "Гкал"}, {70, "сут."}, {71, "ч"},
+        {72, "мин"}, {73, "с"}, {80, "Кбайт"}, {81, "Мбайт"}, {82, "Гбайт"}, {83, "Тбайт"}};
+    const auto it = names.find(code);
+    return it != names.end() ? QString::fromUtf8(it->second) : QString();
+}
+
 QString taxSystemName(int bits)
 {
     switch (bits) {
@@ -163,7 +173,7 @@ PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Re
     for (const ffd::Tlv& item : tags) {
         if (item.tag != 1059)
             continue;
-        QString name, quantity;
+        QString name, quantity, unit;
         Currency price, amount, vat;
         int code = 0, paymentType = 0, paymentItem = 0;
         bool hasVat = false;
@@ -171,7 +181,18 @@ PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Re
             switch (t.tag) {
             case 1030: name = ffd::toString(t); break;
             case 1079: price = kopecks(t); break;
-            case 1023: quantity = ffd::valueText(t); break;
+            case 1023:
+                if (quantity.isEmpty())
+                    quantity = ffd::valueText(t);
+                break;
+            case 1291: // a fraction of the whole
+                if (const ffd::Tlv* n = ffd::find(t.children, 1293); n && ffd::find(t.children, 1294))
+                    quantity = QStringLiteral("%1/%2").arg(ffd::toUInt(*n)).arg(ffd::toUInt(*ffd::find(t.children, 1294)));
+                break;
+            case 2108:
+                if (printedUnderMask(2108, mask))
+                    unit = measureName(int(ffd::toUInt(t)));
+                break;
             case 1043: amount = kopecks(t); break;
             case 1199: code = int(ffd::toUInt(t)); break;
             case 1200: vat = kopecks(t); hasVat = true; break;
@@ -180,7 +201,7 @@ PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Re
             }
         }
         p.text(name, f);
-        p.pair(QStringLiteral("%1 X %2").arg(quantity, price.toString(2)), money(amount), f);
+        p.pair(QStringLiteral("%1%2 X %3").arg(quantity, unit.isEmpty() ? QString() : u' ' + unit, price.toString(2)), money(amount), f);
         if (printedUnderMask(1212, mask))
             p.text(paymentItemName(paymentItem), f);
         p.text(paymentTypeName(paymentType), f);
@@ -191,7 +212,7 @@ PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Re
         QVector<ffd::Tlv> rest;
         for (const ffd::Tlv& t : item.children)
             if (t.tag != 1030 && t.tag != 1079 && t.tag != 1023 && t.tag != 1043 && t.tag != 1199 && t.tag != 1200
-                && t.tag != 1214 && t.tag != 1212)
+                && t.tag != 1214 && t.tag != 1212 && t.tag != 1291 && t.tag != 2108)
                 rest.append(t);
         printTags(p, rest, mask, f);
     }

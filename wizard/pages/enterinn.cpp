@@ -1,5 +1,5 @@
 #include "wizard/pages/enterinn.h"
-#include "pages/fn/innrnm.h"
+#include "protocol/innrnm.h"
 #include "shell/digitedit.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"

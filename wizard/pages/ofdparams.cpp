@@ -1,5 +1,5 @@
 #include "wizard/pages/ofdparams.h"
-#include "pages/fn/innrnm.h"
+#include "protocol/innrnm.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/pending.h"

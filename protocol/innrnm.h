@@ -1,6 +1,6 @@
 #pragma once
 // Checks of a taxpayer number (INN) and a register's registration number (RNM) by their
-// control digits; shared by the wizard and the test bench.
+// control digits; shared by the wizard, the test bench and the register's FN.
 #include <QByteArray>
 #include <QString>
 

@@ -1,6 +1,6 @@
 // Taxpayer numbers of real organisations and people pass; wrong control digits, lengths and
 // characters do not. Registration numbers made for a register pass only with its INN and number.
-#include "pages/fn/innrnm.h"
+#include "protocol/innrnm.h"
 
 #include <QtTest>
 

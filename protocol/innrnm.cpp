@@ -1,4 +1,4 @@
-#include "pages/fn/innrnm.h"
+#include "protocol/innrnm.h"
 
 #include <array>
 
