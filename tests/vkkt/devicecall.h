@@ -23,4 +23,15 @@ inline Reply call(vkkt::Device& d, zelmor::MethodId id, const zelmor::FieldValue
     return r;
 }
 
+// Writes a field of a table row as the driver does: text or number by the value's type.
+inline int writeTable(vkkt::Device& d, int table, int field, const QVariant& v, int row = 1, quint32 password = 30)
+{
+    zelmor::FieldValues in;
+    in.set(zelmor::PropId::TableNumber, table);
+    in.set(zelmor::PropId::RowNumber, row);
+    in.set(zelmor::PropId::FieldNumber, field);
+    in.set(v.typeId() == QMetaType::QString ? zelmor::PropId::ValueOfFieldString : zelmor::PropId::ValueOfFieldInteger, v);
+    return call(d, zelmor::MethodId::WriteTable, in, password).error;
+}
+
 } // namespace devicecall

@@ -25,6 +25,7 @@
 
 using namespace zelmor;
 using devicecall::Reply;
+using devicecall::writeTable;
 using vkkt::Device;
 using vkkt::FiscalStorage;
 
@@ -65,18 +66,6 @@ int lifeState(Device& d) { return call(d, MethodId::FNGetStatus).out.toInt(PropI
 
 Reply find(Device& d, qint64 n) { return call(d, MethodId::FNFindDocument, number(PropId::DocumentNumber, n)); }
 
-int writeTable(Device& d, int table, int field, const QVariant& v)
-{
-    FieldValues in;
-    in.set(PropId::TableNumber, table);
-    in.set(PropId::RowNumber, 1);
-    in.set(PropId::FieldNumber, field);
-    if (v.typeId() == QMetaType::QString)
-        in.set(PropId::ValueOfFieldString, v);
-    else
-        in.set(PropId::ValueOfFieldInteger, v);
-    return run(d, MethodId::WriteTable, in);
-}
 
 } // namespace
 

@@ -20,6 +20,7 @@
 
 using namespace zelmor;
 using devicecall::Reply;
+using devicecall::writeTable;
 using vkkt::Device;
 using vkkt::FiscalStorage;
 
@@ -34,15 +35,6 @@ Currency amount(const char* text) { return *Currency::parse(QString::fromLatin1(
 Reply call(Device& d, MethodId id, const FieldValues& in = {}) { return devicecall::call(d, id, in, Admin); }
 int run(Device& d, MethodId id, const FieldValues& in = {}) { return call(d, id, in).error; }
 
-int writeTable(Device& d, int table, int field, const QVariant& v, int row = 1)
-{
-    FieldValues in;
-    in.set(PropId::TableNumber, table);
-    in.set(PropId::RowNumber, row);
-    in.set(PropId::FieldNumber, field);
-    in.set(v.typeId() == QMetaType::QString ? PropId::ValueOfFieldString : PropId::ValueOfFieldInteger, v);
-    return run(d, MethodId::WriteTable, in);
-}
 
 int registerKkt(Device& d, int taxType = 0x03)
 {
