@@ -3,6 +3,7 @@
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
 // started here, receipts of ten items per second on the embedded register, and the start-up of
 // zelmorctl to its first answer.
+#include "protocol/innrnm.h"
 #include "zelmor/zelmor.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,9 @@ double callsPerSecond(zelmor::Zelmor& d, int calls, int* failures)
 double receiptsPerSecond(zelmor::Zelmor& d, int receipts, int* failures)
 {
     d.setPassword(30);
+    d.ReadSerialNumber(); // the FN checks the RNM against the factory number
     d.setINN(QStringLiteral("7728168971"));
-    d.setKKTRegistrationNumber(QStringLiteral("0000000001012345"));
+    d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), d.INN(), d.SerialNumber()));
     d.setTaxType(1);
     d.setWorkMode(0);
     d.FNBuildRegistrationReport(); // refused when the register was registered before: that is fine
@@ -60,7 +62,7 @@ double receiptsPerSecond(zelmor::Zelmor& d, int receipts, int* failures)
             d.SysAdminCancelCheck();
         }
     }
-    const double rate = receipts * 1000.0 / qMax<qint64>(1, t.elapsed());
+    const double rate = (receipts - *failures) * 1000.0 / qMax<qint64>(1, t.elapsed());
     d.PrintReportWithCleaning();
     return rate;
 }
