@@ -191,7 +191,7 @@ QVector<std::pair<int, QString>> TfmFNAgent::Values(const QVector<Field>& Fields
         if (f.List) {
             for (const QString& item : SplitList(f.Edit->text()))
                 out.append({f.Tag, item});
-        } else {
+        } else if (!f.Edit->text().isEmpty()) {
             out.append({f.Tag, f.Edit->text()});
         }
     }
@@ -229,7 +229,7 @@ void TfmFNAgent::SendAgentDataPosition()
 
 void TfmFNAgent::SendSupplierINN()
 {
-    if (chkUse1226->isChecked())
+    if (chkUse1226->isChecked() && !edtSupplierINN->text().isEmpty())
         Driver().SendTagStrOperation(SupplierINNTag, edtSupplierINN->text());
 }
 

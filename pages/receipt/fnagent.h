@@ -50,7 +50,8 @@ private:
         QCheckBox* Use;
         bool List; // several values, one tag each
     };
-    // The values of the ticked fields, tag by tag in the fields' order.
+    // The values of the ticked fields, tag by tag in the fields' order. A field without text
+    // has no value: it sends nothing, nor an empty tag.
     static QVector<std::pair<int, QString>> Values(const QVector<Field>& Fields);
     bool DocumentMode() const;
     bool SupplierDataTicked() const;
