@@ -2,6 +2,7 @@
 #include "zelmor/driversettings.h"
 #include "zelmor/links.h"
 #include "zelmor/portmap.h"
+#include "protocol/ffd.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
@@ -476,6 +477,16 @@ int Zelmor::callLocal(MethodId id)
         return waitForCheckClose();
     case MethodId::SaveParams:
         return saveParams();
+    case MethodId::FNGetTagDescription: {
+        // The driver's own dictionary: no command goes to the register.
+        const ffd::TagInfo* info = ffd::tagInfo(TagNumber());
+        if (!info)
+            return setResult(E_BADPARAM, QStringLiteral("%1: %2").arg(resultCodeDescription(E_BADPARAM), ffd::tagName(TagNumber())));
+        store(P::TagType, int(info->type));
+        store(P::TagValueLength, info->maxLength);
+        store(P::TagDescription, info->name);
+        return setResult(0);
+    }
     case MethodId::ShowProperties:
         return showProperties();
     case MethodId::ShowTablesDlg:

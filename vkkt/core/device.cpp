@@ -5,6 +5,7 @@
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/storage.h"
 #include "vkkt/print/tape.h"
+#include "vkkt/shift/receipt.h"
 #include "protocol/resultcodes.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerTapeCommands(*this);
     registerExchangeCommands(*this);
     registerPeripheralCommands(*this);
+    // Last: a receipt left open is cancelled against the shift and the FN loaded before it.
+    registerReceiptCommands(*this);
     QMutexLocker lock(&m_mutex);
     if (!load())
         resetToFactory();

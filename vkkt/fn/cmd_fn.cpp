@@ -4,7 +4,9 @@
 #include "vkkt/fn/fn.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/print/printout.h"
+#include "vkkt/shift/receipt.h"
 #include "vkkt/shift/shift.h"
+#include "vkkt/fn/tagrules.h"
 #include "protocol/resultcodes.h"
 
 #include <cmath>
@@ -71,73 +73,8 @@ RegistrationData registrationData(const Context& c)
     r.workMode = c.in.toInt(P::WorkMode);
     const qint64 reason = c.in.toInt64(P::RegistrationReasonCode);
     r.reasonCode = reason >= 0 && reason <= 255 ? int(reason) : -1;
+    r.cashier = c.operatorNumber;
     return r;
-}
-
-// One tag from the driver's tag properties, as TLV; empty when the type is unknown or the value
-// does not fit it.
-QByteArray tagFromInputs(const Context& c)
-{
-    const int tag = c.in.toInt(P::TagNumber);
-    if (tag < 1 || tag > 0xFFFF)
-        return {};
-    ffd::TlvWriter w;
-    const qint64 n = c.in.toInt64(P::TagValueInt);
-    switch (ffd::TagType(c.in.toInt(P::TagType))) {
-    case ffd::TagType::Byte:
-        if (n < 0 || n > 0xFF)
-            return {};
-        w.byte(tag, quint8(n));
-        break;
-    case ffd::TagType::UInt16:
-        if (n < 0 || n > 0xFFFF)
-            return {};
-        w.u16(tag, quint16(n));
-        break;
-    case ffd::TagType::UInt32:
-        w.u32(tag, quint32(n)); // the driver keeps the low 32 bits
-        break;
-    case ffd::TagType::VLN: {
-        // An amount as text: roubles with kopecks, or a whole number.
-        const QString text = c.in.toString(P::TagValueVLN).trimmed();
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        if (!ok || v < 0 || v > 1e15)
-            return {};
-        w.vln(tag, quint64(text.contains(u'.') ? qRound64(v * 100) : qRound64(v)));
-        break;
-    }
-    case ffd::TagType::FVLN: {
-        const double v = c.in.toDouble(P::TagValueFVLND);
-        if (!(v >= 0) || v > 1e12)
-            return {};
-        QString digits = QString::number(v, 'f', 6);
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        const int decimals = int(digits.size() - digits.indexOf(u'.') - 1);
-        w.fvln(tag, qRound64(v * std::pow(10.0, decimals)), decimals);
-        break;
-    }
-    case ffd::TagType::UnixTime:
-        if (!c.in.toDateTime(P::TagValueDateTime).isValid())
-            return {};
-        w.unixTime(tag, c.in.toDateTime(P::TagValueDateTime));
-        break;
-    case ffd::TagType::String:
-        w.string(tag, c.in.toString(P::TagValueStr));
-        if (w.isEmpty()) // an empty string is no tag
-            return {};
-        break;
-    case ffd::TagType::Bits:
-    case ffd::TagType::ByteArray:
-        if (c.in.toBytes(P::TagValueBin).isEmpty())
-            return {};
-        w.bytes(tag, c.in.toBytes(P::TagValueBin));
-        break;
-    default:
-        return {};
-    }
-    return w.data();
 }
 
 void putStamp(Context& c, const FnStamp& s)
@@ -254,17 +191,19 @@ void registerFnCommands(Device& d)
             return int(D_BADPARAM);
         }
     });
-    add(MethodId::FNCancelDocument, Access::Operator, [&fn](Context&) { return fn.cancelDocument(); });
+    // A receipt being made ends with its document.
+    add(MethodId::FNCancelDocument, Access::Operator, [&d, &fn](Context&) {
+        if (ReceiptEngine* e = d.module<ReceiptEngine>(); e && e->isOpen())
+            return e->cancel();
+        return fn.cancelDocument();
+    });
     add(MethodId::FNSendTLV, Access::Operator, [&fn](Context& c) { return fn.addTlv(c.in.toBytes(P::TLVData)); });
     add(MethodId::FNSendTag, Access::Operator, [&fn](Context& c) {
         if (fn.openDocument() == OpenNone)
             return int(FnWrongState);
-        // The writer would cut a long text to the tag's length: the FN refuses it instead.
-        const ffd::TagInfo* info = ffd::tagInfo(c.in.toInt(P::TagNumber));
-        if (info && info->maxLength > 0 && c.in.toString(P::TagValueStr).size() > info->maxLength && c.in.toInt(P::TagType) == 7)
-            return int(FnBadTag);
-        const QByteArray tlv = tagFromInputs(c);
-        return tlv.isEmpty() ? int(FnBadParams) : fn.addTlv(tlv);
+        int error = 0;
+        const QByteArray tlv = tagFromProperties(c.in, error);
+        return tlv.isEmpty() ? error : fn.addTlv(tlv);
     });
     add(MethodId::FNResetState, Access::Admin, [&d, &fn](Context& c) {
         if (d.state().sessionOpen)
@@ -295,7 +234,7 @@ void registerFnCommands(Device& d)
         if (const int rc = registerModeCheck(d))
             return rc;
         FnStamp s;
-        const int rc = fn.closeFiscalMode(s);
+        const int rc = fn.closeFiscalMode(s, c.operatorNumber);
         if (rc == 0) {
             putStamp(c, s);
             c.out.set(P::FiscalSignAsString, QString::number(s.fiscalSign));

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include "vkkt/fn/tagrules.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -121,6 +123,69 @@ std::optional<FnDocument> documentFromLine(const QByteArray& line)
     return d;
 }
 
+QJsonValue countersJson(const FnCounters& c)
+{
+    auto list = [](const std::array<FnSignCounters, 4>& signs) {
+        QJsonArray out;
+        for (const FnSignCounters& s : signs) {
+            QJsonArray one{double(s.count)};
+            for (const Currency& sum : s.sums)
+                one.append(QString::number(sum.raw()));
+            out.append(one);
+        }
+        return out;
+    };
+    QJsonObject o;
+    o[u"receipts"] = list(c.receipts);
+    o[u"corrections"] = list(c.corrections);
+    return o;
+}
+
+// Files made before the FN counted leave zeros; a malformed entry too.
+FnCounters countersFromJson(const QJsonValue& v)
+{
+    FnCounters c;
+    auto read = [](const QJsonValue& arr, std::array<FnSignCounters, 4>& signs) {
+        const QJsonArray list = arr.toArray();
+        if (list.size() != 4)
+            return;
+        for (int i = 0; i < 4; ++i) {
+            const QJsonArray one = list[i].toArray();
+            const auto count = u32(one.at(0));
+            if (one.size() != FnSignCounters::SumCount + 1 || !count)
+                continue;
+            FnSignCounters s;
+            s.count = *count;
+            for (int k = 0; k < FnSignCounters::SumCount; ++k)
+                s.sums[size_t(k)] = Currency::fromRaw(one.at(k + 1).toString().toLongLong());
+            signs[size_t(i)] = s;
+        }
+    };
+    read(v.toObject().value(u"receipts"), c.receipts);
+    read(v.toObject().value(u"corrections"), c.corrections);
+    return c;
+}
+
+// The sign's counters as their composite tag holds them.
+TlvWriter signCountersTlv(const FnSignCounters& s)
+{
+    static const int tags[FnSignCounters::SumCount] = {1201, 1136, 1138, 1218, 1219, 1220, 1139, 1140, 1141, 1142, 1143, 1183};
+    TlvWriter w;
+    w.u32(1135, s.count);
+    for (int k = 0; k < FnSignCounters::SumCount; ++k)
+        w.vln(tags[k], quint64(qMax<qint64>(0, s.sums[size_t(k)].raw() / 100)));
+    return w;
+}
+
+// The operator's name and, where the table gives it, INN.
+void cashierTags(Device& d, TlvWriter& w, int cashier)
+{
+    w.string(1021, cashierName(d, cashier));
+    const QString inn = tableText(d, 2, cashier >= 1 && cashier <= 30 ? cashier : 30, 3);
+    if (!inn.isEmpty())
+        w.string(1203, padRight(inn, 12));
+}
+
 } // namespace
 
 // ---- state ----
@@ -151,6 +216,7 @@ void FiscalStorage::replace(bool debug)
     m_committedDocs = 0;
     m_committedBytes = 0;
     m_registrations.clear();
+    m_shiftCounters = FnCounters();
 }
 
 QJsonValue FiscalStorage::save() const
@@ -195,6 +261,7 @@ QJsonValue FiscalStorage::save() const
         regs.append(j);
     }
     o[u"registrations"] = regs;
+    o[u"shiftCounters"] = countersJson(m_shiftCounters);
     return o;
 }
 
@@ -244,6 +311,7 @@ bool FiscalStorage::loadImage(const QJsonObject& o)
     if (!confirmed || *confirmed > lastDocumentNumber())
         return false;
     m_confirmedUpTo = *confirmed;
+    m_shiftCounters = countersFromJson(o.value(u"shiftCounters"));
     m_registrations.clear();
     const QJsonArray regs = o.value(u"registrations").toArray();
     if (regs.size() > MaxRegistrations)
@@ -494,6 +562,13 @@ int FiscalStorage::begin(int openDoc)
         if (!fiscal() || !m_sessionOpen)
             return FnWrongState;
         break;
+    case OpenReceipt:
+    case OpenCorrection:
+        if (!fiscal() || !m_sessionOpen)
+            return FnWrongState;
+        if (sessionExpired())
+            return FnShiftOver24;
+        break;
     default:
         return FnBadParams;
     }
@@ -515,22 +590,9 @@ int FiscalStorage::addTlv(const QByteArray& tlv)
 {
     if (m_openDoc == OpenNone)
         return FnWrongState;
-    const auto items = ffd::parse(tlv);
-    if (!items || items->isEmpty())
-        return FnBadTag;
-    // Tags the FN forms itself (numbers, dates, the fiscal sign, counters) come from nobody else.
-    static const QSet<int> fnTags{1012, 1038, 1040, 1041, 1042, 1054, 1077, 1097, 1098, 1111, 1116, 1118};
-    std::function<bool(const QVector<ffd::Tlv>&)> known = [&](const QVector<ffd::Tlv>& list) {
-        for (const ffd::Tlv& t : list) {
-            const ffd::TagInfo* info = ffd::tagInfo(t.tag);
-            if (!info || t.tag < 1000 || fnTags.contains(t.tag) || (info->maxLength > 0 && t.value.size() > info->maxLength)
-                || !known(t.children))
-                return false;
-        }
-        return true;
-    };
-    if (!known(*items))
-        return FnBadTag;
+    // Known tags of fitting type and length, in places a document may hold them.
+    if (const int rc = checkTags(tlv, TagPlace::Document))
+        return rc;
     // One document's TLV must fit the FN's buffer.
     if (m_pendingTlv.size() + tlv.size() > MaxPendingTlv)
         return FnTlvTooBig;
@@ -706,7 +768,10 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
             w.u32(1290, workModeEx | (quint32(data.workMode & 0xC0) << 8));
         w.byte(1011, quint8(d.tables().intValue(17, 1, TimeZoneField)));
     }
-    w.string(1017, tableText(d, FnTable, 1, FieldOfdInn));
+    // Every INN is twelve characters wide.
+    if (const QString ofdInn = tableText(d, FnTable, 1, FieldOfdInn); !ofdInn.isEmpty())
+        w.string(1017, padRight(ofdInn, 12));
+    cashierTags(d, w, data.cashier);
     w.string(1046, tableText(d, FnTable, 1, FieldOfdName));
     w.string(1060, tableText(d, FnTable, 1, FieldFnsSite));
     w.string(1117, tableText(d, FnTable, 1, FieldSenderEmail));
@@ -751,7 +816,7 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
                   !rereg ? QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ")
                   : replacing ? QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ В СВЯЗИ С ЗАМЕНОЙ ФН")
                               : QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ"),
-                  30);
+                  data.cashier);
     return 0;
 }
 
@@ -793,16 +858,17 @@ int FiscalStorage::reregisterKkt(const RegistrationData& data, FnStamp& stamp)
     return buildRegistration(data, true, stamp);
 }
 
-int FiscalStorage::closeFiscalMode(FnStamp& stamp)
+int FiscalStorage::closeFiscalMode(FnStamp& stamp, int cashier)
 {
     if (!fiscal() || m_sessionOpen)
         return FnWrongState;
     if (const int rc = checkNewDocument(OpenCloseFiscal))
         return rc;
     TlvWriter w = commonTags(ffd::DocCloseFN);
+    cashierTags(m_device, w, cashier);
     stamp = archive(ffd::DocCloseFN, w, FnDocument());
     m_life = FnConfigured | FnFiscal | FnClosed;
-    printDocument(m_documents.last(), QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ ФН"), 30);
+    printDocument(m_documents.last(), QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ ФН"), cashier);
     return 0;
 }
 
@@ -845,12 +911,15 @@ int FiscalStorage::openShift(int cashier, FnStamp& stamp)
     m_sessionOpened = nowSeconds();
     TlvWriter w = commonTags(ffd::DocOpenShift);
     w.u32(1038, quint32(m_sessionNumber));
-    w.string(1021, cashierName(m_device, cashier));
+    cashierTags(m_device, w, cashier);
     w.byte(1209, quint8(ffdVersion()));
+    w.string(1188, m_device.modelProfile().softVersion);
+    w.byte(1189, quint8(ffdVersion()));
     FnDocument doc;
     doc.session = m_sessionNumber;
     stamp = archive(ffd::DocOpenShift, w, doc);
     m_sessionFirstDoc = stamp.number;
+    m_shiftCounters = FnCounters();
     return 0;
 }
 
@@ -869,13 +938,41 @@ int FiscalStorage::closeShift(int cashier, FnStamp& stamp)
     const quint32 documents = lastDocumentNumber() + 1 - m_sessionFirstDoc + 1;
     TlvWriter w = commonTags(ffd::DocCloseShift);
     w.u32(1038, quint32(m_sessionNumber));
-    w.string(1021, cashierName(m_device, cashier));
+    cashierTags(m_device, w, cashier);
     w.u32(1118, quint32(m_receiptNumber));
     w.u32(1111, documents);
     w.u32(1097, quint32(unconfirmedCount()));
     if (const FnDocument* first = firstUnconfirmed()) {
         w.unixTime(1098, first->time);
         w.u32(1116, first->number);
+    }
+    // The FN's own warnings: resource, urgent replacement, memory, the OFD's silence.
+    const int warnings = warningFlags();
+    w.byte(1050, (warnings & 0x02) ? 1 : 0);
+    w.byte(1051, (warnings & 0x01) ? 1 : 0);
+    w.byte(1052, (warnings & 0x04) ? 1 : 0);
+    w.byte(1053, (warnings & 0x08) ? 1 : 0);
+    if (ffdVersion() > Ffd105) {
+        TlvWriter totals;
+        quint32 all = 0;
+        for (const FnSignCounters& s : m_shiftCounters.receipts)
+            all += s.count;
+        totals.u32(1134, all);
+        const int signTags[] = {1129, 1130, 1131, 1132};
+        for (int i = 0; i < 4; ++i)
+            totals.stlv(signTags[i], signCountersTlv(m_shiftCounters.receipts[size_t(i)]));
+        quint32 corrections = 0;
+        for (const FnSignCounters& s : m_shiftCounters.corrections)
+            corrections += s.count;
+        if (corrections) {
+            TlvWriter c;
+            c.u32(1144, corrections);
+            const int correctionTags[] = {1145, 1232, 1146, 1233};
+            for (int i = 0; i < 4; ++i)
+                c.stlv(correctionTags[i], signCountersTlv(m_shiftCounters.corrections[size_t(i)]));
+            totals.stlv(1133, c);
+        }
+        w.stlv(1194, totals);
     }
     FnDocument doc;
     doc.session = m_sessionNumber;
@@ -907,6 +1004,30 @@ int FiscalStorage::receipt(int type, int operationType, Currency total, const QB
     // Whole kopecks, not below zero.
     if (operationType < 1 || operationType > 4 || total.raw() < 0 || total.raw() % 100 != 0)
         return FnBadParams;
+    // A correction's basis sent as separate tags stands in its composite.
+    if (type == ffd::DocCorrectionReceipt || type == ffd::DocCorrectionBso) {
+        const auto pending = ffd::parse(m_pendingTlv);
+        if (!pending)
+            return FnBadTag;
+        TlvWriter basis, kept;
+        bool hasBasis = false;
+        for (const ffd::Tlv& t : *pending) {
+            if (t.tag == 1177 || t.tag == 1178 || t.tag == 1179) {
+                basis.bytes(t.tag, t.value);
+                hasBasis = true;
+            } else {
+                kept.bytes(t.tag, t.value);
+            }
+        }
+        // The newer format wants the date of the corrected settlement.
+        if (ffdVersion() > Ffd105 && !ffd::find(*pending, 1178))
+            return FnMissingData;
+        if (hasBasis)
+            kept.stlv(1174, basis);
+        if (ffdVersion() > Ffd105 && !ffd::find(*pending, 1173))
+            kept.byte(1173, 0);
+        m_pendingTlv = kept.data();
+    }
     m_receiptNumber += 1;
     TlvWriter w = commonTags(type);
     w.u32(1038, quint32(m_sessionNumber));
@@ -914,6 +1035,20 @@ int FiscalStorage::receipt(int type, int operationType, Currency total, const QB
     w.byte(1054, quint8(operationType));
     w.vln(1020, quint64(qMax<qint64>(0, total.raw() / 100)));
     w.raw(bodyTlv);
+    // The shift's counters, from what the document says.
+    FnSignCounters& counters = (type == ffd::DocCorrectionReceipt || type == ffd::DocCorrectionBso
+                                    ? m_shiftCounters.corrections
+                                    : m_shiftCounters.receipts)[size_t(operationType - 1)];
+    counters.count += 1;
+    counters.sums[0] += total;
+    if (const auto body = ffd::parse(bodyTlv)) {
+        static const std::pair<int, int> sumTags[] = {{1031, 1}, {1081, 2}, {1215, 3}, {1216, 4}, {1217, 5}, {1102, 6},
+                                                      {1103, 7}, {1106, 8}, {1107, 9}, {1104, 10}, {1105, 11}};
+        for (const ffd::Tlv& t : *body)
+            for (const auto& [tag, index] : sumTags)
+                if (t.tag == tag)
+                    counters.sums[size_t(index)] += Currency::fromKopecks(qint64(ffd::toUInt(t)));
+    }
     FnDocument doc;
     doc.session = m_sessionNumber;
     doc.operationType = operationType;

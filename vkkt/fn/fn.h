@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+
 namespace vkkt {
 
 // Life-state bits.
@@ -46,6 +48,7 @@ enum FnError {
     FnResourceLimit = 0x14,
     FnShiftOver24 = 0x16,
     FnBadTag = 0x18,
+    FnMissingData = 0x0D,
 };
 
 struct FnDocument {
@@ -77,6 +80,22 @@ struct RegistrationData {
     QString inn, rnm;
     int taxType = 0, workMode = 0;
     int reasonCode = 0;
+    int cashier = 30;           // the operator who made the report
+};
+
+// What the FN counts of receipts with one calculation sign: their number and sums.
+struct FnSignCounters {
+    // Totals as the counters' tags order them: 1201 all, 1136 cash, 1138 electronic,
+    // 1218 prepayment, 1219 credit, 1220 counter-provision, 1139 VAT 22 %, 1140 VAT 10 %,
+    // 1141 VAT 22/122, 1142 VAT 10/110, 1143 the sum at 0 %, 1183 the sum without VAT.
+    static constexpr int SumCount = 12;
+    quint32 count = 0;
+    std::array<zelmor::Currency, SumCount> sums{};
+};
+// Receipts and correction receipts by calculation sign 1..4.
+struct FnCounters {
+    std::array<FnSignCounters, 4> receipts;
+    std::array<FnSignCounters, 4> corrections;
 };
 
 // The result of a document the FN made.
@@ -163,7 +182,11 @@ public:
 
     int registerKkt(const RegistrationData& data, FnStamp& stamp);
     int reregisterKkt(const RegistrationData& data, FnStamp& stamp);
-    int closeFiscalMode(FnStamp& stamp);
+    int closeFiscalMode(FnStamp& stamp, int cashier = 30);
+    // The format version the register makes documents in (2: 1.05, 4: 1.2).
+    int ffdVersion() const;
+    // The counters of the open (or last) shift.
+    const FnCounters& shiftCounters() const { return m_shiftCounters; }
     int calculationState(FnStamp& stamp, int& unconfirmed, QDateTime& firstUnconfirmed);
 
     // The register's shift. Checks first, then the document (the register prints it).
@@ -183,7 +206,6 @@ private:
     // Takes the open document (or none) and the pending TLV into a new archived document.
     FnStamp archive(int type, zelmor::ffd::TlvWriter body, FnDocument doc);
     zelmor::ffd::TlvWriter commonTags(int type) const;
-    int ffdVersion() const;
     int buildRegistration(const RegistrationData& data, bool rereg, FnStamp& stamp);
     void printDocument(const FnDocument& doc, const QString& title, int cashier);
     QDateTime nowSeconds() const;
@@ -208,6 +230,7 @@ private:
     int m_committedDocs = 0;    // documents in the archive file that the saved state counts
     qint64 m_committedBytes = 0;
     QVector<FnRegistration> m_registrations;
+    FnCounters m_shiftCounters;
 };
 
 void registerFnCommands(Device& d);

@@ -19,7 +19,7 @@ QString cashierName(Device& d, int cashier)
     return tableText(d, 2, row, 2);
 }
 
-void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, int cashier)
+void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, int cashier, bool userLine, bool addressLine)
 {
     // The cliché (table 4, rows 1-6) when table 1 has it printed at the start.
     if (d.tables().intValue(1, 1, 9) == 1) {
@@ -31,6 +31,8 @@ void printHeader(Device& d, Printout& p, const QString& title, quint32 documentN
     }
     if (d.modelProfile().capFN) {
         for (int field : {7, 9}) { // the user and the address of settlements
+            if ((field == 7 && !userLine) || (field == 9 && !addressLine))
+                continue;
             const QString text = tableText(d, 18, 1, field);
             if (!text.isEmpty())
                 p.center(text, p.font(1));

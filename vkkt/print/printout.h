@@ -113,7 +113,9 @@ QString tableText(Device& d, int table, int row, int field);
 // The name of an operator (row of table 2); the system administrator's for a number out of range.
 QString cashierName(Device& d, int cashier);
 // The top of a document: the cliché, the user and address, the title, date, number, cashier.
-void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, int cashier);
+// The user's name and address lines may be left to the cliché (the receipt print mask).
+void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, int cashier, bool userLine = true,
+                 bool addressLine = true);
 // The register's numbers at the bottom of a document.
 void printFooter(Device& d, Printout& p);
 

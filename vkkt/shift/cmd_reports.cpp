@@ -38,17 +38,6 @@ void registerReportCommands(Device& d)
                      whenPrinterReady(d, [&s, report = report](Context& c) { return s.printReport(report, c.operatorNumber); }));
     }
 
-    // The system administrator cancels a receipt left open (and the FN's document with it).
-    d.addCommand(MethodId::SysAdminCancelCheck, Access::Admin, [&d](Context&) {
-        if ((d.state().mode & 0x0F) != 8)
-            return int(D_WRONGSTATE);
-        if (FiscalStorage* fn = d.module<FiscalStorage>())
-            fn->cancelDocument();
-        d.state().mode = d.state().sessionOpen ? 2 : 4;
-        d.markDirty();
-        return 0;
-    });
-
     d.addCommand(MethodId::GetCashReg, Access::Operator, [&s](Context& c) {
         const int n = c.in.toInt(P::RegisterNumber);
         if (n < 0 || n >= CashRegisterCount)

@@ -1,0 +1,296 @@
+#include "vkkt/shift/receiptprint.h"
+#include "vkkt/fn/fn.h"
+#include "vkkt/print/tape.h"
+#include "vkkt/shift/shift.h"
+#include "protocol/ffd.h"
+
+#include <qrencode.h>
+
+#include <map>
+
+namespace vkkt {
+
+using namespace zelmor;
+
+namespace {
+
+constexpr int MaskField = 12; // table 17
+constexpr int QrField = 5;
+constexpr int QrModuleField = 6;
+
+bool bit(quint32 mask, int b) { return (mask >> b) & 1u; }
+
+QString money(Currency c) { return u'=' + c.toString(2); }
+Currency kopecks(const ffd::Tlv& t) { return Currency::fromKopecks(qint64(ffd::toUInt(t))); }
+
+const char* const KindTitles[KindCount] = {"ПРИХОД", "ВОЗВРАТ ПРИХОДА", "РАСХОД", "ВОЗВРАТ РАСХОДА"};
+
+QString vatName(int ffdCode, bool nds20)
+{
+    switch (ffdCode) {
+    case 1: return nds20 ? QStringLiteral("НДС 20%") : QStringLiteral("НДС 22%");
+    case 2: return QStringLiteral("НДС 10%");
+    case 3: return nds20 ? QStringLiteral("НДС 20/120") : QStringLiteral("НДС 22/122");
+    case 4: return QStringLiteral("НДС 10/110");
+    case 5: return QStringLiteral("НДС 0%");
+    case 6: return QStringLiteral("БЕЗ НДС");
+    case 7: return QStringLiteral("НДС 5%");
+    case 8: return QStringLiteral("НДС 7%");
+    case 9: return QStringLiteral("НДС 5/105");
+    case 10: return QStringLiteral("НДС 7/107");
+    }
+    return QString();
+}
+
+QString paymentTypeName(int v)
+{
+    static const char* const names[] = {"ПРЕДОПЛАТА 100%", "ПРЕДОПЛАТА", "АВАНС", "ПОЛНЫЙ РАСЧЕТ",
+                                        "ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ", "ПЕРЕДАЧА В КРЕДИТ", "ОПЛАТА КРЕДИТА"};
+    return v >= 1 && v <= 7 ? QString::fromUtf8(names[v - 1]) : QString();
+}
+
+QString paymentItemName(int v)
+{
+    static const std::map<int, const char*> names{
+        {1, "ТОВАР"}, {2, "ПОДАКЦИЗНЫЙ ТОВАР"}, {3, "РАБОТА"}, {4, "УСЛУГА"}, {5, "СТАВКА АЗАРТНОЙ ИГРЫ"},
+        {6, "ВЫИГРЫШ АЗАРТНОЙ ИГРЫ"}, {7, "ЛОТЕРЕЙНЫЙ БИЛЕТ"}, {8, "ВЫИГРЫШ ЛОТЕРЕИ"}, {9, "ПРЕДОСТАВЛЕНИЕ РИД"},
+        {10, "ПЛАТЕЖ"}, {11, "АГЕНТСКОЕ ВОЗНАГРАЖДЕНИЕ"}, {12, "ВЫПЛАТА"}, {13, "ИНОЙ ПРЕДМЕТ РАСЧЕТА"},
+        {14, "ИМУЩЕСТВЕННОЕ ПРАВО"}, {15, "ВНЕРЕАЛИЗАЦИОННЫЙ ДОХОД"}, {16, "СТРАХОВЫЕ ВЗНОСЫ"}, {17, "ТОРГОВЫЙ СБОР"},
+        {18, "ТУРИСТИЧЕСКИЙ НАЛОГ"}, {19, "ЗАЛОГ"}, {20, "РАСХОД"}, {21, "ВЗНОСЫ НА ОПС ИП"}, {22, "ВЗНОСЫ НА ОПС"},
+        {23, "ВЗНОСЫ НА ОМС ИП"}, {24, "ВЗНОСЫ НА ОМС"}, {25, "ВЗНОСЫ НА ОСС"}, {26, "ПЛАТЕЖ КАЗИНО"}, {27, "ВЫДАЧА ДС"},
+        {30, "АТНМ"}, {31, "АТМ"}, {32, "ТНМ"}, {33, "ТМ"}};
+    const auto it = names.find(v);
+    return it != names.end() ? QString::fromUtf8(it->second) : QString::number(v);
+}
+
+QString taxSystemName(int bits)
+{
+    switch (bits) {
+    case 1: return QStringLiteral("ОСН");
+    case 2: return QStringLiteral("УСН ДОХОД");
+    case 4: return QStringLiteral("УСН ДОХОД-РАСХОД");
+    case 8: return QStringLiteral("ЕНВД");
+    case 16: return QStringLiteral("ЕСХН");
+    case 32: return QStringLiteral("ПСН");
+    }
+    return QString::number(bits);
+}
+
+// Which mask bit governs a tag, and whether a set bit asks for it (true) or suppresses it.
+struct MaskRule {
+    int bit;
+    bool printWhenSet;
+};
+const std::map<int, MaskRule>& maskRules()
+{
+    static const std::map<int, MaskRule> m{
+        {1048, {MaskUser, false}}, {1009, {MaskAddress, false}}, {1187, {MaskPlace, false}},
+        {1117, {MaskSenderEmail, false}}, {1008, {MaskCustomerContact, false}}, {1212, {MaskItemSign, false}},
+        {1060, {MaskFnsSite, false}}, {1199, {MaskItemVat, false}}, {1200, {MaskItemVat, false}},
+        {1227, {MaskCustomerName, false}}, {1222, {MaskAgent, false}}, {1223, {MaskAgent, false}},
+        {1005, {MaskAgent, false}}, {1016, {MaskAgent, false}}, {1026, {MaskAgent, false}}, {1044, {MaskAgent, false}},
+        {1073, {MaskAgent, false}}, {1074, {MaskAgent, false}}, {1075, {MaskAgent, false}},
+        {1224, {MaskSupplier, false}}, {1171, {MaskSupplier, false}}, {1225, {MaskSupplier, false}},
+        {1226, {MaskSupplier, false}}, {1229, {MaskExcise, false}}, {1230, {MaskCountry, false}},
+        {2106, {MaskCheckResult, false}}, {2108, {MaskMeasure, false}}, {1228, {MaskCustomerInn, true}},
+    };
+    return m;
+}
+
+// Elements printed by their own lines, not as "name: value".
+bool ownLine(int tag)
+{
+    switch (tag) {
+    case 1012: case 1020: case 1021: case 1031: case 1037: case 1038: case 1040: case 1041: case 1042: case 1048:
+    case 1054: case 1055: case 1059: case 1077: case 1081: case 1102: case 1103: case 1104: case 1105: case 1106:
+    case 1107: case 1013: case 1018: case 1009: case 1203: case 1209: case 1215: case 1216: case 1217:
+        return true;
+    }
+    return false;
+}
+
+void printTags(Printout& p, const QVector<ffd::Tlv>& tags, quint32 mask, int font)
+{
+    for (const ffd::Tlv& t : tags) {
+        if (ownLine(t.tag) || !printedUnderMask(t.tag, mask))
+            continue;
+        if (!t.children.isEmpty() || ffd::tagInfo(t.tag) && ffd::tagInfo(t.tag)->type == ffd::TagType::STLV) {
+            printTags(p, t.children, mask, font);
+            continue;
+        }
+        const QString value = ffd::valueText(t).trimmed();
+        if (!value.isEmpty())
+            p.pair(ffd::tagName(t.tag), value, font);
+    }
+}
+
+} // namespace
+
+bool printedUnderMask(int tag, quint32 mask)
+{
+    const auto it = maskRules().find(tag);
+    if (it == maskRules().end())
+        return true;
+    return bit(mask, it->second.bit) == it->second.printWhenSet;
+}
+
+PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Receipt& r, const QString& text, Currency change,
+                              bool nds20)
+{
+    PrintedDocument out;
+    Printout p(d);
+    const quint32 mask = quint32(d.tables().intValue(17, 1, MaskField));
+    const auto parsed = ffd::parse(documentTlv);
+    const ffd::Tlv* doc = parsed && !parsed->isEmpty() ? &parsed->first() : nullptr;
+    const QVector<ffd::Tlv> tags = doc ? doc->children : QVector<ffd::Tlv>();
+    auto value = [&](int tag) -> const ffd::Tlv* {
+        for (const ffd::Tlv& t : tags)
+            if (t.tag == tag)
+                return &t;
+        return nullptr;
+    };
+    const int f = p.font(21);
+    const bool correction = doc && doc->tag == ffd::DocCorrectionReceipt;
+    const quint32 number = value(1040) ? quint32(ffd::toUInt(*value(1040))) : 0;
+    printHeader(d, p, correction ? QStringLiteral("КАССОВЫЙ ЧЕК КОРРЕКЦИИ") : QStringLiteral("КАССОВЫЙ ЧЕК"), number, r.cashier,
+                !bit(mask, MaskUser), !bit(mask, MaskAddress));
+    p.center(QString::fromUtf8(KindTitles[int(r.kind)]), p.font(20));
+    if (bit(mask, MaskShiftAndNumber) && value(1038) && value(1042))
+        p.pair(QStringLiteral("СМЕНА %1").arg(ffd::toUInt(*value(1038))), QStringLiteral("ЧЕК %1").arg(ffd::toUInt(*value(1042))), f);
+
+    // Items.
+    std::map<int, Currency> vatByCode;
+    for (const ffd::Tlv& item : tags) {
+        if (item.tag != 1059)
+            continue;
+        QString name, quantity;
+        Currency price, amount, vat;
+        int code = 0, paymentType = 0, paymentItem = 0;
+        bool hasVat = false;
+        for (const ffd::Tlv& t : item.children) {
+            switch (t.tag) {
+            case 1030: name = ffd::toString(t); break;
+            case 1079: price = kopecks(t); break;
+            case 1023: quantity = ffd::valueText(t); break;
+            case 1043: amount = kopecks(t); break;
+            case 1199: code = int(ffd::toUInt(t)); break;
+            case 1200: vat = kopecks(t); hasVat = true; break;
+            case 1214: paymentType = int(ffd::toUInt(t)); break;
+            case 1212: paymentItem = int(ffd::toUInt(t)); break;
+            }
+        }
+        p.text(name, f);
+        p.pair(QStringLiteral("%1 X %2").arg(quantity, price.toString(2)), money(amount), f);
+        if (printedUnderMask(1212, mask))
+            p.text(paymentItemName(paymentItem), f);
+        p.text(paymentTypeName(paymentType), f);
+        if (printedUnderMask(1199, mask))
+            p.pair(vatName(code, nds20), hasVat ? money(vat) : QString(), f);
+        if (hasVat)
+            vatByCode[code] += vat;
+        QVector<ffd::Tlv> rest;
+        for (const ffd::Tlv& t : item.children)
+            if (t.tag != 1030 && t.tag != 1079 && t.tag != 1023 && t.tag != 1043 && t.tag != 1199 && t.tag != 1200
+                && t.tag != 1214 && t.tag != 1212)
+                rest.append(t);
+        printTags(p, rest, mask, f);
+    }
+    if (!doc) {
+        for (const ReceiptItem& i : r.items)
+            p.pair(i.name, money(i.amount), f);
+    }
+    if (!text.trimmed().isEmpty())
+        p.text(text, f);
+
+    // Totals and payments.
+    const Currency total = value(1020) ? kopecks(*value(1020)) : r.total();
+    p.pair(QStringLiteral("ИТОГ"), money(total), p.font(22));
+    const std::pair<int, const char*> payments[] = {{1081, "БЕЗНАЛИЧНЫМИ"}, {1215, "ПРЕДВАРИТЕЛЬНАЯ ОПЛАТА (АВАНС)"},
+                                                    {1216, "ПОСЛЕДУЮЩАЯ ОПЛАТА (КРЕДИТ)"}, {1217, "ИНАЯ ФОРМА ОПЛАТЫ"}};
+    const Currency cash = (value(1031) ? kopecks(*value(1031)) : r.payments[0] - change) + change;
+    if (cash != Currency())
+        p.pair(QStringLiteral("НАЛИЧНЫМИ"), money(cash), f);
+    for (const auto& [tag, label] : payments)
+        if (value(tag) && kopecks(*value(tag)) != Currency())
+            p.pair(QString::fromUtf8(label), money(kopecks(*value(tag))), f);
+    if (change != Currency())
+        p.pair(QStringLiteral("СДАЧА"), money(change), f);
+    if (!bit(mask, MaskReceiptVat)) {
+        for (const auto& [code, sum] : vatByCode)
+            p.pair(QStringLiteral("СУММА ") + vatName(code, nds20), money(sum), f);
+        if (correction) {
+            const std::pair<int, int> vatTags[] = {{1102, 1}, {1103, 2}, {1106, 3}, {1107, 4}};
+            for (const auto& [tag, code] : vatTags)
+                if (vatByCode.empty() && value(tag) && kopecks(*value(tag)) != Currency())
+                    p.pair(QStringLiteral("СУММА ") + vatName(code, nds20), money(kopecks(*value(tag))), f);
+        }
+    }
+    if (const ffd::Tlv* t = value(1055))
+        p.pair(QStringLiteral("СНО"), taxSystemName(int(ffd::toUInt(*t))), f);
+
+    // The document's own attributes (customer, agent, correction basis…) as the mask lets them.
+    QVector<ffd::Tlv> rest;
+    for (const ffd::Tlv& t : tags)
+        if (t.tag != 1059)
+            rest.append(t);
+    printTags(p, rest, mask, f);
+
+    printFooter(d, p);
+    if (doc) {
+        const FiscalStorage* fn = d.module<FiscalStorage>();
+        p.pair(QStringLiteral("ФН"), fn->serial(), f);
+        p.pair(QStringLiteral("ФД"), QString::number(number), f);
+        if (const FnDocument* stored = fn->document(number)) {
+            p.pair(QStringLiteral("ФП"), QString::number(stored->fiscalSign), f);
+            const QVariant qr = d.tables().value(17, 1, QrField);
+            if (!qr.isValid() || qr.toLongLong() != 0)
+                out.qr = fn->fiscalBarcode(*stored);
+        }
+    }
+    out.lines = p.lines;
+    return out;
+}
+
+PrintedDocument renderCashDocument(Device& d, bool in, int cashier, Currency amount)
+{
+    PrintedDocument out;
+    Printout p(d);
+    const ShiftModel* shift = d.module<ShiftModel>();
+    const quint32 number = quint32(shift->operationRegister(185)) | (quint32(shift->operationRegister(186)) << 16);
+    printHeader(d, p, in ? QStringLiteral("ВНЕСЕНИЕ") : QStringLiteral("ВЫПЛАТА"), number, cashier);
+    p.pair(QStringLiteral("СУММА"), money(amount), p.font(22));
+    p.pair(QStringLiteral("НАЛИЧНОСТЬ В КАССЕ"), money(shift->cash()), p.font(21));
+    printFooter(d, p);
+    out.lines = p.lines;
+    return out;
+}
+
+void emitDocument(Device& d, const PrintedDocument& doc)
+{
+    for (const PrintLine& l : doc.lines)
+        d.printLine(l.text, l.font);
+    if (!doc.qr.isEmpty()) {
+        const QByteArray text = doc.qr.toUtf8();
+        if (QRcode* code = QRcode_encodeString(text.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1)) {
+            const int scale = qBound(1, int(d.tables().intValue(17, 1, QrModuleField)), 8);
+            const int side = code->width * scale;
+            const int bytesPerRow = (side + 7) / 8;
+            TapeItem item;
+            item.kind = TapeItem::Graphics;
+            item.widthDots = side;
+            item.image = QByteArray(bytesPerRow * side, '\0');
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (code->data[(y / scale) * code->width + x / scale] & 1)
+                        item.image[y * bytesPerRow + x / 8] = char(quint8(item.image[y * bytesPerRow + x / 8]) | (1 << (x % 8)));
+            QRcode_free(code);
+            d.module<PrintTape>()->append(std::move(item));
+            d.markDirty();
+        }
+    }
+    const QVariant autoCut = d.tables().value(1, 1, 4);
+    if (!autoCut.isValid() || autoCut.toLongLong() != 0)
+        d.cut();
+}
+
+} // namespace vkkt
