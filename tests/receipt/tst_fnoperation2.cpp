@@ -36,6 +36,8 @@ private Q_SLOTS:
     {
         freshState(errors);
         device()->setProfile(QStringLiteral("fn"));
+        // These receipts belong to format 1.05.
+        Driver().WriteTableInt(17, 1, 17, 2);
         device()->clearCommandLog();
         page = std::make_unique<TfmFNOperation2>();
     }
@@ -59,6 +61,10 @@ private Q_SLOTS:
     void withBasis()
     {
         registerAndOpenShift();
+        // A purchase correction pays cash out of the drawer.
+        Driver().setSumm1(zelmor::Currency::fromUnits(1000));
+        QCOMPARE(Driver().CashIncome(), 0);
+        device()->clearCommandLog();
         combo("cbCorrectionType")->setCurrentIndex(0);
         combo("cbCalculationSign")->setCurrentIndex(1);
         set("edtSumm1", QStringLiteral("150,5"));
@@ -67,7 +73,7 @@ private Q_SLOTS:
         set("edtDocNumber", QStringLiteral("12-к"));
         child<QDateEdit>(page.get(), "dtpDate")->setDate(QDate(2026, 2, 3));
         click(page.get(), "btnFNBuildCorrectionReceiptBasis");
-        QCOMPARE(Driver().ResultCode(), 0);
+        QVERIFY2(Driver().ResultCode() == 0, qPrintable(device()->commandLog().join(u' ') + Driver().ResultCodeDescription()));
         QCOMPARE(sent(), codes({MethodId::FNBeginCorrectionReceipt, MethodId::FNSendTag, MethodId::FNSendTag,
                                 MethodId::FNBuildCorrectionReceipt2}));
         TDriver& D = Driver();
@@ -105,16 +111,18 @@ private Q_SLOTS:
     void version1()
     {
         registerAndOpenShift();
+        Driver().setSumm1(zelmor::Currency::fromUnits(1000));
+        QCOMPARE(Driver().CashIncome(), 0);
+        device()->clearCommandLog();
         combo("cbCalculationSign")->setCurrentIndex(1);
         set("edtSumm1", QStringLiteral("10"));
         click(page.get(), "btnFNBuildCorrectionReceipt");
         QCOMPARE(Driver().CheckType(), 3);
         QCOMPARE(Driver().Summ1(), zelmor::Currency::fromUnits(10));
         QCOMPARE(sent(), codes({MethodId::FNBuildCorrectionReceipt}));
-        if (Driver().ResultCode() == 0)
-            QCOMPARE(memo().size(), 3);
-        else
-            QCOMPARE(memo(), QStringList());
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(memo().value(1), L("Номер ФД", QString::number(Driver().DocumentNumber())));
+        QCOMPARE(only(documentTags(Driver().DocumentNumber()), {1054, 1020}), (QStringList{"1054=3", "1020=10.00"}));
     }
 
     // A refused begin or basis tag stops before the receipt is built; the memo stays empty.
