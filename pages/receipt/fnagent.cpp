@@ -111,28 +111,25 @@ TfmFNAgent::TfmFNAgent(QWidget* parent) : TPage(parent)
     ConnectOperation(btnSendSupplierData, this, [this] { SendSupplierData(); });
     ConnectOperation(btnSendSupplierINN, this, [this] { SendSupplierINN(); });
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(btnSendAgentSign);
-    buttons->addWidget(btnSendAgentData);
-    buttons->addWidget(btnSendSupplierData);
-    buttons->addWidget(btnSendSupplierINN);
-    buttons->addSpacing(12);
-    buttons->addWidget(rbTagsPosition);
-    buttons->addWidget(rbTagsDocument);
-    buttons->addStretch(1);
+    auto* buttons = new QGridLayout;
+    buttons->setVerticalSpacing(3);
+    buttons->addWidget(btnSendAgentSign, 0, 0);
+    buttons->addWidget(btnSendAgentData, 1, 0);
+    buttons->addWidget(btnSendSupplierData, 0, 1);
+    buttons->addWidget(btnSendSupplierINN, 1, 1);
+    buttons->addWidget(rbTagsPosition, 2, 0);
+    buttons->addWidget(rbTagsDocument, 2, 1);
+    buttons->setColumnStretch(2, 1);
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(gbAgentSign);
-    left->addWidget(gbAgent);
-    left->addWidget(gbSupplier);
-    auto* note = named(new QLabel(tr_("* Можно указать несколько телефонных номеров, разделив их запятой"), this), "lblNote");
-    left->addWidget(note);
-    left->addStretch(1);
-
-    auto* body = new QHBoxLayout;
+    auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
-    body->addLayout(left, 1);
+    body->addWidget(gbAgentSign);
     body->addLayout(buttons);
+    body->addWidget(gbAgent);
+    body->addWidget(gbSupplier);
+    auto* note = named(new QLabel(tr_("* Можно указать несколько телефонных номеров, разделив их запятой"), this), "lblNote");
+    body->addWidget(note);
+    body->addStretch(1);
     scrollBody(this, body);
     UpdateMode();
 }

@@ -197,6 +197,7 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     item->setVerticalSpacing(3);
     auto checked = [this](QCheckBox* box, QLineEdit* field) {
         auto* w = new QWidget(this);
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(box);
@@ -219,6 +220,7 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     addRow(item, row++, tr_("Призн. предм. расч.:"), cbPaymentItemSign);
     addRow(item, row++, tr_("Присв. статус товара:"), cbProductAssignedStatus);
     addRow(item, row++, tr_("Мера кол-ва (ФФД 1.2):"), cbMeasureUnit);
+    item->setRowStretch(row, 1);
     item->setColumnStretch(1, 1);
 
     auto* gbClose = named(new QGroupBox(tr_("Закрытие чека"), this), "gbClose");
@@ -242,7 +244,16 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     close->addWidget(chkAddTaxes, row++, 0, 1, 2);
     addRow(close, row++, tr_("СНО:"), cbTaxSystem);
     addRow(close, row++, tr_("Округление до рубля, коп.:"), edtRoundingSumm);
+    close->setRowStretch(row, 1);
     close->setColumnStretch(1, 1);
+    // The amounts are short; the long lists take the width.
+    for (QLineEdit* e : gbClose->findChildren<QLineEdit*>())
+        if (e != edtStringForPrint)
+            e->setMaximumWidth(90);
+    for (QComboBox* c : {cbPaymentTypeSign, cbPaymentItemSign, cbProductAssignedStatus, cbMeasureUnit, cbTax1}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+    }
 
     // The buttons.
     struct Button {
@@ -287,29 +298,30 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
         {"btnSysAdminCancelCheck", QT_TRANSLATE_NOOP("brentatest", "Адм. отмена чека"), "SysAdminCancelCheck", [this] { AdminCancel(); },
          false},
     };
-    auto* buttonColumn = new QVBoxLayout;
-    buttonColumn->setSpacing(3);
+    // Three columns under the fields, down each column: opening, items, closing and the rest.
+    auto* buttonGrid = new QGridLayout;
+    buttonGrid->setVerticalSpacing(3);
+    int n = 0;
     for (const Button& b : buttons) {
         QPushButton* btn = button(this, b.name, tr_(b.caption), QString::fromLatin1(b.hint));
         connect(btn, &QPushButton::clicked, this, [this, body = b.body, keep = b.keepMemo] { Run(body, keep); });
-        buttonColumn->addWidget(btn);
+        buttonGrid->addWidget(btn, n % 5, n / 5);
+        ++n;
     }
     QPushButton* exPayments = button(this, "btnExPayments", tr_("Расширен. типы оплат..."), QString());
     connect(exPayments, &QPushButton::clicked, this, [this] { ShowExPayments(); });
-    buttonColumn->addWidget(exPayments);
+    buttonGrid->addWidget(exPayments, n % 5, n / 5);
     auto* note = named(new QLabel(tr_("*Данные агента указываются на закладке \"Агент\""), this), "lblAgentNote");
-    note->setWordWrap(true);
-    buttonColumn->addWidget(note);
-    buttonColumn->addStretch(1);
+    buttonGrid->addWidget(note, 5, 0, 1, 3);
 
     auto* top = new QHBoxLayout;
     top->addWidget(gbItem, 3);
     top->addWidget(gbClose, 2);
-    top->addLayout(buttonColumn, 2);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(top);
+    body->addLayout(buttonGrid);
     memResult->setMinimumHeight(90);
     body->addWidget(memResult, 1);
     scrollBody(this, body);

@@ -88,6 +88,7 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent)
         // Only the first twelve had a typing limit; the parser limits every amount anyway.
         QLineEdit* e = edit(this, name.constData(), QStringLiteral("0"), f.number <= 12 ? MoneyLength : 0,
                             QStringLiteral("Summ%1").arg(f.number));
+        e->setMaximumWidth(90);
         edtSumm[f.number] = e;
         // Two columns: sums 1-8 on the left, the rest on the right.
         addRow(sums, n % 8, tr_(f.caption), e, n / 8 * 2);
@@ -133,10 +134,12 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent)
     });
     connect(btnBuild1, &QPushButton::clicked, this, [this] { Run([this] { Build1(); }); });
     auto* buttons = new QGridLayout;
+    buttons->setVerticalSpacing(3);
     buttons->addWidget(btnBegin, 0, 0);
     buttons->addWidget(btnBuild2, 1, 0);
-    buttons->addWidget(btnBuildBasis, 0, 1);
-    buttons->addWidget(btnBuild1, 1, 1);
+    buttons->addWidget(btnBuildBasis, 2, 0);
+    buttons->addWidget(btnBuild1, 3, 0);
+    buttons->setColumnStretch(1, 1);
 
     auto* save = button(this, "btnSave", tr_("Сохранить..."), QString());
     connect(save, &QPushButton::clicked, this, [this] { Guarded(this, [this] { SaveMemoToFile(this, FMemo, QString()); }); });

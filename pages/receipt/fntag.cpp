@@ -195,4 +195,5 @@ void TfmFNTag::GetTagDescription()
     UpdateEnabled();
     edtTagValueLength->setText(QString::number(D.TagValueLength()));
     edtTagDescription->setText(D.TagDescription());
+    edtTagDescription->setCursorPosition(0);
 }

@@ -73,11 +73,12 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent) : TP
     ConnectOperation(btnRead, this, [this] { Read(); });
     ConnectOperation(btnWrite, this, [this] { Write(); });
 
+    edtValue->setMaximumWidth(120);
     auto* head = new QGridLayout;
     addRow(head, 0, tr_("Значение Т17 П12:"), edtValue);
     head->addWidget(btnRead, 0, 2);
     head->addWidget(btnWrite, 0, 3);
-    head->setColumnStretch(1, 1);
+    head->setColumnStretch(4, 1);
 
     auto* boxes = new QVBoxLayout;
     boxes->setSpacing(2);

@@ -43,6 +43,8 @@ void scrollBody(QWidget* Page, QLayout* Body)
     auto* contents = new QWidget;
     contents->setObjectName(QStringLiteral("qt_pagecontents"));
     contents->setLayout(Body);
+    // A tab narrower than the page scrolls; nothing on the page is squeezed below its size.
+    contents->setMinimumSize(Body->sizeHint());
     area->setWidget(contents);
     auto* outer = new QVBoxLayout(Page);
     outer->setContentsMargins(0, 0, 0, 0);
