@@ -360,6 +360,12 @@ private Q_SLOTS:
         QCOMPARE(p.windowTitle(), QStringLiteral("FN operations"));
         QCOMPARE(child<QPushButton>(&p, "btnFNCloseCheckEx")->text(), QStringLiteral("Extended receipt closing v2"));
         QCOMPARE(child<QComboBox>(&p, "cbPaymentItemSign")->itemText(0), QStringLiteral("1. Goods"));
+        QStringList titles;
+        for (const auto& make : BrentatestCatalogue()[2].Pages) {
+            std::unique_ptr<TPage> page(make(nullptr));
+            titles << page->windowTitle();
+        }
+        QCOMPARE(titles, (QStringList{"FN operations", "Receipt attributes", "OFD tags", "Correction receipt (FFD 1.05)", "Agent"}));
         // The codes stay those of the Russian items.
         QCOMPARE(child<QComboBox>(&p, "cbMeasureUnit")->itemData(1).toInt(), 10);
     }
