@@ -361,9 +361,10 @@ private Q_SLOTS:
         QCOMPARE(child<QPushButton>(&p, "btnFNCloseCheckEx")->text(), QStringLiteral("Extended receipt closing v2"));
         QCOMPARE(child<QComboBox>(&p, "cbPaymentItemSign")->itemText(0), QStringLiteral("1. Goods"));
         QStringList titles;
-        for (const auto& make : BrentatestCatalogue()[2].Pages) {
-            std::unique_ptr<TPage> page(make(nullptr));
-            titles << page->windowTitle();
+        const QList<TCatalogueGroup> groups = BrentatestCatalogue();
+        for (const auto& make : groups[2].Pages) {
+            std::unique_ptr<TPage> made(make(nullptr));
+            titles << made->windowTitle();
         }
         QCOMPARE(titles, (QStringList{"FN operations", "Receipt attributes", "OFD tags", "Correction receipt (FFD 1.05)", "Agent"}));
         // The codes stay those of the Russian items.
