@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
+
+#include <cmath>
 
 EFieldError::EFieldError(const QString& message, const QString& fieldName)
     : std::runtime_error(message.toStdString()), m_fieldName(fieldName)
@@ -96,6 +99,27 @@ quint64 StrToUInt64(const QString& Text)
     const quint64 value = t.startsWith(u'-') ? 0 : t.toULongLong(&ok);
     if (!ok)
         throw notAnInteger(Text);
+    return value;
+}
+
+qint64 StrToInt64(const QString& Text)
+{
+    bool ok = false;
+    const qint64 value = Text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw notAnInteger(Text);
+    return value;
+}
+
+double StrToFloat(const QString& Text)
+{
+    QString t = Text.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(value))
+        throw std::runtime_error(
+            QCoreApplication::translate("brentatest", "\"%1\" не является числом").arg(Text.left(64)).toStdString());
     return value;
 }
 

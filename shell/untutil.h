@@ -38,6 +38,11 @@ QString CheckIntStr(const QString& Text, const QString& FieldName);
 int StrToInt(const QString& Text);
 // Unsigned, up to 64 bits: bit masks whose top bit must not turn the value negative.
 quint64 StrToUInt64(const QString& Text);
+// Signed, up to 64 bits.
+qint64 StrToInt64(const QString& Text);
+// A number with a fraction, the same whatever the system's locale: a point or a comma before
+// the fraction. Anything else raises std::runtime_error "\"<text>\" не является числом".
+double StrToFloat(const QString& Text);
 
 // The text, or "не задан" ("не введен" for the serial number) when it is empty.
 QString GetINN(const QString& Text);

@@ -116,6 +116,10 @@
       <translation>Invalid value in field</translation>
     </message>
     <message>
+      <source>"%1" не является числом</source>
+      <translation>"%1" is not a number</translation>
+    </message>
+    <message>
       <source>не задан</source>
       <translation>not set</translation>
     </message>
@@ -1408,6 +1412,50 @@
       <translation>KKT with a vending automat (1.2)</translation>
     </message>
     <message>
+      <source>Банк. пл. агент</source>
+      <translation>Bank pay. agent</translation>
+    </message>
+    <message>
+      <source>Банк. плат. агент</source>
+      <translation>Bank payment agent</translation>
+    </message>
+    <message>
+      <source>Банк. пл. субагент</source>
+      <translation>Bank pay. subagent</translation>
+    </message>
+    <message>
+      <source>Банк. плат. субагент</source>
+      <translation>Bank payment subagent</translation>
+    </message>
+    <message>
+      <source>Пл. агент</source>
+      <translation>Pay. agent</translation>
+    </message>
+    <message>
+      <source>Плат. агент</source>
+      <translation>Payment agent</translation>
+    </message>
+    <message>
+      <source>Пл. субагент</source>
+      <translation>Pay. subagent</translation>
+    </message>
+    <message>
+      <source>Плат. субагент</source>
+      <translation>Payment subagent</translation>
+    </message>
+    <message>
+      <source>Поверенный</source>
+      <translation>Attorney</translation>
+    </message>
+    <message>
+      <source>Комиссионер</source>
+      <translation>Commission agent</translation>
+    </message>
+    <message>
+      <source>Агент</source>
+      <translation>Agent</translation>
+    </message>
+    <message>
       <source>Иные причины</source>
       <translation>Other reasons</translation>
     </message>
@@ -1754,6 +1802,1234 @@ Go on anyway?</translation>
     <message>
       <source>Печать операционных регистров</source>
       <translation>Print operation registers</translation>
+    </message>
+    <message>
+      <source>Признак агента</source>
+      <translation>Agent sign</translation>
+    </message>
+    <message>
+      <source>Данные агента</source>
+      <translation>Agent data</translation>
+    </message>
+    <message>
+      <source>Данные поставщика</source>
+      <translation>Supplier data</translation>
+    </message>
+    <message>
+      <source>ИНН поставщика:</source>
+      <translation>Supplier INN:</translation>
+    </message>
+    <message>
+      <source>Передавать теги в составе позиции</source>
+      <translation>Send tags as part of the item</translation>
+    </message>
+    <message>
+      <source>Передавать теги в составе документа</source>
+      <translation>Send tags as part of the document</translation>
+    </message>
+    <message>
+      <source>Передать признак агента</source>
+      <translation>Send agent sign</translation>
+    </message>
+    <message>
+      <source>Передать данные агента</source>
+      <translation>Send agent data</translation>
+    </message>
+    <message>
+      <source>Передать данные поставщика</source>
+      <translation>Send supplier data</translation>
+    </message>
+    <message>
+      <source>Передать ИНН поставщика</source>
+      <translation>Send supplier INN</translation>
+    </message>
+    <message>
+      <source>* Можно указать несколько телефонных номеров, разделив их запятой</source>
+      <translation>* Several phone numbers may be given, separated by commas</translation>
+    </message>
+    <message>
+      <source>Тел. оператора перевода*:</source>
+      <translation>Transfer operator phone*:</translation>
+    </message>
+    <message>
+      <source>Опер. плат. агента:</source>
+      <translation>Payment agent operation:</translation>
+    </message>
+    <message>
+      <source>Тел. плат. агента*:</source>
+      <translation>Payment agent phone*:</translation>
+    </message>
+    <message>
+      <source>Тел. опер. по приему плат.*:</source>
+      <translation>Payment receiving operator phone*:</translation>
+    </message>
+    <message>
+      <source>Наим. операт. перевода:</source>
+      <translation>Transfer operator name:</translation>
+    </message>
+    <message>
+      <source>Адр. операт. перевода:</source>
+      <translation>Transfer operator address:</translation>
+    </message>
+    <message>
+      <source>ИНН операт. перевода:</source>
+      <translation>Transfer operator INN:</translation>
+    </message>
+    <message>
+      <source>Тел. поставщика*:</source>
+      <translation>Supplier phone*:</translation>
+    </message>
+    <message>
+      <source>Наим. поставщика:</source>
+      <translation>Supplier name:</translation>
+    </message>
+    <message>
+      <source>Атрибуты чека</source>
+      <translation>Receipt attributes</translation>
+    </message>
+    <message>
+      <source>Передать e-mail (тел.) покупателя</source>
+      <translation>Send customer e-mail (phone)</translation>
+    </message>
+    <message>
+      <source>Передать e-mail отправителя</source>
+      <translation>Send sender e-mail</translation>
+    </message>
+    <message>
+      <source>Передать доп. реквизит пользователя</source>
+      <translation>Send user attribute</translation>
+    </message>
+    <message>
+      <source>E-mail или Тел. покупателя:</source>
+      <translation>Customer e-mail or phone:</translation>
+    </message>
+    <message>
+      <source>E-mail отправителя:</source>
+      <translation>Sender e-mail:</translation>
+    </message>
+    <message>
+      <source>Имя доп. реквизита пользователя:</source>
+      <translation>User attribute name:</translation>
+    </message>
+    <message>
+      <source>Значение доп. реквизита пользователя:</source>
+      <translation>User attribute value:</translation>
+    </message>
+    <message>
+      <source>Атрибуты чека коррекции</source>
+      <translation>Correction receipt attributes</translation>
+    </message>
+    <message>
+      <source>0. Cамостоятельно </source>
+      <translation>0. Self-initiated </translation>
+    </message>
+    <message>
+      <source>1. По предписанию</source>
+      <translation>1. By order</translation>
+    </message>
+    <message>
+      <source>Передать данные коррекции</source>
+      <translation>Send correction data</translation>
+    </message>
+    <message>
+      <source>Тип коррекции:</source>
+      <translation>Correction type:</translation>
+    </message>
+    <message>
+      <source>Номер предписания налог. органа:</source>
+      <translation>Tax authority order number:</translation>
+    </message>
+    <message>
+      <source>Дата док-та основания корр.:</source>
+      <translation>Correction basis document date:</translation>
+    </message>
+    <message>
+      <source>Сведения о покупателе (ФФД 1.2)</source>
+      <translation>Customer data (FFD 1.2)</translation>
+    </message>
+    <message>
+      <source>Код страны происхождения (до 3-х цифр)</source>
+      <translation>Country of origin code (up to 3 digits)</translation>
+    </message>
+    <message>
+      <source>Передать сведения о покупателе</source>
+      <translation>Send customer data</translation>
+    </message>
+    <message>
+      <source>Операционный реквизит чека (ФФД 1.2)</source>
+      <translation>Receipt operational attribute (FFD 1.2)</translation>
+    </message>
+    <message>
+      <source>Передать операционный реквизит</source>
+      <translation>Send operational attribute</translation>
+    </message>
+    <message>
+      <source>Ид. операции:</source>
+      <translation>Operation ID:</translation>
+    </message>
+    <message>
+      <source>Данные операции:</source>
+      <translation>Operation data:</translation>
+    </message>
+    <message>
+      <source>Дата, время операции:</source>
+      <translation>Operation date, time:</translation>
+    </message>
+    <message>
+      <source>Отраслевой реквизит (ФФД 1.2)</source>
+      <translation>Industry attribute (FFD 1.2)</translation>
+    </message>
+    <message>
+      <source>Передать рекв. чека</source>
+      <translation>Send receipt attribute</translation>
+    </message>
+    <message>
+      <source>Передать рекв. предмета расчета</source>
+      <translation>Send item attribute</translation>
+    </message>
+    <message>
+      <source>Сведения об оплате безналичными</source>
+      <translation>Cashless payment data</translation>
+    </message>
+    <message>
+      <source>Передать сведения безнал. оплаты</source>
+      <translation>Send cashless payment data</translation>
+    </message>
+    <message>
+      <source>Сумма оплаты безнал.:</source>
+      <translation>Cashless payment sum:</translation>
+    </message>
+    <message>
+      <source>Признак способа оплаты безнал.:</source>
+      <translation>Cashless payment method sign:</translation>
+    </message>
+    <message>
+      <source>Индентификаторы безнал. оплаты:</source>
+      <translation>Cashless payment identifiers:</translation>
+    </message>
+    <message>
+      <source>Доп. сведения о безнал. оплате:</source>
+      <translation>Extra cashless payment data:</translation>
+    </message>
+    <message>
+      <source>Ид. операции</source>
+      <translation>Operation ID</translation>
+    </message>
+    <message>
+      <source>Сумма оплаты безнал.</source>
+      <translation>Cashless payment sum</translation>
+    </message>
+    <message>
+      <source>Признак способа оплаты безнал.</source>
+      <translation>Cashless payment method sign</translation>
+    </message>
+    <message>
+      <source>21. Паспорт гражданина Российской Федерации</source>
+      <translation>21. Passport of a citizen of the Russian Federation</translation>
+    </message>
+    <message>
+      <source>22. Паспорт гражданина Российской Федерации, дипломатический паспорт, служебный паспорт, удостоверяющие личность гражданина Российской Федерации за пределами Российской Федерации</source>
+      <translation>22. Passport, diplomatic passport or service passport identifying a citizen of the Russian Federation outside the Russian Federation</translation>
+    </message>
+    <message>
+      <source>26. Временное удостоверение личности гражданина Российской Федерации, выдаваемое на период оформления паспорта гражданина Российской Федерации</source>
+      <translation>26. Temporary identity card of a citizen of the Russian Federation, issued while the passport is being made</translation>
+    </message>
+    <message>
+      <source>27. Свидетельство о рождении гражданина Российской Федерации (для граждан Российской Федерации в возрасте до 14 лет)</source>
+      <translation>27. Birth certificate of a citizen of the Russian Federation (for citizens under 14)</translation>
+    </message>
+    <message>
+      <source>28. Иные документы, признаваемые документами, удостоверяющими личность гражданина Российской Федерации в соответствии с законодательством Российской Федерации</source>
+      <translation>28. Other documents recognised as identifying a citizen of the Russian Federation under the law of the Russian Federation</translation>
+    </message>
+    <message>
+      <source>31. Паспорт иностранного гражданина</source>
+      <translation>31. Passport of a foreign citizen</translation>
+    </message>
+    <message>
+      <source>32. Иные документы, признаваемые документами, удостоверяющими личность иностранного гражданина в соответствии с законодательством Российской Федерации и международным договором Российской Федерации</source>
+      <translation>32. Other documents recognised as identifying a foreign citizen under the law and the international treaties of the Russian Federation</translation>
+    </message>
+    <message>
+      <source>33. Документ, выданный иностранным государством и признаваемый в соответствии с международным договором Российской Федерации в качестве документа, удостоверяющего личность лица без гражданства.</source>
+      <translation>33. A document issued by a foreign state and recognised under an international treaty of the Russian Federation as identifying a stateless person.</translation>
+    </message>
+    <message>
+      <source>34. Вид на жительство (для лиц без гражданства)</source>
+      <translation>34. Residence permit (for stateless persons)</translation>
+    </message>
+    <message>
+      <source>35. Разрешение на временное проживание (для лиц без гражданства)</source>
+      <translation>35. Temporary residence permit (for stateless persons)</translation>
+    </message>
+    <message>
+      <source>36. Свидетельство о рассмотрении ходатайства о признании лица без гражданства беженцем на территории Российской Федерации по существу</source>
+      <translation>36. Certificate of consideration on the merits of an application for refugee status of a stateless person in the Russian Federation</translation>
+    </message>
+    <message>
+      <source>37. Удостоверение беженца</source>
+      <translation>37. Refugee certificate</translation>
+    </message>
+    <message>
+      <source>38. Иные документы, признаваемые документами, удостоверяющими личность лиц без гражданства в соответствии с законодательством Российской Федерации и международным договором Российской Федерации</source>
+      <translation>38. Other documents recognised as identifying stateless persons under the law and the international treaties of the Russian Federation</translation>
+    </message>
+    <message>
+      <source>40. Документ, удостоверяющий личность лица, не имеющего действительного документа, удостоверяющего личность, на период рассмотрения заявления о признании гражданином Российской Федерации или о приеме в гражданство Российской Федерации</source>
+      <translation>40. Identity document of a person without a valid identity document, for the period of consideration of an application for citizenship of the Russian Federation</translation>
+    </message>
+    <message>
+      <source>Покупатель:</source>
+      <translation>Customer:</translation>
+    </message>
+    <message>
+      <source>ИНН покупателя:</source>
+      <translation>Customer INN:</translation>
+    </message>
+    <message>
+      <source>Д.р.. покупателя:</source>
+      <translation>Customer birth date:</translation>
+    </message>
+    <message>
+      <source>Гражданство:</source>
+      <translation>Citizenship:</translation>
+    </message>
+    <message>
+      <source>Вид док-та, удост. личность:</source>
+      <translation>Identity document type:</translation>
+    </message>
+    <message>
+      <source>Данные док-та, удост. личность:</source>
+      <translation>Identity document data:</translation>
+    </message>
+    <message>
+      <source>Адрес покупателя:</source>
+      <translation>Customer address:</translation>
+    </message>
+    <message>
+      <source>Ид. ФОИВ:</source>
+      <translation>Federal authority ID:</translation>
+    </message>
+    <message>
+      <source>Дата док-та основан.:</source>
+      <translation>Basis document date:</translation>
+    </message>
+    <message>
+      <source>№ док-та основания:</source>
+      <translation>Basis document No.:</translation>
+    </message>
+    <message>
+      <source>Значение отрасл. рекв:</source>
+      <translation>Industry attribute value:</translation>
+    </message>
+    <message>
+      <source>Операции ФН</source>
+      <translation>FN operations</translation>
+    </message>
+    <message>
+      <source>Товар</source>
+      <translation>Goods</translation>
+    </message>
+    <message>
+      <source>Приход</source>
+      <translation>Sale</translation>
+    </message>
+    <message>
+      <source>Возврат прихода</source>
+      <translation>Sale return</translation>
+    </message>
+    <message>
+      <source>Расход</source>
+      <translation>Purchase</translation>
+    </message>
+    <message>
+      <source>Возврат расхода</source>
+      <translation>Purchase return</translation>
+    </message>
+    <message>
+      <source>отдел</source>
+      <translation>department</translation>
+    </message>
+    <message>
+      <source>Строка для печати</source>
+      <translation>Line to print</translation>
+    </message>
+    <message>
+      <source>Передавать НДС: 5%, 7%, 5/105, 7/107  </source>
+      <translation>Send VAT: 5%, 7%, 5/105, 7/107  </translation>
+    </message>
+    <message>
+      <source>Позиция</source>
+      <translation>Item</translation>
+    </message>
+    <message>
+      <source>Наименов.:</source>
+      <translation>Name:</translation>
+    </message>
+    <message>
+      <source>Цена:</source>
+      <translation>Price:</translation>
+    </message>
+    <message>
+      <source>Кол-во:</source>
+      <translation>Quantity:</translation>
+    </message>
+    <message>
+      <source>Дробное кол-во (ФФД 1.2):</source>
+      <translation>Fractional quantity (FFD 1.2):</translation>
+    </message>
+    <message>
+      <source>Числитель:</source>
+      <translation>Numerator:</translation>
+    </message>
+    <message>
+      <source>Знаменатель:</source>
+      <translation>Denominator:</translation>
+    </message>
+    <message>
+      <source>Сумма:</source>
+      <translation>Sum:</translation>
+    </message>
+    <message>
+      <source>Налог:</source>
+      <translation>Tax:</translation>
+    </message>
+    <message>
+      <source>Тип:</source>
+      <translation>Type:</translation>
+    </message>
+    <message>
+      <source>Отдел:</source>
+      <translation>Department:</translation>
+    </message>
+    <message>
+      <source>Призн. способа расч.:</source>
+      <translation>Payment method sign:</translation>
+    </message>
+    <message>
+      <source>Призн. предм. расч.:</source>
+      <translation>Payment object sign:</translation>
+    </message>
+    <message>
+      <source>Присв. статус товара:</source>
+      <translation>Assigned goods status:</translation>
+    </message>
+    <message>
+      <source>Мера кол-ва (ФФД 1.2):</source>
+      <translation>Quantity measure (FFD 1.2):</translation>
+    </message>
+    <message>
+      <source>Закрытие чека</source>
+      <translation>Closing the receipt</translation>
+    </message>
+    <message>
+      <source>Текст:</source>
+      <translation>Text:</translation>
+    </message>
+    <message>
+      <source>Наличн.:</source>
+      <translation>Cash:</translation>
+    </message>
+    <message>
+      <source>Безнал.:</source>
+      <translation>Cashless:</translation>
+    </message>
+    <message>
+      <source>Аванс:</source>
+      <translation>Advance:</translation>
+    </message>
+    <message>
+      <source>Кредит:</source>
+      <translation>Credit:</translation>
+    </message>
+    <message>
+      <source>ВП:</source>
+      <translation>Counter-provision:</translation>
+    </message>
+    <message>
+      <source>СНО:</source>
+      <translation>Tax system:</translation>
+    </message>
+    <message>
+      <source>Округление до рубля, коп.:</source>
+      <translation>Rounding to the rouble, kopecks:</translation>
+    </message>
+    <message>
+      <source>Подытог чека: </source>
+      <translation>Receipt subtotal: </translation>
+    </message>
+    <message>
+      <source>Расширен. типы оплат...</source>
+      <translation>Extended payment types...</translation>
+    </message>
+    <message>
+      <source>*Данные агента указываются на закладке "Агент"</source>
+      <translation>*Agent data are entered on the "Agent" tab</translation>
+    </message>
+    <message>
+      <source>Количество</source>
+      <translation>Quantity</translation>
+    </message>
+    <message>
+      <source>Сдача: </source>
+      <translation>Change: </translation>
+    </message>
+    <message>
+      <source>№ ФД : </source>
+      <translation>FD No.: </translation>
+    </message>
+    <message>
+      <source>ФП   : </source>
+      <translation>FS   : </translation>
+    </message>
+    <message>
+      <source>Сумма %1: </source>
+      <translation>Sum %1: </translation>
+    </message>
+    <message>
+      <source>Сумма 1</source>
+      <translation>Sum 1</translation>
+    </message>
+    <message>
+      <source>1. Предоплата 100%</source>
+      <translation>1. Prepayment 100%</translation>
+    </message>
+    <message>
+      <source>2. Частичная предоплата</source>
+      <translation>2. Partial prepayment</translation>
+    </message>
+    <message>
+      <source>3. Аванс</source>
+      <translation>3. Advance</translation>
+    </message>
+    <message>
+      <source>4. Полный расчет</source>
+      <translation>4. Full payment</translation>
+    </message>
+    <message>
+      <source>5. Частичный расчет и кредит</source>
+      <translation>5. Partial payment and credit</translation>
+    </message>
+    <message>
+      <source>6. Передача в кредит</source>
+      <translation>6. Transfer on credit</translation>
+    </message>
+    <message>
+      <source>7. Оплата кредита</source>
+      <translation>7. Credit payment</translation>
+    </message>
+    <message>
+      <source>1. Товар</source>
+      <translation>1. Goods</translation>
+    </message>
+    <message>
+      <source>2. Подакцизный товар</source>
+      <translation>2. Excisable goods</translation>
+    </message>
+    <message>
+      <source>3. Работа</source>
+      <translation>3. Work</translation>
+    </message>
+    <message>
+      <source>4. Услуга</source>
+      <translation>4. Service</translation>
+    </message>
+    <message>
+      <source>5. Ставка азартной игры</source>
+      <translation>5. Gambling bet</translation>
+    </message>
+    <message>
+      <source>6. Выигрыш азартной игры</source>
+      <translation>6. Gambling win</translation>
+    </message>
+    <message>
+      <source>7. Лотерейный билет</source>
+      <translation>7. Lottery ticket</translation>
+    </message>
+    <message>
+      <source>8. Выигрыш лотереи</source>
+      <translation>8. Lottery win</translation>
+    </message>
+    <message>
+      <source>9. Предоставление РИД</source>
+      <translation>9. Intellectual property</translation>
+    </message>
+    <message>
+      <source>10. Платеж</source>
+      <translation>10. Payment</translation>
+    </message>
+    <message>
+      <source>11. Агентское вознаграждение</source>
+      <translation>11. Agent fee</translation>
+    </message>
+    <message>
+      <source>12. Выплата</source>
+      <translation>12. Payout</translation>
+    </message>
+    <message>
+      <source>13. Иной предмет расчета</source>
+      <translation>13. Other payment object</translation>
+    </message>
+    <message>
+      <source>14. Имущественное право</source>
+      <translation>14. Property right</translation>
+    </message>
+    <message>
+      <source>15. Внереализационный доход</source>
+      <translation>15. Non-operating income</translation>
+    </message>
+    <message>
+      <source>16. Страховые взносы</source>
+      <translation>16. Insurance contributions</translation>
+    </message>
+    <message>
+      <source>17. Торговый сбор</source>
+      <translation>17. Trade fee</translation>
+    </message>
+    <message>
+      <source>18. Туристический налог</source>
+      <translation>18. Tourist tax</translation>
+    </message>
+    <message>
+      <source>19. Залог</source>
+      <translation>19. Pledge</translation>
+    </message>
+    <message>
+      <source>20. Расход</source>
+      <translation>20. Expense</translation>
+    </message>
+    <message>
+      <source>21. Взносы на ОПС ИП</source>
+      <translation>21. Pension contributions (sole trader)</translation>
+    </message>
+    <message>
+      <source>22. Взносы на ОПС</source>
+      <translation>22. Pension contributions</translation>
+    </message>
+    <message>
+      <source>23. Взносы на ОМС ИП</source>
+      <translation>23. Medical insurance contributions (sole trader)</translation>
+    </message>
+    <message>
+      <source>24. Взносы на ОМС</source>
+      <translation>24. Medical insurance contributions</translation>
+    </message>
+    <message>
+      <source>25. Взносы на ОСС</source>
+      <translation>25. Social insurance contributions</translation>
+    </message>
+    <message>
+      <source>26. Платеж казино</source>
+      <translation>26. Casino payment</translation>
+    </message>
+    <message>
+      <source>27. Выдача ДС</source>
+      <translation>27. Cash withdrawal</translation>
+    </message>
+    <message>
+      <source>30. АТНМ</source>
+      <translation>30. Excisable unmarked goods</translation>
+    </message>
+    <message>
+      <source>31. АТМ</source>
+      <translation>31. Excisable marked goods</translation>
+    </message>
+    <message>
+      <source>32. ТНМ</source>
+      <translation>32. Unmarked goods</translation>
+    </message>
+    <message>
+      <source>33. ТМ</source>
+      <translation>33. Marked goods</translation>
+    </message>
+    <message>
+      <source>0. Автоматический выбор</source>
+      <translation>0. Automatic choice</translation>
+    </message>
+    <message>
+      <source>1. Штучный товар реализован</source>
+      <translation>1. Piece goods sold</translation>
+    </message>
+    <message>
+      <source>2. Мерный товар в стадии реализации</source>
+      <translation>2. Measured goods being sold</translation>
+    </message>
+    <message>
+      <source>3. Штучный товар возвращен</source>
+      <translation>3. Piece goods returned</translation>
+    </message>
+    <message>
+      <source>4. Часть товара возвращена</source>
+      <translation>4. Part of the goods returned</translation>
+    </message>
+    <message>
+      <source>5. Штучный товар, в стадии реализации</source>
+      <translation>5. Piece goods being sold</translation>
+    </message>
+    <message>
+      <source>6. Мерный товар, реализован</source>
+      <translation>6. Measured goods sold</translation>
+    </message>
+    <message>
+      <source>255. Статус товара не изменился</source>
+      <translation>255. Goods status unchanged</translation>
+    </message>
+    <message>
+      <source>0. шт. или ед.</source>
+      <translation>0. pcs or units</translation>
+    </message>
+    <message>
+      <source>10. Грамм</source>
+      <translation>10. Gram</translation>
+    </message>
+    <message>
+      <source>11. Килограмм</source>
+      <translation>11. Kilogram</translation>
+    </message>
+    <message>
+      <source>12. Тонна</source>
+      <translation>12. Tonne</translation>
+    </message>
+    <message>
+      <source>20. Сантиметр</source>
+      <translation>20. Centimetre</translation>
+    </message>
+    <message>
+      <source>21. Дециметр</source>
+      <translation>21. Decimetre</translation>
+    </message>
+    <message>
+      <source>22. Метр</source>
+      <translation>22. Metre</translation>
+    </message>
+    <message>
+      <source>30. Квадратный сантиметр</source>
+      <translation>30. Square centimetre</translation>
+    </message>
+    <message>
+      <source>31. Квадратный дециметр</source>
+      <translation>31. Square decimetre</translation>
+    </message>
+    <message>
+      <source>32. Квадратный метр</source>
+      <translation>32. Square metre</translation>
+    </message>
+    <message>
+      <source>40. Миллилитр</source>
+      <translation>40. Millilitre</translation>
+    </message>
+    <message>
+      <source>41. Литр</source>
+      <translation>41. Litre</translation>
+    </message>
+    <message>
+      <source>42. Кубический метр</source>
+      <translation>42. Cubic metre</translation>
+    </message>
+    <message>
+      <source>50. Киловатт час</source>
+      <translation>50. Kilowatt hour</translation>
+    </message>
+    <message>
+      <source>51. Гигакалория</source>
+      <translation>51. Gigacalorie</translation>
+    </message>
+    <message>
+      <source>70. Сутки</source>
+      <translation>70. Day</translation>
+    </message>
+    <message>
+      <source>71. Час</source>
+      <translation>71. Hour</translation>
+    </message>
+    <message>
+      <source>72. Минута</source>
+      <translation>72. Minute</translation>
+    </message>
+    <message>
+      <source>73. Секунда</source>
+      <translation>73. Second</translation>
+    </message>
+    <message>
+      <source>80. Килобайт</source>
+      <translation>80. Kilobyte</translation>
+    </message>
+    <message>
+      <source>81. Мегабайт</source>
+      <translation>81. Megabyte</translation>
+    </message>
+    <message>
+      <source>82. Гигабайт</source>
+      <translation>82. Gigabyte</translation>
+    </message>
+    <message>
+      <source>83. Терабайт</source>
+      <translation>83. Terabyte</translation>
+    </message>
+    <message>
+      <source>255. Иное</source>
+      <translation>255. Other</translation>
+    </message>
+    <message>
+      <source>1. НДС 22%</source>
+      <translation>1. VAT 22%</translation>
+    </message>
+    <message>
+      <source>2. НДС 10%</source>
+      <translation>2. VAT 10%</translation>
+    </message>
+    <message>
+      <source>3. НДС 0%</source>
+      <translation>3. VAT 0%</translation>
+    </message>
+    <message>
+      <source>4. БЕЗ НДС</source>
+      <translation>4. NO VAT</translation>
+    </message>
+    <message>
+      <source>5. НДС 22/122</source>
+      <translation>5. VAT 22/122</translation>
+    </message>
+    <message>
+      <source>6. НДС 10/110</source>
+      <translation>6. VAT 10/110</translation>
+    </message>
+    <message>
+      <source>7. НДС 5%</source>
+      <translation>7. VAT 5%</translation>
+    </message>
+    <message>
+      <source>8. НДС 7%</source>
+      <translation>8. VAT 7%</translation>
+    </message>
+    <message>
+      <source>9. НДС 5/105</source>
+      <translation>9. VAT 5/105</translation>
+    </message>
+    <message>
+      <source>10.НДС 7/107</source>
+      <translation>10.VAT 7/107</translation>
+    </message>
+    <message>
+      <source>НДС 22%, сумма:</source>
+      <translation>VAT 22%, sum:</translation>
+    </message>
+    <message>
+      <source>НДС 10%, сумма:</source>
+      <translation>VAT 10%, sum:</translation>
+    </message>
+    <message>
+      <source>НДС 0%, сумма:</source>
+      <translation>VAT 0%, sum:</translation>
+    </message>
+    <message>
+      <source>БЕЗ НДС, сумма:</source>
+      <translation>NO VAT, sum:</translation>
+    </message>
+    <message>
+      <source>НДС 22/122, сумма:</source>
+      <translation>VAT 22/122, sum:</translation>
+    </message>
+    <message>
+      <source>НДС 10/110, сумма:</source>
+      <translation>VAT 10/110, sum:</translation>
+    </message>
+    <message>
+      <source>НДС 5%, сумма:</source>
+      <translation>VAT 5%, sum:</translation>
+    </message>
+    <message>
+      <source>НДС 7%, сумма:</source>
+      <translation>VAT 7%, sum:</translation>
+    </message>
+    <message>
+      <source>НДС 5/105, сумма:</source>
+      <translation>VAT 5/105, sum:</translation>
+    </message>
+    <message>
+      <source>НДС 7/107, сумма:</source>
+      <translation>VAT 7/107, sum:</translation>
+    </message>
+    <message>
+      <source>Открыть чек</source>
+      <translation>Open receipt</translation>
+    </message>
+    <message>
+      <source>Открыть чек с НДС 20</source>
+      <translation>Open receipt with VAT 20</translation>
+    </message>
+    <message>
+      <source>Открыть чек коррекции</source>
+      <translation>Open correction receipt</translation>
+    </message>
+    <message>
+      <source>Открыть чек коррекции с НДС 20</source>
+      <translation>Open correction receipt with VAT 20</translation>
+    </message>
+    <message>
+      <source>Добавить позицию v2</source>
+      <translation>Add item v2</translation>
+    </message>
+    <message>
+      <source>Добавить позицию v2 + Агент*</source>
+      <translation>Add item v2 + Agent*</translation>
+    </message>
+    <message>
+      <source>Закрытие чека расширенное v2</source>
+      <translation>Extended receipt closing v2</translation>
+    </message>
+    <message>
+      <source>Подытог чека</source>
+      <translation>Receipt subtotal</translation>
+    </message>
+    <message>
+      <source>Запрос необнуляемых сумм</source>
+      <translation>Non-clearable sums</translation>
+    </message>
+    <message>
+      <source>Внесение</source>
+      <translation>Cash in</translation>
+    </message>
+    <message>
+      <source>Выплата</source>
+      <translation>Cash out</translation>
+    </message>
+    <message>
+      <source>Продолжить печать</source>
+      <translation>Continue printing</translation>
+    </message>
+    <message>
+      <source>Печать копии последнего документа</source>
+      <translation>Print a copy of the last document</translation>
+    </message>
+    <message>
+      <source>Адм. отмена чека</source>
+      <translation>Admin receipt cancel</translation>
+    </message>
+    <message>
+      <source>Чек коррекции (ФФД 1.05)</source>
+      <translation>Correction receipt (FFD 1.05)</translation>
+    </message>
+    <message>
+      <source>1. Коррекция прихода</source>
+      <translation>1. Sale correction</translation>
+    </message>
+    <message>
+      <source>3. Коррекция расхода</source>
+      <translation>3. Purchase correction</translation>
+    </message>
+    <message>
+      <source>Общая</source>
+      <translation>General</translation>
+    </message>
+    <message>
+      <source>УСН доход - расход</source>
+      <translation>Simplified, income minus expense</translation>
+    </message>
+    <message>
+      <source>ЕСН</source>
+      <translation>Unified social tax</translation>
+    </message>
+    <message>
+      <source>Передавать суммы НДС: 5%, 7%, 5/105, 7/107  </source>
+      <translation>Send VAT sums: 5%, 7%, 5/105, 7/107  </translation>
+    </message>
+    <message>
+      <source>Признак расчета:</source>
+      <translation>Calculation sign:</translation>
+    </message>
+    <message>
+      <source>Сист. налогообл.:</source>
+      <translation>Tax system:</translation>
+    </message>
+    <message>
+      <source>Номер док-та основания:</source>
+      <translation>Basis document number:</translation>
+    </message>
+    <message>
+      <source>Начать форм. чека коррекции (ФФД 1.05)</source>
+      <translation>Begin correction receipt (FFD 1.05)</translation>
+    </message>
+    <message>
+      <source>Сформировать чек коррекции v2 (ФФД 1.05)</source>
+      <translation>Build correction receipt v2 (FFD 1.05)</translation>
+    </message>
+    <message>
+      <source>Сформировать чек коррекции с основанием (ФФД 1.05)</source>
+      <translation>Build correction receipt with basis (FFD 1.05)</translation>
+    </message>
+    <message>
+      <source>Сформировать чек коррекции v1 (устаревш.)</source>
+      <translation>Build correction receipt v1 (obsolete)</translation>
+    </message>
+    <message>
+      <source>Сумма расчета:</source>
+      <translation>Settlement sum:</translation>
+    </message>
+    <message>
+      <source>Сумма по чеку нал:</source>
+      <translation>Receipt sum, cash:</translation>
+    </message>
+    <message>
+      <source>Сумма по чеку безналичн.:</source>
+      <translation>Receipt sum, cashless:</translation>
+    </message>
+    <message>
+      <source>Сумма по чеку предопл:</source>
+      <translation>Receipt sum, prepayment:</translation>
+    </message>
+    <message>
+      <source>Сумма по чеку постопл.:</source>
+      <translation>Receipt sum, postpayment:</translation>
+    </message>
+    <message>
+      <source>Сумма по чеку встречн. предост.:</source>
+      <translation>Receipt sum, counter-provision:</translation>
+    </message>
+    <message>
+      <source>Сумма НДС 22%:</source>
+      <translation>VAT 22% sum:</translation>
+    </message>
+    <message>
+      <source>Сумма НДС 10%:</source>
+      <translation>VAT 10% sum:</translation>
+    </message>
+    <message>
+      <source>Сумма расч. по ставке 0%:</source>
+      <translation>Sum at rate 0%:</translation>
+    </message>
+    <message>
+      <source>Сумма расч. по чеку без НДС:</source>
+      <translation>Sum without VAT:</translation>
+    </message>
+    <message>
+      <source>Сумма расч. по расч. ст.22/122:</source>
+      <translation>Sum at rate 22/122:</translation>
+    </message>
+    <message>
+      <source>Сумма расч. по расч. ст.10/110:</source>
+      <translation>Sum at rate 10/110:</translation>
+    </message>
+    <message>
+      <source>Сумма НДС 5%</source>
+      <translation>VAT 5% sum</translation>
+    </message>
+    <message>
+      <source>Сумма НДС 7%</source>
+      <translation>VAT 7% sum</translation>
+    </message>
+    <message>
+      <source>Сумма  рас. рпл расч. ст. 5/105</source>
+      <translation>Sum at rate 5/105</translation>
+    </message>
+    <message>
+      <source>Сумма  рас. рпл расч. ст. 7/107</source>
+      <translation>Sum at rate 7/107</translation>
+    </message>
+    <message>
+      <source>Теги ОФД</source>
+      <translation>OFD tags</translation>
+    </message>
+    <message>
+      <source>Тип тега:</source>
+      <translation>Tag type:</translation>
+    </message>
+    <message>
+      <source>Значение тега целое:</source>
+      <translation>Tag value, integer:</translation>
+    </message>
+    <message>
+      <source>Значение тега строка:</source>
+      <translation>Tag value, string:</translation>
+    </message>
+    <message>
+      <source>Значение тега FVLN:</source>
+      <translation>Tag value, FVLN:</translation>
+    </message>
+    <message>
+      <source>Значение тега BIN:</source>
+      <translation>Tag value, BIN:</translation>
+    </message>
+    <message>
+      <source>Длина значеня тега, байт:</source>
+      <translation>Tag value length, bytes:</translation>
+    </message>
+    <message>
+      <source>Значение тега дата и время:</source>
+      <translation>Tag value, date and time:</translation>
+    </message>
+    <message>
+      <source>Описание:</source>
+      <translation>Description:</translation>
+    </message>
+    <message>
+      <source>Отправить тег</source>
+      <translation>Send tag</translation>
+    </message>
+    <message>
+      <source>Отпр. тег привязанный к операции</source>
+      <translation>Send tag bound to the operation</translation>
+    </message>
+    <message>
+      <source>Получить описание тега</source>
+      <translation>Get tag description</translation>
+    </message>
+    <message>
+      <source>Текущие дата и время</source>
+      <translation>Current date and time</translation>
+    </message>
+    <message>
+      <source>Не выбран тип тега. Выберите тип тега в списке.</source>
+      <translation>No tag type is chosen. Choose the tag type in the list.</translation>
+    </message>
+    <message>
+      <source>0. Тип Byte</source>
+      <translation>0. Type Byte</translation>
+    </message>
+    <message>
+      <source>1. Тип Uint16</source>
+      <translation>1. Type Uint16</translation>
+    </message>
+    <message>
+      <source>2. Тип UInt32</source>
+      <translation>2. Type UInt32</translation>
+    </message>
+    <message>
+      <source>3. Тип VLN</source>
+      <translation>3. Type VLN</translation>
+    </message>
+    <message>
+      <source>11. Тип FVLN</source>
+      <translation>11. Type FVLN</translation>
+    </message>
+    <message>
+      <source>5. Тип "битовое поле"</source>
+      <translation>5. Type "bit field"</translation>
+    </message>
+    <message>
+      <source>6. Тип UnixTime"</source>
+      <translation>6. Type UnixTime"</translation>
+    </message>
+    <message>
+      <source>7. Тип "строка""</source>
+      <translation>7. Type "string""</translation>
+    </message>
+    <message>
+      <source>8. Тип STLV</source>
+      <translation>8. Type STLV</translation>
+    </message>
+    <message>
+      <source>9. Тип ByteArray</source>
+      <translation>9. Type ByteArray</translation>
+    </message>
+    <message>
+      <source>Обязательно. Можно отключить, если печатается в шапке в таблице 4</source>
+      <translation>Required. May be switched off when printed in the header of table 4</translation>
+    </message>
+    <message>
+      <source>Обязателен только при продажам юр лицам и ИП. Не обязателен при продаже физ лицам</source>
+      <translation>Required only for sales to companies and sole traders. Not required for sales to individuals</translation>
+    </message>
+    <message>
+      <source>Не обязателен на ФФД 1.05. Обязателен на ФФД 1.2.</source>
+      <translation>Not required with FFD 1.05. Required with FFD 1.2.</translation>
+    </message>
+    <message>
+      <source>Не обязателен</source>
+      <translation>Not required</translation>
+    </message>
+    <message>
+      <source>Печать реквизитов</source>
+      <translation>Attribute printing</translation>
+    </message>
+    <message>
+      <source>Прочитать</source>
+      <translation>Read</translation>
+    </message>
+    <message>
+      <source>Записать</source>
+      <translation>Write</translation>
+    </message>
+    <message>
+      <source>Значение Т17 П12:</source>
+      <translation>Value of T17 F12:</translation>
+    </message>
+    <message>
+      <source>(1048) Наименование пользователя</source>
+      <translation>(1048) User name</translation>
+    </message>
+    <message>
+      <source>(1009) Адрес расчетов</source>
+      <translation>(1009) Settlement address</translation>
+    </message>
+    <message>
+      <source>(1178) Место расчетов</source>
+      <translation>(1178) Settlement place</translation>
+    </message>
+    <message>
+      <source>(1117) Эл. почта отправителя</source>
+      <translation>(1117) Sender e-mail</translation>
+    </message>
+    <message>
+      <source>(1008) Тел. или адр. покупателя</source>
+      <translation>(1008) Customer phone or address</translation>
+    </message>
+    <message>
+      <source>(1212) Признак предмета расчета</source>
+      <translation>(1212) Payment object sign</translation>
+    </message>
+    <message>
+      <source>(1060) Не печатать сайт ФНС</source>
+      <translation>(1060) Do not print the tax service web site</translation>
+    </message>
+    <message>
+      <source> (1102, 1103, 1104, 1105, 1106, 1107) Не печатать налог на весь чек целиком</source>
+      <translation> (1102, 1103, 1104, 1105, 1106, 1107) Do not print the tax of the whole receipt</translation>
+    </message>
+    <message>
+      <source> (1199, 1200) Не печатать ставку и сумму НДС за предмет расчета</source>
+      <translation> (1199, 1200) Do not print the VAT rate and sum of the item</translation>
+    </message>
+    <message>
+      <source>(1227) Не печатать наименование покупателя</source>
+      <translation>(1227) Do not print the customer name</translation>
+    </message>
+    <message>
+      <source> (1222, 1223, 1005, 1016, 1026, 1044, 1073, 1074, 1075) Не печатать признак и данные агента по предмету расчета</source>
+      <translation> (1222, 1223, 1005, 1016, 1026, 1044, 1073, 1074, 1075) Do not print the agent sign and data of the item</translation>
+    </message>
+    <message>
+      <source> (1224, 1171, 1225, 1226) Не печатать данные и ИНН поставщика</source>
+      <translation> (1224, 1171, 1225, 1226) Do not print the supplier data and INN</translation>
+    </message>
+    <message>
+      <source>(1229) Не печатать акциз</source>
+      <translation>(1229) Do not print the excise</translation>
+    </message>
+    <message>
+      <source>(1230) Не печатать код страны происхождения</source>
+      <translation>(1230) Do not print the country of origin code</translation>
+    </message>
+    <message>
+      <source>(1038, 1042) Печатать номер смены и номер чека в смене</source>
+      <translation>(1038, 1042) Print the shift number and the receipt number in the shift</translation>
+    </message>
+    <message>
+      <source> (2106) Не печатать результат проверки КТ</source>
+      <translation> (2106) Do not print the marking code check result</translation>
+    </message>
+    <message>
+      <source>(1055) Печатать СНО на 6, 7 и 9 форматах чека</source>
+      <translation>(1055) Print the tax system on receipt formats 6, 7 and 9</translation>
+    </message>
+    <message>
+      <source>(1208) (ФФД 1.2) Не печатать меру количества предмета расчета</source>
+      <translation>(1208) (FFD 1.2) Do not print the quantity measure of the item</translation>
+    </message>
+    <message>
+      <source>(1228) (ФФД 1.2) Печатать ИНН покупателя</source>
+      <translation>(1228) (FFD 1.2) Print the customer INN</translation>
     </message>
     <message>
       <source>Состояние</source>
