@@ -2,6 +2,7 @@
 // What the receipt page tests share: a registered FN with an open shift, the documents' tags as
 // the driver reads them back, and the memo of a page.
 #include "../fn/fntest.h"
+#include "protocol/innrnm.h"
 
 #include <QRegularExpression>
 
@@ -9,12 +10,12 @@ namespace receipttest {
 
 using namespace fntest;
 
-// A registered FN (INN 7700000001, tax system ОСН) with its shift open; the log emptied.
+// A registered FN (INN 7700000009, tax system ОСН) with its shift open; the log emptied.
 inline void registerAndOpenShift()
 {
     TDriver& D = Driver();
-    D.setINN(QStringLiteral("7700000001"));
-    D.setKKTRegistrationNumber(QStringLiteral("0000000001012345"));
+    D.setINN(QStringLiteral("7700000009"));
+    D.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), QStringLiteral("7700000009"), device()->serialNumber()));
     D.setTaxType(1);
     D.setWorkMode(0);
     QCOMPARE(D.FNBuildRegistrationReport(), 0);
