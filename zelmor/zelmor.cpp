@@ -158,6 +158,12 @@ bool Zelmor::setProperty(PropId id, const QVariant& v)
         writeConnected(stored.toBool());
         return true;
     }
+    if (id == P::ConnectionType && !ConnectionSettings::knownConnectionType(stored.toInt())) {
+        QMutexLocker lock(&m_mutex);
+        setResult(E_BADPARAM, QStringLiteral("%1: неизвестный тип подключения %2 (0 - последовательный порт, 6 - TCP)")
+                                  .arg(resultCodeDescription(E_BADPARAM)).arg(stored.toInt()));
+        return false;
+    }
     store(id, stored);
     return true;
 }
