@@ -282,6 +282,11 @@ int SerialLink::open(QString& error)
         error = QStringLiteral("Недопустимая скорость обмена (код %1)").arg(m_baudCode);
         return E_BADPARAM;
     }
+    // Another program that follows the system's convention holds the line.
+    if (const qint64 holder = otherLockHolder(m_path)) {
+        error = QStringLiteral("%1: %2 заблокирован процессом %3").arg(resultCodeDescription(E_PORTBUSY), m_path).arg(holder);
+        return E_PORTBUSY;
+    }
     const QByteArray path = QFile::encodeName(m_path);
     m_fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0) {

@@ -5,16 +5,11 @@
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMutexLocker>
 #include <QThread>
 #include <QWidget> // complete: the tape window is deleted here
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace zelmor {
 
@@ -36,11 +31,6 @@ bool sameLink(const ConnectionSettings& a, const ConnectionSettings& b)
     return a.connectionType == b.connectionType && a.comNumber == b.comNumber && a.baudRate == b.baudRate
         && a.ipAddress == b.ipAddress && a.computerName == b.computerName && a.useIPAddress == b.useIPAddress
         && a.tcpPort == b.tcpPort;
-}
-
-QString portLockPath(int com)
-{
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-port-locks/COM%1.lock").arg(com));
 }
 
 } // namespace
@@ -65,8 +55,7 @@ Zelmor::~Zelmor()
     delete m_tapeWindow.data();
     QMutexLocker lock(&m_mutex);
     disconnectLink();
-    if (m_portLockFd >= 0)
-        ::close(m_portLockFd);
+    m_portLock.reset();
 }
 
 QVariant Zelmor::value(PropId id) const
@@ -342,27 +331,19 @@ int Zelmor::exchangeBytes()
 
 int Zelmor::lockPort()
 {
-    if (m_portLockFd >= 0)
+    if (m_portLock)
         return setResult(0);
-    const QString path = portLockPath(ComNumber());
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return setResult(E_PORTOPEN);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return setResult(E_PORTBUSY, QStringLiteral("%1: COM%2 заблокирован").arg(resultCodeDescription(E_PORTBUSY)).arg(ComNumber()));
-    }
-    m_portLockFd = fd;
-    return setResult(0);
+    int code = 0;
+    QString error;
+    m_portLock = PortLock::acquire(ComNumber(), code, error);
+    return m_portLock ? setResult(0) : setResult(code, error);
 }
 
 int Zelmor::unlockPort()
 {
-    if (m_portLockFd < 0)
+    if (!m_portLock)
         return setResult(E_PORTNOTLOCKED);
-    ::close(m_portLockFd);
-    m_portLockFd = -1;
+    m_portLock.reset();
     return setResult(0);
 }
 

@@ -20,6 +20,7 @@ class QWidget;
 namespace zelmor {
 
 class Link;
+class PortLock;
 
 #define ZGET_Int int
 #define ZGET_Int64 qint64
@@ -158,7 +159,7 @@ private:
     quint64 m_writeCounter = 0;
     std::unique_ptr<Link> m_link;
     ConnectionSettings m_linkSettings;
-    int m_portLockFd = -1;
+    std::unique_ptr<PortLock> m_portLock;
     bool m_keepLink = false; // this call goes over the open link even if its settings changed
     QWidget* m_dialogParent = nullptr;
     QPointer<QWidget> m_tapeWindow;
