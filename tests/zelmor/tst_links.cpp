@@ -454,8 +454,16 @@ private Q_SLOTS:
         const QString dir = dataDir("announce");
         Server s;
         QVERIFY(s.start(dir, false, true));
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingDatagrams(), 5000);
-        const QByteArray text = listener.receiveDatagram().data();
+        // Other servers on this machine may announce themselves too: ours names our port.
+        const QByteArray ours = QStringLiteral("; port:%1").arg(s.tcpPort).toLatin1();
+        QByteArray text;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                while (listener.hasPendingDatagrams() && !text.endsWith(ours))
+                    text = listener.receiveDatagram().data();
+                return text.endsWith(ours);
+            }(),
+            8000);
         QCOMPARE(text, QStringLiteral("SN:0000000000000000;IP:127.0.0.1; port:%1").arg(s.tcpPort).toLatin1());
     }
 
