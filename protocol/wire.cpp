@@ -12,6 +12,8 @@ void FieldValues::set(PropId id, const QVariant& v)
             return;
         }
     }
+    if (m_items.empty())
+        m_items.reserve(16); // a frame carries a few values to a few dozen: spare the regrowth
     m_items.push_back({id, v});
 }
 

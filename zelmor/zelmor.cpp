@@ -10,10 +10,21 @@
 #include <QThread>
 #include <QWidget> // complete: the tape window is deleted here
 
+#include <mutex>
+
 
 namespace zelmor {
 
 using P = PropId;
+
+void pinLocalTimeZone()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("TZ"))
+            qputenv("TZ", ":/etc/localtime");
+    });
+}
 
 // The generated method bodies: every method goes through call().
 #define ZMDEF_Device(N) int Zelmor::N() { return call(MethodId::N); }
@@ -25,6 +36,9 @@ using P = PropId;
 #undef ZM
 
 namespace {
+
+// The slot of ECRInput/ECROutput among the exchanged bytes, or -1.
+int exchangedSlot(PropId id) { return id == P::ECRInput ? 0 : id == P::ECROutput ? 1 : -1; }
 
 bool sameLink(const ConnectionSettings& a, const ConnectionSettings& b)
 {
@@ -38,6 +52,7 @@ bool sameLink(const ConnectionSettings& a, const ConnectionSettings& b)
 
 Zelmor::Zelmor()
 {
+    pinLocalTimeZone();
     m_writtenAt.assign(PropertyCount, 0);
     m_values.reserve(PropertyCount);
     for (int i = 0; i < PropertyCount; ++i)
@@ -61,13 +76,28 @@ Zelmor::~Zelmor()
 QVariant Zelmor::value(PropId id) const
 {
     QMutexLocker lock(&m_mutex);
+    if (const int slot = exchangedSlot(id); slot >= 0 && m_exchanged[slot].pending) {
+        m_values[std::size_t(id)] = wire::toHex(m_exchanged[slot].bytes);
+        m_exchanged[slot].pending = false;
+    }
     return m_values[std::size_t(id)];
 }
 
 void Zelmor::store(PropId id, const QVariant& v)
 {
     QMutexLocker lock(&m_mutex);
+    if (const int slot = exchangedSlot(id); slot >= 0)
+        m_exchanged[slot].pending = false;
     m_values[std::size_t(id)] = v;
+    m_writtenAt[std::size_t(id)] = ++m_writeCounter;
+}
+
+void Zelmor::storeExchanged(PropId id, const QByteArray& bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    Exchanged& e = m_exchanged[exchangedSlot(id)];
+    e.bytes = bytes;
+    e.pending = true;
     m_writtenAt[std::size_t(id)] = ++m_writeCounter;
 }
 
@@ -252,8 +282,8 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
     if (command.size() > wire::MaxFrameData)
         return setResult(E_BADPARAM, QStringLiteral("%1: команда длиннее %2 байт").arg(resultCodeDescription(E_BADPARAM)).arg(wire::MaxFrameData));
     int rc = ensureConnected();
-    setECRInput(wire::toHex(command));
-    setECROutput(QString());
+    storeExchanged(P::ECRInput, command);
+    storeExchanged(P::ECROutput, QByteArray());
     if (rc != 0)
         return rc;
     QString error;
@@ -262,7 +292,7 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
         disconnectLink(); // the next call opens the link afresh
         return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
     }
-    setECROutput(wire::toHex(answer));
+    storeExchanged(P::ECROutput, answer);
     return 0;
 }
 
@@ -526,6 +556,7 @@ int Zelmor::quietExchange(const QByteArray& command, QByteArray& answer)
     m_values[std::size_t(P::ResultCodeDescription)] = keep[1];
     m_values[std::size_t(P::ECRInput)] = keep[2];
     m_values[std::size_t(P::ECROutput)] = keep[3];
+    m_exchanged[0].pending = m_exchanged[1].pending = false;
     return rc == 0 ? quint8(answer[0]) : rc;
 }
 

@@ -6,6 +6,7 @@
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
 #include "zelmor/tapewindow.h"
+#include "zelmor/zelmor.h"
 
 #include <memory>
 
@@ -31,6 +32,7 @@ void onSignal(int)
 
 int main(int argc, char** argv)
 {
+    zelmor::pinLocalTimeZone();
     // The paper tape window needs a GUI application; the server itself does not.
     bool tape = false;
     for (int i = 1; i < argc; ++i)
