@@ -95,7 +95,17 @@ FdLink::Read FdLink::fill(const QDeadlineTimer& deadline)
         m_in.clear();
         m_inPos = 0;
     }
+    // Wait first: an answer is seldom there the moment it is asked for.
     for (;;) {
+        pollfd pfd{m_fd, POLLIN, 0};
+        const int r = ::poll(&pfd, 1, int(qMin<qint64>(qMax<qint64>(0, deadline.remainingTime()), 60000)));
+        if (r < 0 && errno != EINTR)
+            return Read::Closed;
+        if (r == 0) {
+            if (deadline.hasExpired())
+                return Read::TimedOut;
+            continue;
+        }
         char buf[4096];
         const ssize_t n = ::read(m_fd, buf, sizeof buf);
         if (n > 0) {
@@ -104,16 +114,7 @@ FdLink::Read FdLink::fill(const QDeadlineTimer& deadline)
         }
         if (n == 0)
             return Read::Closed; // the peer is gone
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN)
-            return Read::Closed;
-        const qint64 left = deadline.remainingTime();
-        if (left == 0)
-            return Read::TimedOut;
-        pollfd pfd{m_fd, POLLIN, 0};
-        const int r = ::poll(&pfd, 1, int(qMin<qint64>(left, 60000)));
-        if (r < 0 && errno != EINTR)
+        if (errno != EINTR && errno != EAGAIN)
             return Read::Closed;
     }
 }

@@ -1,6 +1,7 @@
 // The three links reach the same register with the same answers; the server survives bad
 // frames and keeps its state across restarts and kills.
 #include "testenv.h"
+#include "vkkt/server/linksession.h"
 #include "vkktserver.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
@@ -177,29 +178,35 @@ private Q_SLOTS:
         QTcpSocket sock;
         sock.connectToHost(QStringLiteral("127.0.0.1"), quint16(s.tcpPort));
         QVERIFY(sock.waitForConnected(3000));
-        auto reply = [&](const QByteArray& bytes) {
+        // What comes back: the bytes expected (waiting for no more), or a short silence when
+        // nothing is.
+        auto reply = [&](const QByteArray& bytes, const QByteArray& expected) {
             sock.write(bytes);
             sock.waitForBytesWritten(1000);
             QByteArray got;
-            while (sock.waitForReadyRead(300))
+            QElapsedTimer t;
+            t.start();
+            while (expected.isEmpty() ? sock.waitForReadyRead(300) : got.size() < expected.size() && t.elapsed() < 3000) {
+                sock.waitForReadyRead(100);
                 got += sock.readAll();
+            }
+            got += sock.readAll();
             return got;
         };
+        const QByteArray badLength = QByteArray(1, wire::ACK) + wire::frame(QByteArray(1, char(D_BADLENGTH)));
         // Garbage is ignored; a frame with a bad checksum is refused; an empty and a short frame
         // with good checksums get an error answer.
-        QCOMPARE(reply(QByteArray("\x00\xff\x13garbage", 10)), QByteArray());
+        QCOMPARE(reply(QByteArray("\x00\xff\x13garbage", 10), QByteArray()), QByteArray());
         QByteArray bad = wire::frame(QByteArray::fromHex("131e000000"));
         bad[bad.size() - 1] = char(bad.back() ^ 0x55);
-        QCOMPARE(reply(bad), QByteArray(1, wire::NAK));
-        const QByteArray empty = reply(wire::frame(QByteArray()));
-        QCOMPARE(empty, QByteArray(1, wire::ACK) + wire::frame(QByteArray(1, char(D_BADLENGTH))));
-        reply(QByteArray(1, wire::ACK));
-        const QByteArray shortBeep = reply(wire::frame(QByteArray::fromHex("131e")));
-        QCOMPARE(shortBeep, QByteArray(1, wire::ACK) + wire::frame(QByteArray(1, char(D_BADLENGTH))));
-        reply(QByteArray(1, wire::ACK));
-        // A frame cut off in the middle, then a good one after the pause.
-        reply(wire::frame(QByteArray::fromHex("131e000000")).left(4));
-        QTest::qWait(1200);
+        QCOMPARE(reply(bad, QByteArray(1, wire::NAK)), QByteArray(1, wire::NAK));
+        QCOMPARE(reply(wire::frame(QByteArray()), badLength), badLength);
+        QCOMPARE(reply(QByteArray(1, wire::ACK) + wire::frame(QByteArray::fromHex("131e")), badLength), badLength);
+        // A frame cut off in the middle is dropped after the pause: a good one then is served.
+        QCOMPARE(reply(QByteArray(1, wire::ACK) + BeepFrame.left(4), QByteArray()), QByteArray());
+        QTest::qWait(vkkt::LinkSession::InterByteTimeoutMs + 200);
+        const QByteArray beepAnswer = QByteArray(1, wire::ACK) + wire::frame(QByteArray::fromHex("001e"));
+        QCOMPARE(reply(BeepFrame, beepAnswer), beepAnswer);
         sock.close();
 
         Zelmor d;
