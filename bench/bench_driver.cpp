@@ -96,11 +96,23 @@ int startServer(QProcess& server, const QString& bin, const QString& dataDir)
     return 0;
 }
 
-void useTcp(zelmor::Zelmor& d, int port)
+// Runs f with a driver connected over TCP to a vkkt server of its own.
+void overTcp(const QString& bin, const QString& dataDir, const QString& what, const std::function<void(zelmor::Zelmor&)>& f)
 {
-    d.setConnectionType(6);
-    d.setIPAddress(QStringLiteral("127.0.0.1"));
-    d.setTCPPort(port);
+    QProcess server;
+    const int port = startServer(server, bin, dataDir);
+    if (port == 0) {
+        out << QStringLiteral("tcp        %1: vkkt did not start\n").arg(what);
+    } else {
+        zelmor::Zelmor d;
+        d.setConnectionType(6);
+        d.setIPAddress(QStringLiteral("127.0.0.1"));
+        d.setTCPPort(port);
+        f(d);
+    }
+    out.flush();
+    server.terminate();
+    server.waitForFinished(3000);
 }
 
 } // namespace
@@ -130,37 +142,17 @@ int main(int argc, char** argv)
         out.flush();
     }
 
-    if (wanted("tcp")) {
-        QProcess server;
-        const int port = startServer(server, bin, dir.path() + QStringLiteral("/server"));
-        if (port == 0) {
-            out << "tcp        GetShortECRStatus: vkkt did not start\n";
-        } else {
-            zelmor::Zelmor d;
-            useTcp(d, port);
+    if (wanted("tcp"))
+        overTcp(bin, dir.path() + QStringLiteral("/server"), QStringLiteral("GetShortECRStatus"), [&](zelmor::Zelmor& d) {
             int failures = 0;
             const double rate = callsPerSecond(d, calls, &failures);
             out << QStringLiteral("tcp        GetShortECRStatus: %1 calls/s (%2 calls, %3 failed)\n").arg(rate, 0, 'f', 0).arg(calls).arg(failures);
-        }
-        out.flush();
-        server.terminate();
-        server.waitForFinished(3000);
-    }
+        });
 
     if (wanted("documents")) {
-        QProcess server;
-        const int port = startServer(server, bin, dir.path() + QStringLiteral("/documents"));
-        if (port == 0) {
-            out << "tcp        read documents: vkkt did not start\n";
-        } else {
-            zelmor::Zelmor d;
-            useTcp(d, port);
-            readDocuments(QStringLiteral("tcp"), d, documents);
-        }
-        server.terminate();
-        server.waitForFinished(3000);
+        overTcp(bin, dir.path() + QStringLiteral("/documents"), QStringLiteral("read documents"),
+                [&](zelmor::Zelmor& d) { readDocuments(QStringLiteral("tcp"), d, documents); });
         zelmor::Zelmor embedded; // a register of its own, with documents of its own
-
         readDocuments(QStringLiteral("embedded"), embedded, documents);
         embedded.Disconnect();
         out.flush();

@@ -37,6 +37,23 @@ void pinLocalTimeZone()
 
 namespace {
 
+// The properties that say which link to use.
+bool isLinkProperty(PropId id)
+{
+    switch (id) {
+    case P::ConnectionType:
+    case P::ComNumber:
+    case P::BaudRate:
+    case P::IPAddress:
+    case P::ComputerName:
+    case P::UseIPAddress:
+    case P::TCPPort:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The slot of ECRInput/ECROutput among the exchanged bytes, or -1.
 int exchangedSlot(PropId id) { return id == P::ECRInput ? 0 : id == P::ECROutput ? 1 : -1; }
 
@@ -90,6 +107,7 @@ void Zelmor::store(PropId id, const QVariant& v)
         m_exchanged[slot].pending = false;
     m_values[std::size_t(id)] = v;
     m_writtenAt[std::size_t(id)] = ++m_writeCounter;
+    m_linkSettingsTouched = m_linkSettingsTouched || isLinkProperty(id);
 }
 
 void Zelmor::storeExchanged(PropId id, const QByteArray& bytes)
@@ -260,6 +278,7 @@ int Zelmor::connectLink()
     }
     m_link = std::move(link);
     m_linkSettings = s;
+    m_linkSettingsTouched = false;
     store(P::Connected, true);
     return 0;
 }
@@ -272,8 +291,13 @@ void Zelmor::disconnectLink()
 
 int Zelmor::ensureConnected()
 {
-    if (m_link && (m_keepLink || sameLink(m_linkSettings, connectionSettings())))
+    // Comparing the settings costs more than the rest of a call: only after a write to them.
+    if (m_link && (m_keepLink || !m_linkSettingsTouched))
         return 0;
+    if (m_link && sameLink(m_linkSettings, connectionSettings())) {
+        m_linkSettingsTouched = false;
+        return 0;
+    }
     return connectLink();
 }
 
@@ -327,8 +351,10 @@ int Zelmor::deviceCall(const MethodInfo& m)
         return setResult(E_BADANSWER);
     if (operatorNumber >= 0)
         setOperatorNumber(operatorNumber);
-    for (int i = 0; i < out.size(); ++i)
+    for (int i = 0; i < out.size(); ++i) {
         m_values[std::size_t(out.at(i).first)] = out.at(i).second;
+        m_linkSettingsTouched = m_linkSettingsTouched || isLinkProperty(out.at(i).first);
+    }
     return setResult(error);
 }
 

@@ -173,6 +173,7 @@ private:
     ConnectionSettings m_linkSettings;
     std::unique_ptr<PortLock> m_portLock;
     bool m_keepLink = false; // this call goes over the open link even if its settings changed
+    bool m_linkSettingsTouched = false; // a property of the link was written since it was opened
     QWidget* m_dialogParent = nullptr;
     QPointer<QWidget> m_tapeWindow;
 };
