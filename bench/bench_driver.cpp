@@ -1,8 +1,8 @@
-// Driver call rates and start-up time. Prints figures; never fails a build.
-//   bench_driver [--calls N]
+// Driver call rates, document reading and start-up time. Prints figures; never fails a build.
+//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|tcp|documents|startup]
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
-// started here, receipts of ten items per second on the embedded register, and the start-up of
-// zelmorctl to its first answer.
+// started here, receipts of ten items per second on the embedded register, reading N documents as
+// text over TCP and over the embedded link, and the start-up of zelmorctl to its first answer.
 #include "protocol/innrnm.h"
 #include "zelmor/zelmor.h"
 
@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +69,92 @@ double receiptsPerSecond(zelmor::Zelmor& d, int receipts, int* failures)
     return rate;
 }
 
+// A registered FN with a few documents in its archive; the number of the last one, 0 on failure.
+int makeDocuments(zelmor::Zelmor& d)
+{
+    d.ReadSerialNumber(); // the FN checks the RNM against the factory number
+    d.setINN(QStringLiteral("7700000009"));
+    d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), d.INN(), d.SerialNumber()));
+    d.setTaxType(1);
+    d.setWorkMode(0);
+    d.setRegistrationReasonCode(0);
+    if (d.FNBuildRegistrationReport() != 0 || d.OpenSession() != 0)
+        return 0;
+    for (int i = 0; i < 8; ++i)
+        if (d.FNBuildCalculationStateReport() != 0)
+            break;
+    return d.FNGetStatus() == 0 ? d.DocumentNumber() : 0;
+}
+
+// Reads documents as text, cycling through those the archive holds.
+void readDocuments(const QString& link, zelmor::Zelmor& d, int count)
+{
+    const int last = makeDocuments(d);
+    if (last <= 0) {
+        out << QStringLiteral("%1 read documents: no documents (%2, %3)\n").arg(link, 10).arg(d.ResultCode()).arg(d.ResultCodeDescription());
+        return;
+    }
+    d.setRequestDocumentType(0);
+    d.setShowTagNumber(true);
+    int failures = 0;
+    qint64 bytes = 0;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < count; ++i) {
+        d.setDocumentNumber(1 + i % last);
+        if (d.FNGetDocumentAsString() != 0)
+            ++failures;
+        bytes += d.StringForPrinting().size();
+    }
+    const qint64 ms = t.elapsed();
+    out << QStringLiteral("%1 read %2 documents: %3 s (%4 in the archive, %5 characters each on average, %6 failed)\n")
+               .arg(link, -10)
+               .arg(count)
+               .arg(ms / 1000.0, 0, 'f', 2)
+               .arg(last)
+               .arg(bytes / qMax(1, count))
+               .arg(failures);
+}
+
+// A vkkt server of our own on a free port; 0 when it did not start.
+int startServer(QProcess& server, const QString& bin, const QString& dataDir)
+{
+    server.start(bin + QStringLiteral("/vkkt"), {QStringLiteral("--data"), dataDir, QStringLiteral("--tcp-port"), QStringLiteral("0"),
+                                                  QStringLiteral("--no-announce")});
+    if (!server.waitForStarted(5000))
+        return 0;
+    QElapsedTimer t;
+    t.start();
+    QByteArray text;
+    static const QRegularExpression re(QStringLiteral("TCP 127\\.0\\.0\\.1:(\\d+)"));
+    while (t.elapsed() < 5000 && server.waitForReadyRead(500)) {
+        text += server.readAllStandardOutput();
+        const auto m = re.match(QString::fromUtf8(text));
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
+    return 0;
+}
+
+// Runs f with a driver connected over TCP to a vkkt server of its own.
+void overTcp(const QString& bin, const QString& dataDir, const QString& what, const std::function<void(zelmor::Zelmor&)>& f)
+{
+    QProcess server;
+    const int port = startServer(server, bin, dataDir);
+    if (port == 0) {
+        out << QStringLiteral("tcp        %1: vkkt did not start\n").arg(what);
+    } else {
+        zelmor::Zelmor d;
+        d.setConnectionType(6);
+        d.setIPAddress(QStringLiteral("127.0.0.1"));
+        d.setTCPPort(port);
+        f(d);
+    }
+    out.flush();
+    server.terminate();
+    server.waitForFinished(3000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,68 +163,66 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
     QCoreApplication app(argc, argv);
-    int calls = 5000;
     const QStringList args = app.arguments();
-    const int idx = args.indexOf(QStringLiteral("--calls"));
-    if (idx > 0 && idx + 1 < args.size())
-        calls = qMax(1, args[idx + 1].toInt());
+    auto option = [&](const QString& name, const QString& fallback) {
+        const int idx = args.indexOf(name);
+        return idx > 0 && idx + 1 < args.size() ? args[idx + 1] : fallback;
+    };
+    const int calls = qMax(1, option(QStringLiteral("--calls"), QStringLiteral("5000")).toInt());
+    const int documents = qMax(1, option(QStringLiteral("--documents"), QStringLiteral("10000")).toInt());
+    const QString only = option(QStringLiteral("--only"), QString());
+    auto wanted = [&](const char* part) { return only.isEmpty() || only == QLatin1String(part); };
     const QString bin = QCoreApplication::applicationDirPath();
 
-    {
+    if (wanted("embedded")) {
         zelmor::Zelmor d;
         int failures = 0;
         const double rate = callsPerSecond(d, calls, &failures);
         out << QStringLiteral("embedded   GetShortECRStatus: %1 calls/s (%2 calls, %3 failed)\n").arg(rate, 0, 'f', 0).arg(calls).arg(failures);
-        const int receipts = qMax(1, calls / 50);
-        int receiptFailures = 0;
-        const double receiptRate = receiptsPerSecond(d, receipts, &receiptFailures);
-        out << QStringLiteral("embedded   receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
-                   .arg(receiptRate, 0, 'f', 1).arg(receipts).arg(receiptFailures);
-        d.Disconnect();
+        out.flush();
     }
 
-    QProcess server;
-    server.start(bin + QStringLiteral("/vkkt"), {QStringLiteral("--data"), dir.path() + QStringLiteral("/server"),
-                                                  QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-announce")});
-    int port = 0;
-    if (server.waitForStarted(5000)) {
+    if (wanted("receipts")) {
+        zelmor::Zelmor d;
+        const int receipts = qMax(1, calls / 50);
+        int failures = 0;
+        const double rate = receiptsPerSecond(d, receipts, &failures);
+        out << QStringLiteral("embedded   receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
+                   .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
+        d.Disconnect();
+        out.flush();
+    }
+
+    if (wanted("tcp"))
+        overTcp(bin, dir.path() + QStringLiteral("/server"), QStringLiteral("GetShortECRStatus"), [&](zelmor::Zelmor& d) {
+            int failures = 0;
+            const double rate = callsPerSecond(d, calls, &failures);
+            out << QStringLiteral("tcp        GetShortECRStatus: %1 calls/s (%2 calls, %3 failed)\n").arg(rate, 0, 'f', 0).arg(calls).arg(failures);
+        });
+
+    if (wanted("documents")) {
+        overTcp(bin, dir.path() + QStringLiteral("/documents"), QStringLiteral("read documents"),
+                [&](zelmor::Zelmor& d) { readDocuments(QStringLiteral("tcp"), d, documents); });
+        zelmor::Zelmor embedded; // a register of its own, with documents of its own
+        readDocuments(QStringLiteral("embedded"), embedded, documents);
+        embedded.Disconnect();
+        out.flush();
+    }
+
+    if (wanted("startup")) {
+        const int runs = 10;
         QElapsedTimer t;
         t.start();
-        QByteArray text;
-        static const QRegularExpression re(QStringLiteral("TCP 127\\.0\\.0\\.1:(\\d+)"));
-        while (port == 0 && t.elapsed() < 5000 && server.waitForReadyRead(500)) {
-            text += server.readAllStandardOutput();
-            const auto m = re.match(QString::fromUtf8(text));
-            if (m.hasMatch())
-                port = m.captured(1).toInt();
+        int ok = 0;
+        for (int i = 0; i < runs; ++i) {
+            QProcess ctl;
+            ctl.start(bin + QStringLiteral("/zelmorctl"), {QStringLiteral("call"), QStringLiteral("GetShortECRStatus")});
+            if (ctl.waitForFinished(10000) && ctl.exitCode() == 0)
+                ++ok;
         }
+        out << QStringLiteral("zelmorctl  start-up to first answer: %1 ms (mean of %2 runs, %3 ok)\n")
+                   .arg(double(t.elapsed()) / runs, 0, 'f', 1).arg(runs).arg(ok);
     }
-    if (port == 0) {
-        out << "tcp        GetShortECRStatus: vkkt did not start\n";
-    } else {
-        zelmor::Zelmor d;
-        d.setConnectionType(6);
-        d.setIPAddress(QStringLiteral("127.0.0.1"));
-        d.setTCPPort(port);
-        int failures = 0;
-        const double rate = callsPerSecond(d, calls, &failures);
-        out << QStringLiteral("tcp        GetShortECRStatus: %1 calls/s (%2 calls, %3 failed)\n").arg(rate, 0, 'f', 0).arg(calls).arg(failures);
-    }
-    server.terminate();
-    server.waitForFinished(3000);
-
-    const int runs = 10;
-    QElapsedTimer t;
-    t.start();
-    int ok = 0;
-    for (int i = 0; i < runs; ++i) {
-        QProcess ctl;
-        ctl.start(bin + QStringLiteral("/zelmorctl"), {QStringLiteral("call"), QStringLiteral("GetShortECRStatus")});
-        if (ctl.waitForFinished(10000) && ctl.exitCode() == 0)
-            ++ok;
-    }
-    out << QStringLiteral("zelmorctl  start-up to first answer: %1 ms (mean of %2 runs, %3 ok)\n")
-               .arg(double(t.elapsed()) / runs, 0, 'f', 1).arg(runs).arg(ok);
     out.flush();
     return 0;
 }

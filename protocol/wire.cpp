@@ -12,7 +12,9 @@ void FieldValues::set(PropId id, const QVariant& v)
             return;
         }
     }
-    m_items.push_back({id, v});
+    if (m_items.empty())
+        m_items.reserve(32); // a frame carries a few values to a few dozen: spare the regrowth
+    m_items.emplace_back(id, v);
 }
 
 bool FieldValues::contains(PropId id) const
@@ -35,14 +37,14 @@ namespace wire {
 
 void putU16(QByteArray& out, quint16 v)
 {
-    out.append(char(v & 0xFF));
-    out.append(char(v >> 8));
+    const char b[2] = {char(v & 0xFF), char(v >> 8)};
+    out.append(b, 2);
 }
 
 void putU32(QByteArray& out, quint32 v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.append(char((v >> (8 * i)) & 0xFF));
+    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    out.append(b, 4);
 }
 
 static quint64 getLE(const QByteArray& in, int pos, int n);

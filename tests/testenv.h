@@ -13,6 +13,7 @@ inline QTemporaryDir& isolate()
         qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
         qputenv("TMPDIR", (dir.path()).toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", (dir.path()).toLocal8Bit());
         return true;
     }();
     Q_UNUSED(done);

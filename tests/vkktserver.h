@@ -11,14 +11,21 @@ struct Server {
     int ptyCom = 0;
     QString ptyPath;
 
-    bool start(const QString& dataDir, bool pty = true, bool announce = false)
+    // launcher: a program (with its arguments) that runs the server, such as prlimit.
+    bool start(const QString& dataDir, bool pty = true, bool announce = false, const QStringList& extra = {},
+               QStringList launcher = {})
     {
         QStringList args{QStringLiteral("--data"), dataDir, QStringLiteral("--tcp-port"), QStringLiteral("0")};
         if (!announce)
             args << QStringLiteral("--no-announce");
         if (pty)
             args << QStringLiteral("--pty");
-        proc.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/vkkt"), args);
+        args << extra;
+        const QString vkkt = qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/vkkt");
+        if (launcher.isEmpty())
+            proc.start(vkkt, args);
+        else
+            proc.start(launcher.takeFirst(), launcher + QStringList{vkkt} + args);
         if (!proc.waitForStarted(5000))
             return false;
         QByteArray text;

@@ -15,6 +15,7 @@ int codeOfBaudRate(int bps);
 
 struct ConnectionSettings {
     int connectionType = 0; // 0 serial (the embedded register sits on a serial port), 6 TCP
+    static bool knownConnectionType(int type) { return type == 0 || type == 6; }
     int comNumber = 99;
     int baudRate = 6; // code: 115200
     int timeout = 1000; // ms, one command

@@ -5,7 +5,6 @@
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <arpa/inet.h>
@@ -24,12 +23,6 @@
 namespace zelmor {
 
 namespace {
-
-// The answer of a long command may take a while; the link time-out covers its first byte.
-constexpr int InterByteTimeoutMs = 500;
-// Once a frame has begun, it must end within this plus its length at no less than ~1 KB/s.
-constexpr int FrameBaseMs = 2000;
-constexpr int BytesPerMsAtLeast = 1;
 
 QString sysError() { return QString::fromLocal8Bit(strerror(errno)); }
 
@@ -94,91 +87,92 @@ bool FdLink::writeAll(const QByteArray& data)
     return true;
 }
 
-int FdLink::readByte(int timeoutMs)
+bool FdLink::writeByte(char c) { return writeAll(QByteArray::fromRawData(&c, 1)); }
+
+FdLink::Read FdLink::fill(const QDeadlineTimer& deadline)
 {
-    QElapsedTimer t;
-    t.start();
+    if (m_inPos == m_in.size()) {
+        m_in.clear();
+        m_inPos = 0;
+    }
+    // Wait first: an answer is seldom there the moment it is asked for.
     for (;;) {
-        const int left = timeoutMs - int(t.elapsed());
-        if (left < 0)
-            return -1;
         pollfd pfd{m_fd, POLLIN, 0};
-        const int r = ::poll(&pfd, 1, left);
-        if (r < 0 && errno == EINTR)
+        const int r = ::poll(&pfd, 1, int(qMin<qint64>(qMax<qint64>(0, deadline.remainingTime()), 60000)));
+        if (r < 0 && errno != EINTR)
+            return Read::Closed;
+        if (r == 0) {
+            if (deadline.hasExpired())
+                return Read::TimedOut;
             continue;
-        if (r <= 0)
-            return -1;
-        unsigned char c;
-        const ssize_t n = ::read(m_fd, &c, 1);
-        if (n == 1)
-            return c;
-        if (n < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        return -1; // closed by the peer
+        }
+        char buf[4096];
+        const ssize_t n = ::read(m_fd, buf, sizeof buf);
+        if (n > 0) {
+            m_in.append(buf, int(n));
+            return Read::Ok;
+        }
+        if (n == 0)
+            return Read::Closed; // the peer is gone
+        if (errno != EINTR && errno != EAGAIN)
+            return Read::Closed;
     }
 }
 
-void FdLink::drainInput()
+int FdLink::nextByte(const QDeadlineTimer& deadline)
 {
-    char buf[256];
-    for (;;) {
-        pollfd pfd{m_fd, POLLIN, 0};
-        if (::poll(&pfd, 1, 0) <= 0 || !(pfd.revents & POLLIN))
-            return;
-        if (::read(m_fd, buf, sizeof buf) <= 0)
-            return;
+    if (m_inPos == m_in.size()) {
+        const Read r = fill(deadline);
+        if (r != Read::Ok) {
+            m_closed = m_closed || r == Read::Closed;
+            return -1;
+        }
     }
+    return quint8(m_in[m_inPos++]);
 }
 
-bool FdLink::readFrame(QByteArray& data, int firstByteTimeoutMs, bool& badChecksum)
+void FdLink::dropInput()
 {
-    badChecksum = false;
-    // Skip anything up to the frame start.
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        const int left = firstByteTimeoutMs - int(t.elapsed());
-        if (left <= 0)
-            return false;
-        const int c = readByte(left);
+    m_in.clear();
+    m_inPos = 0;
+    while (fill(QDeadlineTimer(0)) == Read::Ok)
+        m_in.clear();
+    m_inPos = 0;
+}
+
+FdLink::Frame FdLink::readFrame(QByteArray& data, QDeadlineTimer& deadline)
+{
+    int c;
+    do { // anything up to the frame start is noise
+        c = nextByte(deadline);
         if (c < 0)
-            return false;
-        if (c == wire::STX)
-            break;
-    }
-    // The rest of the frame comes at line speed: a gap or a frame that never ends is no answer.
+            return Frame::None;
+    } while (c != wire::STX);
+    const int lo = nextByte(deadline);
+    const int hi = lo < 0 ? -1 : nextByte(deadline);
+    if (hi < 0)
+        return Frame::None;
+    const int len = lo | (hi << 8);
+    // The body may take its time on the line, and only that.
+    deadline = QDeadlineTimer(qMax<qint64>(0, deadline.remainingTime()) + transferMs(len + 1));
     QByteArray body;
-    auto next = [&](QElapsedTimer& frameTimer, qint64 deadline) {
-        const int left = int(qMin<qint64>(InterByteTimeoutMs, deadline - frameTimer.elapsed()));
-        return left <= 0 ? -1 : readByte(left);
-    };
-    QElapsedTimer frameTimer;
-    frameTimer.start();
-    qint64 deadline = FrameBaseMs;
-    for (int i = 0; i < 2; ++i) {
-        const int c = next(frameTimer, deadline);
-        if (c < 0)
-            return false;
-        body.append(char(c));
-    }
-    const int len = quint8(body[0]) | (quint8(body[1]) << 8);
-    deadline += len / BytesPerMsAtLeast;
     body.reserve(2 + len);
-    for (int i = 0; i < len; ++i) {
-        const int c = next(frameTimer, deadline);
-        if (c < 0)
-            return false;
-        body.append(char(c));
+    body.append(char(lo));
+    body.append(char(hi));
+    while (body.size() < 2 + len) {
+        if (m_inPos == m_in.size() && fill(deadline) != Read::Ok)
+            return Frame::None;
+        const int take = qMin(int(m_in.size() - m_inPos), 2 + len - int(body.size()));
+        body.append(m_in.constData() + m_inPos, take);
+        m_inPos += take;
     }
-    const int check = next(frameTimer, deadline);
+    const int check = nextByte(deadline);
     if (check < 0)
-        return false;
-    if (wire::lrc(body) != quint8(check)) {
-        badChecksum = true;
-        return false;
-    }
+        return Frame::None;
+    if (wire::lrc(body) != quint8(check))
+        return Frame::BadChecksum;
     data = body.mid(2);
-    return true;
+    return Frame::Good;
 }
 
 int FdLink::exchange(const QByteArray& command, QByteArray& answer, int timeoutMs, QString& error)
@@ -187,67 +181,95 @@ int FdLink::exchange(const QByteArray& command, QByteArray& answer, int timeoutM
         error = resultCodeDescription(E_NOLINK);
         return E_NOLINK;
     }
-    const int timeout = qMax(50, timeoutMs);
-    drainInput();
-
-    // Is the register there, and does it hold an answer nobody took?
-    bool ready = false;
-    for (int attempt = 0; attempt < m_maxSend && !ready; ++attempt) {
-        if (!writeAll(QByteArray(1, wire::ENQ)))
-            break;
-        const int c = readByte(timeout);
-        if (c == wire::NAK)
-            ready = true;
-        else if (c == wire::ACK) {
-            QByteArray stale;
-            bool bad;
-            if (readFrame(stale, timeout, bad))
-                writeAll(QByteArray(1, wire::ACK));
-        } else if (c < 0) {
-            continue;
-        } else {
-            drainInput();
-        }
-    }
-    if (!ready) {
+    // The whole exchange, not each byte of it: a peer that trickles keeps no call for long.
+    QDeadlineTimer deadline(qMax(50, timeoutMs));
+    const bool clean = m_clean;
+    m_clean = false;
+    auto fail = [&] {
         error = resultCodeDescription(E_NOLINK);
         return E_NOLINK;
-    }
+    };
+    // Bytes left over from the last exchange answer nothing we are going to ask.
+    dropInput();
+
+    // After a clean exchange the register waits for a command; otherwise ask first whether it
+    // is ready, and take any answer nobody took, so that a command never runs twice.
+    if (!clean && !handshake(deadline))
+        return fail();
 
     const QByteArray framed = wire::frame(command);
     bool accepted = false;
-    for (int attempt = 0; attempt < m_maxSend && !accepted; ++attempt) {
+    for (int attempt = 0; attempt < m_maxSend && !accepted && !m_closed; ++attempt) {
         if (!writeAll(framed))
-            break;
-        int c = readByte(timeout);
-        if (c < 0) {
-            // No acknowledgement: ask before sending again, so a command the register did get
-            // never runs twice. ACK means it holds (or is making) our answer.
-            if (!writeAll(QByteArray(1, wire::ENQ)))
-                break;
-            c = readByte(timeout);
-            if (c == wire::NAK)
-                continue;
+            return fail();
+        // A garbled frame gets NAK at once; silence is asked about before sending again.
+        const QDeadlineTimer ackDeadline(deadline.remainingTime() / (m_maxSend - attempt) + 1);
+        int c = waitFor({wire::ACK, wire::NAK}, ackDeadline);
+        if (c < 0 && !m_closed) {
+            if (!writeByte(wire::ENQ))
+                return fail();
+            c = waitFor({wire::ACK, wire::NAK}, deadline);
         }
+        if (c < 0)
+            break;
         accepted = c == wire::ACK;
     }
-    if (!accepted) {
-        error = resultCodeDescription(E_NOLINK);
-        return E_NOLINK;
-    }
+    if (!accepted)
+        return fail();
 
     for (int attempt = 0; attempt < m_maxRead; ++attempt) {
-        bool badChecksum = false;
-        if (readFrame(answer, timeout, badChecksum)) {
-            writeAll(QByteArray(1, wire::ACK));
+        switch (readFrame(answer, deadline)) {
+        case Frame::Good:
+            if (!writeByte(wire::ACK))
+                return fail();
+            m_clean = true;
             return 0;
+        case Frame::BadChecksum:
+            if (!writeByte(wire::NAK)) // ask for the answer again
+                return fail();
+            continue;
+        case Frame::None:
+            return fail();
         }
-        if (!badChecksum)
-            break;
-        writeAll(QByteArray(1, wire::NAK)); // ask for the answer again
     }
-    error = resultCodeDescription(E_NOLINK);
-    return E_NOLINK;
+    return fail();
+}
+
+bool FdLink::handshake(QDeadlineTimer& deadline)
+{
+    for (int attempt = 0; attempt < m_maxSend && !m_closed; ++attempt) {
+        if (!writeByte(wire::ENQ))
+            return false;
+        const QDeadlineTimer enqDeadline(deadline.remainingTime() / (m_maxSend - attempt) + 1);
+        const int c = waitFor({wire::ACK, wire::NAK}, enqDeadline);
+        if (c == wire::NAK)
+            return true;
+        if (c == wire::ACK) { // an answer nobody took: take it and ask again
+            QByteArray stale;
+            if (readFrame(stale, deadline) == Frame::Good && !writeByte(wire::ACK))
+                return false;
+        }
+        if (deadline.hasExpired())
+            return false;
+    }
+    return false;
+}
+
+int FdLink::waitFor(std::initializer_list<char> wanted, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        const int c = nextByte(deadline);
+        if (c < 0)
+            return -1;
+        for (char w : wanted)
+            if (c == quint8(w))
+                return c;
+    }
+}
+
+SerialLink::SerialLink(QString path, int baudCode, int maxSend, int maxRead)
+    : FdLink(maxSend, maxRead, qMax(1, baudRateOfCode(baudCode)) / 10), m_path(std::move(path)), m_baudCode(baudCode)
+{
 }
 
 int SerialLink::open(QString& error)
@@ -260,6 +282,11 @@ int SerialLink::open(QString& error)
     if (speed == B0) {
         error = QStringLiteral("Недопустимая скорость обмена (код %1)").arg(m_baudCode);
         return E_BADPARAM;
+    }
+    // Another program that follows the system's convention holds the line.
+    if (const qint64 holder = otherLockHolder(m_path)) {
+        error = QStringLiteral("%1: %2 заблокирован процессом %3").arg(resultCodeDescription(E_PORTBUSY), m_path).arg(holder);
+        return E_PORTBUSY;
     }
     const QByteArray path = QFile::encodeName(m_path);
     m_fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

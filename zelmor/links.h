@@ -4,9 +4,10 @@
 #include "zelmor/driversettings.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
-#include <QThread>
 
+#include <initializer_list>
 #include <memory>
 
 namespace vkkt {
@@ -28,30 +29,45 @@ public:
 // port, a serial device otherwise.
 std::unique_ptr<Link> makeLink(const ConnectionSettings& s, int maxSendCount = 3, int maxReadCount = 3);
 
-// The host side of the framing over a file descriptor (serial line or socket).
+// The host side of the framing over a file descriptor (serial line or socket). The whole
+// exchange is bounded by the time-out plus the answer's time on the line. After a clean exchange
+// the next command goes at once; after any trouble the register is asked (ENQ) first, so that a
+// command never runs twice.
 class FdLink : public Link {
 public:
     ~FdLink() override;
     int exchange(const QByteArray& command, QByteArray& answer, int timeoutMs, QString& error) override;
 
 protected:
-    FdLink(int maxSend, int maxRead) : m_maxSend(qMax(1, maxSend)), m_maxRead(qMax(1, maxRead)) {}
+    FdLink(int maxSend, int maxRead, int bytesPerSecond)
+        : m_bytesPerSecond(qMax(1, bytesPerSecond)), m_maxSend(qMax(1, maxSend)), m_maxRead(qMax(1, maxRead)) {}
     int m_fd = -1;
     bool m_isSocket = false; // a peer that went away must not kill the process with SIGPIPE
+    int m_bytesPerSecond;
 
 private:
+    enum class Read { Ok, TimedOut, Closed };
+    enum class Frame { Good, BadChecksum, None };
     bool writeAll(const QByteArray& data);
-    int readByte(int timeoutMs); // -1 time-out or failure
-    bool readFrame(QByteArray& data, int firstByteTimeoutMs, bool& badChecksum);
-    void drainInput();
+    bool writeByte(char c);
+    Read fill(const QDeadlineTimer& deadline); // reads what is there (waiting for something) into m_in
+    int nextByte(const QDeadlineTimer& deadline); // -1 time-out or failure
+    int waitFor(std::initializer_list<char> wanted, const QDeadlineTimer& deadline); // skips other bytes
+    Frame readFrame(QByteArray& data, QDeadlineTimer& deadline);
+    bool handshake(QDeadlineTimer& deadline);
+    void dropInput();
+    qint64 transferMs(qint64 bytes) const { return bytes * 1000 / m_bytesPerSecond + 1; }
     int m_maxSend;
     int m_maxRead;
+    QByteArray m_in; // read in bulk, taken byte by byte
+    qsizetype m_inPos = 0;
+    bool m_clean = false;  // the last exchange ended with our ACK of a good answer
+    bool m_closed = false; // the peer is gone
 };
 
 class SerialLink : public FdLink {
 public:
-    SerialLink(QString path, int baudCode, int maxSend, int maxRead)
-        : FdLink(maxSend, maxRead), m_path(std::move(path)), m_baudCode(baudCode) {}
+    SerialLink(QString path, int baudCode, int maxSend, int maxRead);
     int open(QString& error) override;
 
 private:
@@ -61,8 +77,10 @@ private:
 
 class TcpLink : public FdLink {
 public:
+    // What an answer's time on a network link is reckoned at.
+    static constexpr int TcpBytesPerSecond = 100000;
     TcpLink(QString host, int port, int connectTimeoutMs, int maxSend, int maxRead)
-        : FdLink(maxSend, maxRead), m_host(std::move(host)), m_port(port), m_connectTimeout(connectTimeoutMs) {}
+        : FdLink(maxSend, maxRead, TcpBytesPerSecond), m_host(std::move(host)), m_port(port), m_connectTimeout(connectTimeoutMs) {}
     int open(QString& error) override;
 
 private:

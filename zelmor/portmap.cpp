@@ -1,5 +1,6 @@
 #include "zelmor/portmap.h"
 #include "zelmor/driversettings.h"
+#include "protocol/resultcodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelmor {
@@ -192,6 +195,153 @@ void unregisterPty(int comNumber)
     s.remove(QStringLiteral("COM%1_pid").arg(comNumber));
     s.endGroup();
     s.sync();
+}
+
+namespace {
+
+bool isRealPort(const QString& path)
+{
+    static const QRegularExpression re(QStringLiteral("^/dev/(ttyS|ttyUSB|ttyACM)\\d+$"));
+    return re.match(path).hasMatch();
+}
+
+// A folder that exists, is ours alone and that we can write, or is made so.
+bool privateDir(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 0077) == 0 && ::access(path.constData(), W_OK | X_OK) == 0;
+}
+
+// The system's lock folder, where every user may write.
+QString systemLockDir()
+{
+    for (const char* dir : {"/run/lock", "/var/lock"}) {
+        struct stat st;
+        if (::stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir, W_OK | X_OK) == 0)
+            return QString::fromLatin1(dir);
+    }
+    return {};
+}
+
+QString systemLockFile(const QString& devicePath)
+{
+    const QString dir = systemLockDir();
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/LCK..") + QFileInfo(devicePath).fileName();
+}
+
+// The pid in a lock file: ten ASCII characters and a newline (or the old 4-byte binary form);
+// 0 when there is none to read, -1 when the file says nothing sensible.
+qint64 lockFilePid(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = f.read(64);
+    if (text.size() == 4) {
+        qint32 pid;
+        std::memcpy(&pid, text.constData(), 4);
+        return pid > 0 ? pid : -1;
+    }
+    bool ok = false;
+    const qint64 pid = text.trimmed().toLongLong(&ok);
+    return ok && pid > 0 ? pid : -1;
+}
+
+bool processAlive(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+} // namespace
+
+QString runtimeDir()
+{
+    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty()) {
+        struct stat st;
+        if (::stat(xdg.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
+            const QByteArray dir = xdg + "/zelmor";
+            if (privateDir(dir))
+                return QFile::decodeName(dir);
+        }
+    }
+    const QByteArray tmp = QFile::encodeName(QDir::tempPath()) + "/zelmor-" + QByteArray::number(::getuid());
+    if (privateDir(tmp))
+        return QFile::decodeName(tmp);
+    // Somebody else took that name: the user's cache folder is ours for sure.
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache/zelmor-runtime");
+    QDir().mkpath(cache);
+    return cache;
+}
+
+qint64 otherLockHolder(const QString& devicePath)
+{
+    if (!isRealPort(devicePath))
+        return 0;
+    const QString file = systemLockFile(devicePath);
+    const qint64 pid = file.isEmpty() ? 0 : lockFilePid(file);
+    return pid > 0 && pid != ::getpid() && processAlive(pid) ? pid : 0;
+}
+
+std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int& code, QString& error)
+{
+    const QString device = devicePathOfCom(comNumber);
+    const QString file = isRealPort(device) ? systemLockFile(device) : QString();
+    auto busy = [&](const QString& why) {
+        code = E_PORTBUSY;
+        error = QStringLiteral("%1: COM%2 %3").arg(resultCodeDescription(E_PORTBUSY)).arg(comNumber).arg(why);
+        return nullptr;
+    };
+    auto failed = [&](const QString& path) {
+        code = E_PORTOPEN;
+        error = QStringLiteral("%1: %2: %3").arg(resultCodeDescription(E_PORTOPEN), path, QString::fromLocal8Bit(strerror(errno)));
+        return nullptr;
+    };
+    if (!file.isEmpty()) {
+        const QByteArray name = QFile::encodeName(file);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                const QByteArray pid = QByteArray::number(qint64(::getpid())).rightJustified(10, ' ') + '\n';
+                const bool written = ::write(fd, pid.constData(), size_t(pid.size())) == pid.size();
+                ::close(fd);
+                if (!written) {
+                    ::unlink(name.constData());
+                    return failed(file);
+                }
+                return std::unique_ptr<PortLock>(new PortLock(file, -1));
+            }
+            if (errno != EEXIST)
+                return failed(file);
+            const qint64 holder = lockFilePid(file);
+            if (holder < 0)
+                return busy(QStringLiteral("заблокирован (%1)").arg(file));
+            if (holder > 0 && processAlive(holder))
+                return busy(QStringLiteral("заблокирован процессом %1").arg(holder));
+            ::unlink(name.constData()); // the holder is gone
+        }
+        return busy(QStringLiteral("заблокирован (%1)").arg(file));
+    }
+    // The virtual port and the pseudo-terminals are the user's own.
+    const QString path = runtimeDir() + QStringLiteral("/COM%1.lock").arg(comNumber);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return failed(path);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return busy(QStringLiteral("заблокирован"));
+    }
+    return std::unique_ptr<PortLock>(new PortLock(path, fd));
+}
+
+PortLock::~PortLock()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd); // the file stays: removing it would race with the next holder
+        return;
+    }
+    if (lockFilePid(m_path) == ::getpid())
+        ::unlink(QFile::encodeName(m_path).constData());
 }
 
 } // namespace zelmor

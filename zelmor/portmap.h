@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace zelmor {
 
 struct PortEntry {
@@ -25,5 +27,32 @@ bool isVirtualPort(int comNumber);
 // A server's pseudo-terminal: registered under a free number (returned), removed on exit.
 int registerPty(const QString& path, int preferredCom = 0);
 void unregisterPty(int comNumber);
+
+// The user's own folder for the driver's runtime files (locks): $XDG_RUNTIME_DIR/zelmor, else
+// a folder of the user's alone in the temporary directory.
+QString runtimeDir();
+
+// Holds a COM port against other processes and other driver objects while alive. A real serial
+// port takes the system's lock file (LCK..<device> in /run/lock or /var/lock, the holder's pid in
+// ten ASCII characters; a dead holder's lock is removed); the virtual port and the servers'
+// pseudo-terminals take a lock in the user's runtime folder.
+class PortLock {
+public:
+    ~PortLock();
+    PortLock(const PortLock&) = delete;
+    PortLock& operator=(const PortLock&) = delete;
+    // nullptr with a negative result code and its description when the port is held or the
+    // lock cannot be had.
+    static std::unique_ptr<PortLock> acquire(int comNumber, int& code, QString& error);
+    QString path() const { return m_path; }
+
+private:
+    PortLock(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+    QString m_path;
+    int m_fd; // the runtime lock's descriptor; -1 for a system lock file
+};
+
+// The live process other than this one that holds the system lock of a device, or 0.
+qint64 otherLockHolder(const QString& devicePath);
 
 } // namespace zelmor

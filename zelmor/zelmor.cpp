@@ -6,20 +6,26 @@
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMutexLocker>
 #include <QThread>
 #include <QWidget> // complete: the tape window is deleted here
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <mutex>
+
 
 namespace zelmor {
 
 using P = PropId;
+
+void pinLocalTimeZone()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("TZ"))
+            qputenv("TZ", ":/etc/localtime");
+    });
+}
 
 // The generated method bodies: every method goes through call().
 #define ZMDEF_Device(N) int Zelmor::N() { return call(MethodId::N); }
@@ -32,6 +38,26 @@ using P = PropId;
 
 namespace {
 
+// The properties that say which link to use.
+bool isLinkProperty(PropId id)
+{
+    switch (id) {
+    case P::ConnectionType:
+    case P::ComNumber:
+    case P::BaudRate:
+    case P::IPAddress:
+    case P::ComputerName:
+    case P::UseIPAddress:
+    case P::TCPPort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The slot of ECRInput/ECROutput among the exchanged bytes, or -1.
+int exchangedSlot(PropId id) { return id == P::ECRInput ? 0 : id == P::ECROutput ? 1 : -1; }
+
 bool sameLink(const ConnectionSettings& a, const ConnectionSettings& b)
 {
     return a.connectionType == b.connectionType && a.comNumber == b.comNumber && a.baudRate == b.baudRate
@@ -39,16 +65,12 @@ bool sameLink(const ConnectionSettings& a, const ConnectionSettings& b)
         && a.tcpPort == b.tcpPort;
 }
 
-QString portLockPath(int com)
-{
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-port-locks/COM%1.lock").arg(com));
-}
-
 } // namespace
 
 
 Zelmor::Zelmor()
 {
+    pinLocalTimeZone();
     m_writtenAt.assign(PropertyCount, 0);
     m_values.reserve(PropertyCount);
     for (int i = 0; i < PropertyCount; ++i)
@@ -66,20 +88,35 @@ Zelmor::~Zelmor()
     delete m_tapeWindow.data();
     QMutexLocker lock(&m_mutex);
     disconnectLink();
-    if (m_portLockFd >= 0)
-        ::close(m_portLockFd);
+    m_portLock.reset();
 }
 
 QVariant Zelmor::value(PropId id) const
 {
     QMutexLocker lock(&m_mutex);
+    if (const int slot = exchangedSlot(id); slot >= 0 && m_exchanged[slot].pending) {
+        m_values[std::size_t(id)] = wire::toHex(m_exchanged[slot].bytes);
+        m_exchanged[slot].pending = false;
+    }
     return m_values[std::size_t(id)];
 }
 
 void Zelmor::store(PropId id, const QVariant& v)
 {
     QMutexLocker lock(&m_mutex);
+    if (const int slot = exchangedSlot(id); slot >= 0)
+        m_exchanged[slot].pending = false;
     m_values[std::size_t(id)] = v;
+    m_writtenAt[std::size_t(id)] = ++m_writeCounter;
+    m_linkSettingsTouched = m_linkSettingsTouched || isLinkProperty(id);
+}
+
+void Zelmor::storeExchanged(PropId id, const QByteArray& bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    Exchanged& e = m_exchanged[exchangedSlot(id)];
+    e.bytes = bytes;
+    e.pending = true;
     m_writtenAt[std::size_t(id)] = ++m_writeCounter;
 }
 
@@ -159,6 +196,12 @@ bool Zelmor::setProperty(PropId id, const QVariant& v)
         writeConnected(stored.toBool());
         return true;
     }
+    if (id == P::ConnectionType && !ConnectionSettings::knownConnectionType(stored.toInt())) {
+        QMutexLocker lock(&m_mutex);
+        setResult(E_BADPARAM, QStringLiteral("%1: неизвестный тип подключения %2 (0 - последовательный порт, 6 - TCP)")
+                                  .arg(resultCodeDescription(E_BADPARAM)).arg(stored.toInt()));
+        return false;
+    }
     store(id, stored);
     return true;
 }
@@ -236,6 +279,7 @@ int Zelmor::connectLink()
     }
     m_link = std::move(link);
     m_linkSettings = s;
+    m_linkSettingsTouched = false;
     store(P::Connected, true);
     return 0;
 }
@@ -248,8 +292,13 @@ void Zelmor::disconnectLink()
 
 int Zelmor::ensureConnected()
 {
-    if (m_link && (m_keepLink || sameLink(m_linkSettings, connectionSettings())))
+    // Comparing the settings costs more than the rest of a call: only after a write to them.
+    if (m_link && (m_keepLink || !m_linkSettingsTouched))
         return 0;
+    if (m_link && sameLink(m_linkSettings, connectionSettings())) {
+        m_linkSettingsTouched = false;
+        return 0;
+    }
     return connectLink();
 }
 
@@ -258,8 +307,8 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
     if (command.size() > wire::MaxFrameData)
         return setResult(E_BADPARAM, QStringLiteral("%1: команда длиннее %2 байт").arg(resultCodeDescription(E_BADPARAM)).arg(wire::MaxFrameData));
     int rc = ensureConnected();
-    setECRInput(wire::toHex(command));
-    setECROutput(QString());
+    storeExchanged(P::ECRInput, command);
+    storeExchanged(P::ECROutput, QByteArray());
     if (rc != 0)
         return rc;
     QString error;
@@ -268,7 +317,7 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
         disconnectLink(); // the next call opens the link afresh
         return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
     }
-    setECROutput(wire::toHex(answer));
+    storeExchanged(P::ECROutput, answer);
     return 0;
 }
 
@@ -303,8 +352,10 @@ int Zelmor::deviceCall(const MethodInfo& m)
         return setResult(E_BADANSWER);
     if (operatorNumber >= 0)
         setOperatorNumber(operatorNumber);
-    for (int i = 0; i < out.size(); ++i)
+    for (int i = 0; i < out.size(); ++i) {
         m_values[std::size_t(out.at(i).first)] = out.at(i).second;
+        m_linkSettingsTouched = m_linkSettingsTouched || isLinkProperty(out.at(i).first);
+    }
     return setResult(error);
 }
 
@@ -337,27 +388,19 @@ int Zelmor::exchangeBytes()
 
 int Zelmor::lockPort()
 {
-    if (m_portLockFd >= 0)
+    if (m_portLock)
         return setResult(0);
-    const QString path = portLockPath(ComNumber());
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return setResult(E_PORTOPEN);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return setResult(E_PORTBUSY, QStringLiteral("%1: COM%2 заблокирован").arg(resultCodeDescription(E_PORTBUSY)).arg(ComNumber()));
-    }
-    m_portLockFd = fd;
-    return setResult(0);
+    int code = 0;
+    QString error;
+    m_portLock = PortLock::acquire(ComNumber(), code, error);
+    return m_portLock ? setResult(0) : setResult(code, error);
 }
 
 int Zelmor::unlockPort()
 {
-    if (m_portLockFd < 0)
+    if (!m_portLock)
         return setResult(E_PORTNOTLOCKED);
-    ::close(m_portLockFd);
-    m_portLockFd = -1;
+    m_portLock.reset();
     return setResult(0);
 }
 
@@ -550,6 +593,7 @@ int Zelmor::quietExchange(const QByteArray& command, QByteArray& answer)
     m_values[std::size_t(P::ResultCodeDescription)] = keep[1];
     m_values[std::size_t(P::ECRInput)] = keep[2];
     m_values[std::size_t(P::ECROutput)] = keep[3];
+    m_exchanged[0].pending = m_exchanged[1].pending = false;
     return rc == 0 ? quint8(answer[0]) : rc;
 }
 

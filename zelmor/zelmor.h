@@ -20,6 +20,12 @@ class QWidget;
 namespace zelmor {
 
 class Link;
+class PortLock;
+
+// Local time is asked for on every command; with TZ unset the C library looks at the zone file
+// each time. This fixes the zone of the process start for its life (once, before other threads
+// read the environment); the driver's constructor does it.
+void pinLocalTimeZone();
 
 #define ZGET_Int int
 #define ZGET_Int64 qint64
@@ -129,6 +135,8 @@ private:
 
     QVariant value(PropId id) const;
     void store(PropId id, const QVariant& v);
+    // ECRInput/ECROutput: the bytes are kept as they are and turned into text when read.
+    void storeExchanged(PropId id, const QByteArray& bytes);
 
     int ensureConnected();
     int exchange(const QByteArray& command, QByteArray& answer);
@@ -151,15 +159,21 @@ private:
     int showProperties();
 
     mutable QRecursiveMutex m_mutex;
-    std::vector<QVariant> m_values;
+    mutable std::vector<QVariant> m_values;
+    struct Exchanged {
+        QByteArray bytes;
+        bool pending = false; // not yet turned into the property's text
+    };
+    mutable Exchanged m_exchanged[2]; // ECRInput, ECROutput
     // When the caller last wrote each property (answers do not count): tells which of two
     // alternative inputs the caller meant.
     std::vector<quint64> m_writtenAt;
     quint64 m_writeCounter = 0;
     std::unique_ptr<Link> m_link;
     ConnectionSettings m_linkSettings;
-    int m_portLockFd = -1;
+    std::unique_ptr<PortLock> m_portLock;
     bool m_keepLink = false; // this call goes over the open link even if its settings changed
+    bool m_linkSettingsTouched = false; // a property of the link was written since it was opened
     QWidget* m_dialogParent = nullptr;
     QPointer<QWidget> m_tapeWindow;
 };

@@ -6,6 +6,7 @@
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
 #include "zelmor/tapewindow.h"
+#include "zelmor/zelmor.h"
 
 #include <memory>
 
@@ -31,6 +32,7 @@ void onSignal(int)
 
 int main(int argc, char** argv)
 {
+    zelmor::pinLocalTimeZone();
     // The paper tape window needs a GUI application; the server itself does not.
     bool tape = false;
     for (int i = 1; i < argc; ++i)
@@ -55,13 +57,27 @@ int main(int argc, char** argv)
     QCommandLineOption noAnnounceOpt(QStringLiteral("no-announce"), QStringLiteral("Не объявлять устройство по UDP."));
     QCommandLineOption tapeOpt(QStringLiteral("tape"), QStringLiteral("Показать окно чековой ленты."));
     QCommandLineOption profileOpt(QStringLiteral("profile"), QStringLiteral("Модель: fn, fn254 или fm."), QStringLiteral("NAME"));
-    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt});
+    QCommandLineOption maxClientsOpt(QStringLiteral("max-clients"), QStringLiteral("Наибольшее число TCP-соединений."), QStringLiteral("N"),
+                                     QString::number(vkkt::Server::DefaultMaxClients));
+    QCommandLineOption idleOpt(QStringLiteral("idle-timeout"), QStringLiteral("Закрывать TCP-соединение без обмена через столько секунд (0 - никогда)."),
+                               QStringLiteral("S"), QString::number(vkkt::Server::DefaultIdleTimeoutMs / 1000));
+    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt});
     parser.process(app);
 
     bool ok = false;
     const int port = parser.value(portOpt).toInt(&ok);
     if (!ok || port < 0 || port > 65535) {
         err << "vkkt: неверный TCP-порт: " << parser.value(portOpt) << "\n";
+        return 2;
+    }
+    const int maxClients = parser.value(maxClientsOpt).toInt(&ok);
+    if (!ok || maxClients < 1) {
+        err << "vkkt: неверное число соединений: " << parser.value(maxClientsOpt) << "\n";
+        return 2;
+    }
+    const int idleSeconds = parser.value(idleOpt).toInt(&ok);
+    if (!ok || idleSeconds < 0 || idleSeconds > 24 * 3600) {
+        err << "vkkt: неверное время простоя: " << parser.value(idleOpt) << "\n";
         return 2;
     }
     const QString dataDir = parser.isSet(dataOpt) ? parser.value(dataOpt) : zelmor::embeddedDataPath();
@@ -82,6 +98,7 @@ int main(int argc, char** argv)
     }
 
     vkkt::Server server(lease->sharedDevice());
+    server.setClientLimits(maxClients, idleSeconds * 1000);
     if (!server.listenTcp(quint16(port))) {
         err << "vkkt: TCP " << port << ": " << server.errorString() << "\n";
         return 1;

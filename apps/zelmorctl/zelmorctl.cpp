@@ -7,7 +7,9 @@ namespace {
 
 const char Usage[] =
     "usage: zelmorctl [set NAME=VALUE ...] [call METHOD ...] [get NAME ...]\n"
-    "  Words are processed in order. Examples:\n"
+    "  Words are processed in order; a failed set stops the run before any later call.\n"
+    "  call PropertySupported NAME, call MethodSupported NAME and call GetPortNames print their answer.\n"
+    "  Examples:\n"
     "    zelmorctl set Password=30 call Beep get ResultCode ResultCodeDescription\n"
     "    zelmorctl set ConnectionType=6 IPAddress=127.0.0.1 TCPPort=7778 call GetShortECRStatus get ECRModeDescription\n"
     "    zelmorctl set TableNumber=18 RowNumber=1 FieldNumber=2 call ReadTable get ValueOfFieldString\n";
@@ -46,7 +48,8 @@ int runZelmorctl(Zelmor& driver, const QStringList& args, QTextStream& out, QTex
         (args.isEmpty() ? err : out) << Usage;
         return args.isEmpty() ? 2 : 0;
     }
-    for (const QString& word : args) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& word = args[i];
         if (word == u"set") {
             mode = Mode::Set;
             continue;
@@ -69,13 +72,29 @@ int runZelmorctl(Zelmor& driver, const QStringList& args, QTextStream& out, QTex
                 err << "zelmorctl: expected NAME=VALUE, got \"" << word << "\"\n";
                 return 2;
             }
+            // Whatever comes next was meant with this value: nothing runs with the old one.
             if (!driver.setProperty(QStringView(word).left(eq), word.mid(eq + 1))) {
                 err << "set " << word << ": " << driver.ResultCode() << ", " << driver.ResultCodeDescription() << "\n";
-                status = 2;
+                return 2;
             }
             break;
         }
         case Mode::Call: {
+            const auto method = findMethod(word);
+            if (method == MethodId::PropertySupported || method == MethodId::MethodSupported) {
+                if (i + 1 >= args.size()) {
+                    err << "zelmorctl: " << word << " needs a name after it\n";
+                    return 2;
+                }
+                const QString name = args[++i];
+                const bool yes = method == MethodId::PropertySupported ? driver.PropertySupported(name) : driver.MethodSupported(name);
+                out << word << " " << name << ": " << (yes ? 1 : 0) << "\n";
+                break;
+            }
+            if (method == MethodId::GetPortNames) {
+                out << word << ": " << driver.GetPortNames() << "\n";
+                break;
+            }
             const int rc = driver.invoke(word);
             out << word << ": " << rc << ", " << driver.ResultCodeDescription() << "\n";
             if (rc != 0 && status == 0)

@@ -47,6 +47,37 @@ private Q_SLOTS:
         QCOMPARE(processed, 1);
     }
 
+    // A few repeats, then the exchange is dropped: ENQ finds the register ready, NAK gets nothing.
+    void repeatsAreBounded_data()
+    {
+        QTest::addColumn<char>("ask");
+        QTest::newRow("ENQ") << wire::ENQ;
+        QTest::newRow("NAK") << wire::NAK;
+    }
+    void repeatsAreBounded()
+    {
+        QFETCH(char, ask);
+        const QByteArray answer = wire::frame(QByteArray("\x00\x13", 2));
+        const QByteArray repeat = ask == wire::ENQ ? QByteArray(1, wire::ACK) + answer : answer;
+        session.feed(wire::frame("\x13"), 0);
+        QCOMPARE(session.feed(QByteArray(vkkt::LinkSession::MaxAnswerRepeats, ask), 10), repeat.repeated(vkkt::LinkSession::MaxAnswerRepeats));
+        QCOMPARE(session.feed(QByteArray(1000, ask), 20), ask == wire::ENQ ? QByteArray(1000, wire::NAK) : QByteArray());
+        QCOMPARE(processed, 1);
+    }
+
+    // A peer that takes no more output stops the processing of what it sent.
+    void refusedOutputStopsTheFeed()
+    {
+        int sends = 0;
+        const QByteArray burst = wire::frame(QByteArray(200, '\x13')).repeated(1000);
+        QVERIFY(!session.feed(burst, 0, [&](const QByteArray&) {
+            ++sends;
+            return false;
+        }));
+        QCOMPARE(sends, 1);
+        QVERIFY2(processed <= vkkt::LinkSession::OutputChunk / 200 + 1, qPrintable(QString::number(processed)));
+    }
+
     void badChecksumIsNak()
     {
         QByteArray f = wire::frame("\x13\x1e");

@@ -74,7 +74,8 @@ private Q_SLOTS:
         QTest::newRow("truncated after IP") << QByteArray("SN:1;IP") << "" << "" << 0;
         QTest::newRow("ends at port") << QByteArray("SN:1;IP:127.0.0.1;port") << "" << "" << 0;
         QTest::newRow("empty") << QByteArray() << "" << "" << 0;
-        QTest::newRow("binary") << QByteArray("\xff\x00SN\x00;IP\xfe;port\x01", 17) << "" << "" << 0;
+        static const char binary[] = "\xff\x00SN\x00;IP\xfe;port\x01";
+        QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) << "" << "" << 0;
         QTest::newRow("largest datagram") << QByteArray(65507, ';') << "" << "" << 0;
         QTest::newRow("largest of markers") << QByteArray("SN:").repeated(21835) << "" << "" << 0;
     }
@@ -134,6 +135,15 @@ private Q_SLOTS:
         ErrorCatcher errors;
         VkktServer server;
         QVERIFY(server.start(testenv::isolate().path() + QStringLiteral("/announcer")));
+        {
+            // The list shows one row per serial number: ours gets one no other server has.
+            zelmor::Zelmor d;
+            d.setConnectionType(6);
+            d.setIPAddress(QStringLiteral("127.0.0.1"));
+            d.setTCPPort(server.tcpPort);
+            d.setSerialNumber(QStringLiteral("77%1").arg(QCoreApplication::applicationPid() % 100000000, 8, 10, QLatin1Char('0')));
+            QCOMPARE(d.SetSerialNumber(), 0);
+        }
         CreateDriver();
         TfmMain window({[] { return new TfmFinalMessage; }, [] { return new TfmTCPParams; }, [] { return new TfmSelectWorkType; }});
         auto* page = qobject_cast<TfmTCPParams*>(window.Pages().Item(1));
@@ -148,8 +158,15 @@ private Q_SLOTS:
         auto* info = page->findChild<QLabel*>(QStringLiteral("lblInfo"));
         auto* next = window.findChild<QPushButton*>(QStringLiteral("btnNext"));
         QVERIFY(!next->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 8000);
-        QTreeWidgetItem* row = list->topLevelItem(0);
+        // Other servers on this machine may announce themselves too: ours is the one on our port.
+        auto ourRow = [&]() -> QTreeWidgetItem* {
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(2) == QString::number(server.tcpPort))
+                    return list->topLevelItem(i);
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ourRow(), 8000);
+        QTreeWidgetItem* row = ourRow();
         QCOMPARE(row->text(1), QStringLiteral("127.0.0.1"));
         QCOMPARE(row->text(2), QString::number(server.tcpPort));
         const QRect r = list->visualItemRect(row);
@@ -176,7 +193,7 @@ private Q_SLOTS:
         window.ShowPage(1);
         QCOMPARE(list->topLevelItemCount(), 0);
         QVERIFY(page->Listener()->Active());
-        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(ourRow(), 8000);
         Controller().Home();
         QVERIFY(!page->Listener()->Active());
         QVERIFY(udpPortFree());

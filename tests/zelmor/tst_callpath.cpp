@@ -4,12 +4,16 @@
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
+#include "zelmor/portmap.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 #include "zelmor/zelmor.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace zelmor;
 
@@ -61,6 +65,78 @@ private Q_SLOTS:
         QCOMPARE(d.GetECRStatus(), 0);
         QVERIFY(d.Date().isValid());
         QCOMPARE(d.Date().time(), QTime(0, 0));
+    }
+
+    // The virtual port's lock lives in the user's runtime folder: one holder at a time.
+    void virtualPortLock()
+    {
+        const int com = loadEmbeddedSettings().comNumber;
+        Zelmor a;
+        Zelmor b;
+        a.setComNumber(com);
+        b.setComNumber(com);
+        QCOMPARE(a.LockPort(), 0);
+        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/zelmor/COM%1.lock").arg(com)));
+        QCOMPARE(b.LockPort(), int(E_PORTBUSY));
+        QCOMPARE(a.UnlockPort(), 0);
+        QCOMPARE(b.LockPort(), 0);
+        QCOMPARE(b.UnlockPort(), 0);
+        QCOMPARE(b.UnlockPort(), int(E_PORTNOTLOCKED));
+    }
+
+    // A real port's lock is the system's LCK..<device> with the holder's pid in ten characters;
+    // a dead holder's lock is taken over, a live one's is respected by LockPort and the link.
+    void realPortLock_data()
+    {
+        QTest::addColumn<int>("holder"); // 0 none, 1 a process that has ended, 2 a live process
+        QTest::newRow("free") << 0;
+        QTest::newRow("stale") << 1;
+        QTest::newRow("held") << 2;
+    }
+    void realPortLock()
+    {
+        QFETCH(int, holder);
+        const int com = 32; // ttyS31: an unlikely port to be in real use
+        QCOMPARE(devicePathOfCom(com), QStringLiteral("/dev/ttyS31"));
+        const QString lockDir = QFileInfo(QStringLiteral("/run/lock")).isWritable() ? QStringLiteral("/run/lock") : QStringLiteral("/var/lock");
+        if (!QFileInfo(lockDir).isWritable())
+            QSKIP("no writable system lock folder");
+        const QString file = lockDir + QStringLiteral("/LCK..ttyS31");
+        QFile::remove(file);
+        auto pidText = [](qint64 pid) { return QByteArray::number(pid).rightJustified(10, ' ') + '\n'; };
+        QProcess other;
+        if (holder) {
+            other.start(QStringLiteral("sleep"), {QString::fromLatin1(holder == 1 ? "0" : "30")});
+            QVERIFY(other.waitForStarted());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(pidText(other.processId()));
+            if (holder == 1)
+                QVERIFY(other.waitForFinished());
+        }
+        Zelmor d;
+        d.setComNumber(com);
+        const int rc = d.LockPort();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        f.close();
+        if (holder == 2) {
+            QCOMPARE(rc, int(E_PORTBUSY));
+            QCOMPARE(content, pidText(other.processId()));
+            QCOMPARE(d.Beep(), int(E_PORTBUSY)); // the link keeps off the line too
+            other.kill();
+            other.waitForFinished();
+            QFile::remove(file);
+            return;
+        }
+        QCOMPARE(rc, 0);
+        QCOMPARE(content, pidText(::getpid()));
+        Zelmor second;
+        second.setComNumber(com);
+        QCOMPARE(second.LockPort(), int(E_PORTBUSY));
+        QCOMPARE(d.UnlockPort(), 0);
+        QVERIFY(!QFile::exists(file));
     }
 
     void passwords_data()

@@ -1,6 +1,7 @@
 // The three links reach the same register with the same answers; the server survives bad
 // frames and keeps its state across restarts and kills.
 #include "testenv.h"
+#include "vkkt/server/linksession.h"
 #include "vkktserver.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
@@ -14,9 +15,17 @@
 #include <QTcpSocket>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <csignal>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace zelmor;
 
@@ -47,6 +56,75 @@ QStringList answers(Zelmor& d)
     out << QStringLiteral("Param %1 %2").arg(d.ReadModelParamValue()).arg(d.ModelParamValue().toInt());
     return out;
 }
+
+// A bare TCP client on loopback, for what the driver would never do.
+class RawClient {
+public:
+    explicit RawClient(int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~RawClient() { close(); }
+    bool connected() const { return m_fd >= 0; }
+    bool send(const QByteArray& b) { return m_fd >= 0 && ::send(m_fd, b.constData(), size_t(b.size()), MSG_NOSIGNAL) == b.size(); }
+    // What arrives until the peer closes or is silent for quietMs.
+    QByteArray receive(int quietMs, bool* closed = nullptr)
+    {
+        QByteArray got;
+        if (closed)
+            *closed = false;
+        for (;;) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, quietMs) <= 0)
+                return got;
+            char buf[65536];
+            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+            if (n <= 0) {
+                if (closed)
+                    *closed = true;
+                return got;
+            }
+            got.append(buf, int(n));
+        }
+    }
+    // Gone with a reset, as a crashed or killed client goes.
+    void reset()
+    {
+        const linger l{1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        close();
+    }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// CPU seconds a process has used so far.
+double cpuSeconds(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+const QByteArray BeepFrame = wire::frame(QByteArray::fromHex("131e000000"));
 
 } // namespace
 
@@ -100,35 +178,210 @@ private Q_SLOTS:
         QTcpSocket sock;
         sock.connectToHost(QStringLiteral("127.0.0.1"), quint16(s.tcpPort));
         QVERIFY(sock.waitForConnected(3000));
-        auto reply = [&](const QByteArray& bytes) {
+        // What comes back: the bytes expected (waiting for no more), or a short silence when
+        // nothing is.
+        auto reply = [&](const QByteArray& bytes, const QByteArray& expected) {
             sock.write(bytes);
             sock.waitForBytesWritten(1000);
             QByteArray got;
-            while (sock.waitForReadyRead(300))
+            QElapsedTimer t;
+            t.start();
+            while (expected.isEmpty() ? sock.waitForReadyRead(300) : got.size() < expected.size() && t.elapsed() < 3000) {
+                sock.waitForReadyRead(100);
                 got += sock.readAll();
+            }
+            got += sock.readAll();
             return got;
         };
+        const QByteArray badLength = QByteArray(1, wire::ACK) + wire::frame(QByteArray(1, char(D_BADLENGTH)));
         // Garbage is ignored; a frame with a bad checksum is refused; an empty and a short frame
         // with good checksums get an error answer.
-        QCOMPARE(reply(QByteArray("\x00\xff\x13garbage", 10)), QByteArray());
+        QCOMPARE(reply(QByteArray("\x00\xff\x13garbage", 10), QByteArray()), QByteArray());
         QByteArray bad = wire::frame(QByteArray::fromHex("131e000000"));
         bad[bad.size() - 1] = char(bad.back() ^ 0x55);
-        QCOMPARE(reply(bad), QByteArray(1, wire::NAK));
-        const QByteArray empty = reply(wire::frame(QByteArray()));
-        QCOMPARE(empty, QByteArray(1, wire::ACK) + wire::frame(QByteArray(1, char(D_BADLENGTH))));
-        reply(QByteArray(1, wire::ACK));
-        const QByteArray shortBeep = reply(wire::frame(QByteArray::fromHex("131e")));
-        QCOMPARE(shortBeep, QByteArray(1, wire::ACK) + wire::frame(QByteArray(1, char(D_BADLENGTH))));
-        reply(QByteArray(1, wire::ACK));
-        // A frame cut off in the middle, then a good one after the pause.
-        reply(wire::frame(QByteArray::fromHex("131e000000")).left(4));
-        QTest::qWait(1200);
+        QCOMPARE(reply(bad, QByteArray(1, wire::NAK)), QByteArray(1, wire::NAK));
+        QCOMPARE(reply(wire::frame(QByteArray()), badLength), badLength);
+        QCOMPARE(reply(QByteArray(1, wire::ACK) + wire::frame(QByteArray::fromHex("131e")), badLength), badLength);
+        // A frame cut off in the middle is dropped after the pause: a good one then is served.
+        QCOMPARE(reply(QByteArray(1, wire::ACK) + BeepFrame.left(4), QByteArray()), QByteArray());
+        QTest::qWait(vkkt::LinkSession::InterByteTimeoutMs + 200);
+        const QByteArray beepAnswer = QByteArray(1, wire::ACK) + wire::frame(QByteArray::fromHex("001e"));
+        QCOMPARE(reply(BeepFrame, beepAnswer), beepAnswer);
         sock.close();
 
         Zelmor d;
         useTcp(d, s.tcpPort);
         QCOMPARE(d.Beep(), 0);
         QCOMPARE(s.proc.state(), QProcess::Running);
+    }
+
+    // Clients that send a frame and vanish at once (the acknowledgement's write fails under the
+    // running session), or that never take their answers: the server serves on.
+    void droppedClientsNeverCrashTheServer()
+    {
+        Server s;
+        QVERIFY(s.start(dataDir("dropped"), false));
+        for (int i = 0; i < 200; ++i) {
+            RawClient c(s.tcpPort);
+            QVERIFY(c.connected());
+            QVERIFY(c.send(i % 2 ? BeepFrame : QByteArray(1, wire::ENQ) + BeepFrame + BeepFrame));
+            c.reset();
+        }
+        // The server may refuse while it has not yet seen all the resets.
+        Zelmor d;
+        useTcp(d, s.tcpPort);
+        QTRY_COMPARE_WITH_TIMEOUT(d.Beep(), 0, 5000);
+        QCOMPARE(s.proc.state(), QProcess::Running);
+    }
+
+    // An answer waiting for its acknowledgement is repeated a few times on ENQ or NAK, then
+    // dropped: a flood of either does not multiply it.
+    void answerRepeatsAreBounded_data()
+    {
+        QTest::addColumn<char>("flood");
+        QTest::newRow("ENQ") << wire::ENQ;
+        QTest::newRow("NAK") << wire::NAK;
+    }
+    void answerRepeatsAreBounded()
+    {
+        QFETCH(char, flood);
+        Server s;
+        QVERIFY(s.start(dataDir("repeats"), false));
+        RawClient c(s.tcpPort);
+        QVERIFY(c.connected());
+        QVERIFY(c.send(BeepFrame));
+        const QByteArray first = c.receive(500);
+        QCOMPARE(first.left(1), QByteArray(1, wire::ACK));
+        const QByteArray answer = first.mid(1);
+        QVERIFY(c.send(QByteArray(16000, flood)));
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            bool closed = false;
+            const QByteArray more = c.receive(300, &closed);
+            got += more;
+            if (more.isEmpty() || closed)
+                break;
+        }
+        const int repeats = got.count(answer);
+        QVERIFY2(repeats >= 1 && repeats <= 5, qPrintable(QString::number(repeats)));
+        QVERIFY2(got.size() <= 16000 + 5 * (answer.size() + 1), qPrintable(QString::number(got.size())));
+        // The exchange is over: a new command is served as usual.
+        QVERIFY(c.send(QByteArray(1, wire::ACK) + BeepFrame));
+        QCOMPARE(c.receive(500), QByteArray(1, wire::ACK) + answer);
+        QCOMPARE(s.proc.state(), QProcess::Running);
+    }
+
+    // Connections past the cap are closed at once; idle ones are closed after the idle time-out,
+    // and the register is reachable again.
+    void idleConnectionsAreCappedAndTimedOut()
+    {
+        Server s;
+        QVERIFY(s.start(dataDir("idle"), false, false, {QStringLiteral("--max-clients"), QStringLiteral("4"),
+                                                         QStringLiteral("--idle-timeout"), QStringLiteral("2")}));
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (int i = 0; i < 4; ++i) {
+            idle.push_back(std::make_unique<RawClient>(s.tcpPort));
+            QVERIFY(idle.back()->connected());
+            QVERIFY(idle.back()->send(QByteArray(1, wire::ENQ)));
+            QCOMPARE(idle.back()->receive(100), QByteArray(1, wire::NAK));
+        }
+        QElapsedTimer t;
+        t.start();
+        RawClient extra(s.tcpPort);
+        bool closed = false;
+        extra.send(QByteArray(1, wire::ENQ));
+        QCOMPARE(extra.receive(5000, &closed), QByteArray());
+        QVERIFY(closed);
+        QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed()))); // refused, not timed out
+        // The idle ones go after their time-out; then a driver gets in.
+        for (auto& c : idle) {
+            QCOMPARE(c->receive(5000, &closed), QByteArray());
+            QVERIFY(closed);
+        }
+        Zelmor d;
+        useTcp(d, s.tcpPort);
+        QCOMPARE(d.Beep(), 0);
+    }
+
+    // Out of descriptors: the server neither spins on the failed accepts nor stops accepting
+    // once descriptors are free again.
+    void failedAcceptsDoNotSpin()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+            QSKIP("prlimit is not installed");
+        Server s;
+        QVERIFY(s.start(dataDir("nofile"), false, false, {QStringLiteral("--max-clients"), QStringLiteral("1000")},
+                        {QStringLiteral("prlimit"), QStringLiteral("--nofile=40:40")}));
+        std::vector<std::unique_ptr<RawClient>> flood;
+        for (int i = 0; i < 60; ++i)
+            flood.push_back(std::make_unique<RawClient>(s.tcpPort)); // the backlog takes what is not accepted
+        QTest::qWait(300);
+        const double before = cpuSeconds(s.proc.processId());
+        QTest::qWait(1000);
+        const double used = cpuSeconds(s.proc.processId()) - before;
+        QVERIFY2(used < 0.3, qPrintable(QStringLiteral("%1 s of CPU in 1 s").arg(used)));
+        flood.clear();
+        Zelmor d;
+        useTcp(d, s.tcpPort);
+        d.setTimeout(3000);
+        QCOMPARE(d.Beep(), 0);
+        QCOMPARE(s.proc.state(), QProcess::Running);
+    }
+
+    // A peer that trickles its answer keeps a call no longer than the time-out and the answer's
+    // time on the line.
+    void tricklingPeerTimesOut()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listener, 4) == 0);
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) == 0);
+        // Ready on ENQ, accepts the frame, announces the longest answer and sends a byte every
+        // 0.4 s, for 5 s at most.
+        std::thread peer([listener] {
+            pollfd p{listener, POLLIN, 0};
+            if (::poll(&p, 1, 5000) != 1)
+                return;
+            const int fd = ::accept(listener, nullptr, nullptr);
+            QElapsedTimer t;
+            t.start();
+            bool trickling = false;
+            while (t.elapsed() < 5000) {
+                pollfd q{fd, POLLIN, 0};
+                if (::poll(&q, 1, 400) == 1) {
+                    char buf[256];
+                    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                    if (n <= 0)
+                        break;
+                    const QByteArray in(buf, int(n));
+                    if (!trickling && in.contains(wire::STX)) {
+                        ::send(fd, "\x06\x02\xff\xff", 4, MSG_NOSIGNAL);
+                        trickling = true;
+                    } else if (!trickling && in.contains(wire::ENQ)) {
+                        ::send(fd, "\x15", 1, MSG_NOSIGNAL);
+                    }
+                } else if (trickling && ::send(fd, "\x00", 1, MSG_NOSIGNAL) != 1) {
+                    break;
+                }
+            }
+            ::close(fd);
+        });
+        Zelmor d;
+        useTcp(d, ntohs(a.sin_port));
+        d.setTimeout(1000);
+        QElapsedTimer t;
+        t.start();
+        const int rc = d.Beep();
+        const qint64 took = t.elapsed();
+        peer.join();
+        ::close(listener);
+        QCOMPARE(rc, int(E_NOLINK));
+        QVERIFY2(took < 2500, qPrintable(QString::number(took)));
     }
 
     void stateSurvivesRestartAndKill()
@@ -208,8 +461,16 @@ private Q_SLOTS:
         const QString dir = dataDir("announce");
         Server s;
         QVERIFY(s.start(dir, false, true));
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingDatagrams(), 5000);
-        const QByteArray text = listener.receiveDatagram().data();
+        // Other servers on this machine may announce themselves too: ours names our port.
+        const QByteArray ours = QStringLiteral("; port:%1").arg(s.tcpPort).toLatin1();
+        QByteArray text;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                while (listener.hasPendingDatagrams() && !text.endsWith(ours))
+                    text = listener.receiveDatagram().data();
+                return text.endsWith(ours);
+            }(),
+            8000);
         QCOMPARE(text, QStringLiteral("SN:0000000000000000;IP:127.0.0.1; port:%1").arg(s.tcpPort).toLatin1());
     }
 

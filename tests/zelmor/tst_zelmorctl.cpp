@@ -1,6 +1,7 @@
 // The command-line front end: words in order, its output lines and exit status.
 #include "apps/zelmorctl/zelmorctl.h"
 #include "testenv.h"
+#include "zelmor/driversettings.h"
 #include "zelmor/zelmor.h"
 
 #include <QtTest>
@@ -45,11 +46,32 @@ private Q_SLOTS:
                                            << "Summ1=12.5\nPointPosition=0\n";
         QTest::newRow("dialog without a display") << QStringList{"call", "ShowProperties"} << 1
                                                   << "ShowProperties: -7, Метод не поддерживается драйвером: нет графического интерфейса\n";
+        QTest::newRow("failed set stops the run") << QStringList{"set", "Password=abc", "call", "Beep"} << 2 << "";
+        QTest::newRow("failed set after a call") << QStringList{"call", "Beep", "set", "NoSuch=1", "call", "Beep"} << 2
+                                                 << "Beep: 0, Ошибок нет\n";
+        QTest::newRow("unknown connection type") << QStringList{"set", "ConnectionType=3", "call", "Beep"} << 2 << "";
+        QTest::newRow("known connection type") << QStringList{"set", "ConnectionType=6", "ConnectionType=0", "get", "ConnectionType"} << 0
+                                               << "ConnectionType=0\n";
+        QTest::newRow("property supported") << QStringList{"call", "PropertySupported", "Password", "PropertySupported", "NoSuch"} << 0
+                                            << "PropertySupported Password: 1\nPropertySupported NoSuch: 0\n";
+        QTest::newRow("method supported") << QStringList{"call", "methodsupported", "Beep", "Beep"} << 0
+                                          << "methodsupported Beep: 1\nBeep: 0, Ошибок нет\n";
+        QTest::newRow("supported without a name") << QStringList{"call", "MethodSupported"} << 2 << "";
         QTest::newRow("unknown property") << QStringList{"get", "NoSuch"} << 2 << "";
         QTest::newRow("bad value") << QStringList{"set", "ComNumber=abc"} << 2 << "";
         QTest::newRow("word before verb") << QStringList{"Beep"} << 2 << "";
         QTest::newRow("no words") << QStringList{} << 2 << "";
     }
+    // The ports the driver knows, the embedded register's among them.
+    void portNames()
+    {
+        const Run r = run({"call", "GetPortNames"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("GetPortNames: ")) && r.out.endsWith(u'\n'), qPrintable(r.out));
+        const QStringList ports = r.out.mid(14).trimmed().split(u',');
+        QVERIFY2(ports.contains(QStringLiteral("COM%1").arg(loadEmbeddedSettings().comNumber)), qPrintable(r.out));
+    }
+
     void cases()
     {
         QFETCH(QStringList, args);

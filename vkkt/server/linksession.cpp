@@ -8,18 +8,27 @@ using namespace zelmor;
 QByteArray LinkSession::feed(const QByteArray& bytes, qint64 nowMs)
 {
     QByteArray all;
-    feed(bytes, nowMs, [&all](const QByteArray& b) { all.append(b); });
+    feed(bytes, nowMs, [&all](const QByteArray& b) {
+        all.append(b);
+        return true;
+    });
     return all;
 }
 
-void LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send)
+bool LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send)
 {
     QByteArray reply;
-    auto flush = [&] {
-        if (!reply.isEmpty()) {
-            send(reply);
-            reply.clear();
+    // A repeat of the waiting answer, or false when it has been repeated enough: then the
+    // exchange is over, as if it had been acknowledged.
+    auto repeat = [this] {
+        if (m_pendingAnswer.isEmpty())
+            return false;
+        if (m_repeats >= MaxAnswerRepeats) {
+            m_pendingAnswer.clear();
+            return false;
         }
+        ++m_repeats;
+        return true;
     };
     for (char ch : bytes) {
         if (m_state != State::Idle && nowMs - m_lastByteMs > InterByteTimeoutMs) {
@@ -30,16 +39,17 @@ void LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send
         switch (m_state) {
         case State::Idle:
             if (ch == wire::ENQ) {
-                if (m_pendingAnswer.isEmpty())
-                    reply.append(wire::NAK);
-                else {
+                if (repeat()) {
                     reply.append(wire::ACK);
                     reply.append(m_pendingAnswer);
+                } else {
+                    reply.append(wire::NAK);
                 }
             } else if (ch == wire::ACK) {
                 m_pendingAnswer.clear();
             } else if (ch == wire::NAK) {
-                reply.append(m_pendingAnswer);
+                if (repeat())
+                    reply.append(m_pendingAnswer);
             } else if (ch == wire::STX) {
                 m_state = State::Length;
                 m_buf.clear();
@@ -49,6 +59,7 @@ void LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send
             m_buf.append(ch);
             if (m_buf.size() == 2) {
                 m_expected = quint8(m_buf[0]) | (quint8(m_buf[1]) << 8);
+                m_buf.reserve(2 + m_expected + 1);
                 m_state = State::Data;
             }
             break;
@@ -61,16 +72,22 @@ void LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send
                     reply.append(wire::NAK);
                     break;
                 }
+                // The acknowledgement and the answer leave together.
                 reply.append(wire::ACK);
-                flush(); // the host must not resend while the command runs
-                const QByteArray answer = m_process(body.mid(2));
-                m_pendingAnswer = wire::frame(answer);
+                m_pendingAnswer = wire::frame(m_process(body.mid(2)));
+                m_repeats = 0;
                 reply.append(m_pendingAnswer);
             }
             break;
         }
+        // A burst of requests must not pile up answers nobody reads.
+        if (reply.size() >= OutputChunk) {
+            if (!send(reply))
+                return false;
+            reply.clear();
+        }
     }
-    flush();
+    return reply.isEmpty() || send(reply);
 }
 
 } // namespace vkkt

@@ -2,17 +2,19 @@
 #include "vkkt/core/device.h"
 #include "vkkt/server/linksession.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSocketNotifier>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,7 +22,10 @@
 namespace vkkt {
 
 namespace {
-constexpr qint64 MaxUnreadAnswers = 1 << 20;
+// A client that does not read its answers is dropped before it eats the memory.
+constexpr qint64 MaxUnsentBytes = 1 << 20;
+// After a failed accept (out of descriptors) the listener rests instead of spinning.
+constexpr int AcceptPauseMs = 200;
 
 qint64 monotonicMs()
 {
@@ -29,55 +34,172 @@ qint64 monotonicMs()
 }
 } // namespace
 
+// One TCP connection and its line state. It is only ever deleted from the event loop
+// (deleteLater), so a session is never destroyed while it is feeding, whatever the socket
+// signals on the way.
+class TcpClient : public QObject {
+public:
+    TcpClient(Server* server, QTcpSocket* socket)
+        : QObject(server), m_server(server), m_socket(socket), m_lastActivityMs(monotonicMs()),
+          m_session([device = server->m_device](const QByteArray& cmd) { return device->process(cmd, 2); }) // interface 2: TCP
+    {
+        socket->setParent(this);
+        ++m_server->m_clientCount;
+        connect(socket, &QTcpSocket::readyRead, this, &TcpClient::onReadable);
+        connect(socket, &QTcpSocket::disconnected, this, &TcpClient::release);
+    }
+
+    qint64 lastActivityMs() const { return m_lastActivityMs; }
+    bool open() const { return !m_released; }
+
+    void drop()
+    {
+        if (m_released)
+            return;
+        m_socket->disconnect(this);
+        m_socket->abort();
+        release();
+    }
+
+private:
+    void onReadable()
+    {
+        if (m_released)
+            return;
+        m_lastActivityMs = monotonicMs();
+        const bool ok = m_session.feed(m_socket->readAll(), m_lastActivityMs, [this](const QByteArray& reply) {
+            if (m_released)
+                return false;
+            m_socket->write(reply);
+            m_socket->flush(); // may find the peer gone and release this client
+            return !m_released && m_socket->bytesToWrite() <= MaxUnsentBytes;
+        });
+        if (!ok)
+            drop();
+    }
+
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        --m_server->m_clientCount;
+        deleteLater();
+    }
+
+    Server* m_server;
+    QTcpSocket* m_socket;
+    qint64 m_lastActivityMs;
+    bool m_released = false;
+    LinkSession m_session;
+};
+
 Server::Server(std::shared_ptr<Device> device, QObject* parent) : QObject(parent), m_device(std::move(device)) {}
 
 Server::~Server()
 {
+    if (m_listenFd >= 0)
+        ::close(m_listenFd);
+    if (m_spareFd >= 0)
+        ::close(m_spareFd);
     if (m_ptyMaster >= 0)
         ::close(m_ptyMaster);
     if (m_ptySlave >= 0)
         ::close(m_ptySlave);
 }
 
+void Server::setClientLimits(int maxClients, int idleTimeoutMs)
+{
+    m_maxClients = qMax(1, maxClients);
+    m_idleTimeoutMs = qMax(0, idleTimeoutMs);
+    if (m_idleTimer)
+        m_idleTimer->setInterval(qBound(50, m_idleTimeoutMs / 4, 10000));
+}
+
 bool Server::listenTcp(quint16 port)
 {
-    m_tcp = new QTcpServer(this);
-    if (!m_tcp->listen(QHostAddress::LocalHost, port)) {
-        m_error = m_tcp->errorString();
+    // A listener of our own rather than QTcpServer: that one retries a failed accept at once,
+    // for ever, when the descriptors run out.
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    const int one = 1;
+    if (m_listenFd < 0 || ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
+        || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listenFd, 64) != 0
+        || ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        m_error = QString::fromLocal8Bit(strerror(errno));
+        if (m_listenFd >= 0)
+            ::close(m_listenFd);
+        m_listenFd = -1;
         return false;
     }
-    connect(m_tcp, &QTcpServer::newConnection, this, &Server::onNewConnection);
+    m_port = ntohs(a.sin_port);
+    m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_acceptNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &Server::onAcceptable);
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setInterval(qBound(50, m_idleTimeoutMs / 4, 10000));
+    connect(m_idleTimer, &QTimer::timeout, this, &Server::dropIdleClients);
+    m_idleTimer->start();
     return true;
 }
 
-quint16 Server::tcpPort() const { return m_tcp ? m_tcp->serverPort() : 0; }
+quint16 Server::tcpPort() const { return m_port; }
 
-void Server::onNewConnection()
+void Server::onAcceptable()
 {
-    while (QTcpSocket* s = m_tcp->nextPendingConnection()) {
-        // The acknowledgement and the answer go out as separate small writes: no waiting for the
-        // peer's delayed ACK between them.
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        auto device = m_device;
-        // The status reports interface 2 (TCP) for what comes this way.
-        m_clients[s] = std::make_unique<LinkSession>([device](const QByteArray& cmd) { return device->process(cmd, 2); });
-        connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            auto it = m_clients.find(s);
-            if (it == m_clients.end())
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
                 return;
-            it->second->feed(s->readAll(), monotonicMs(), [s](const QByteArray& reply) {
-                s->write(reply);
-                s->flush();
-            });
-            // A client that never reads its answers is dropped before it eats the memory.
-            if (s->bytesToWrite() > MaxUnreadAnswers)
-                s->abort();
-        });
-        connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            m_clients.erase(s);
-            s->deleteLater();
-        });
+            // Out of descriptors (or memory): refuse the one waiting with the spare descriptor,
+            // then rest a little instead of retrying at once.
+            if ((errno == EMFILE || errno == ENFILE) && m_spareFd >= 0) {
+                ::close(m_spareFd);
+                const int refused = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (refused >= 0)
+                    ::close(refused);
+                m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            }
+            pauseAccepting();
+            return;
+        }
+        if (m_clientCount >= m_maxClients) {
+            ::close(fd); // refused at once rather than left waiting in silence
+            continue;
+        }
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto* s = new QTcpSocket;
+        if (!s->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete s;
+            continue;
+        }
+        new TcpClient(this, s);
     }
+}
+
+void Server::pauseAccepting()
+{
+    m_acceptNotifier->setEnabled(false);
+    QTimer::singleShot(AcceptPauseMs, this, [this] { m_acceptNotifier->setEnabled(true); });
+}
+
+void Server::dropIdleClients()
+{
+    if (m_idleTimeoutMs <= 0)
+        return;
+    const qint64 now = monotonicMs();
+    for (TcpClient* c : findChildren<TcpClient*>(Qt::FindDirectChildrenOnly))
+        if (c->open() && now - c->lastActivityMs() > m_idleTimeoutMs)
+            c->drop();
 }
 
 bool Server::openPty()
@@ -124,11 +246,12 @@ void Server::onPtyReadable()
                 if (w < 0) {
                     if (errno == EINTR)
                         continue;
-                    break; // nobody reads the line: the rest is lost, as on a wire
+                    return true; // nobody reads the line: the rest is lost, as on a wire
                 }
                 p += w;
                 left -= w;
             }
+            return true;
         });
     }
 }
@@ -145,7 +268,7 @@ void Server::startAnnouncing(quint16 udpPort, int intervalMs)
 
 void Server::announce()
 {
-    if (!m_udp || !m_tcp)
+    if (!m_udp || m_listenFd < 0)
         return;
     QString serial = m_device->serialNumber();
     if (serial.isEmpty())

@@ -4,11 +4,8 @@
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <memory>
 
-class QTcpServer;
-class QTcpSocket;
 class QSocketNotifier;
 class QTimer;
 class QUdpSocket;
@@ -17,6 +14,7 @@ namespace vkkt {
 
 class Device;
 class LinkSession;
+class TcpClient;
 
 class Server : public QObject {
     Q_OBJECT
@@ -24,9 +22,16 @@ public:
     explicit Server(std::shared_ptr<Device> device, QObject* parent = nullptr);
     ~Server() override;
 
+    // Connections past maxClients are closed at once; a connection silent for idleTimeoutMs is
+    // closed (0: never).
+    void setClientLimits(int maxClients, int idleTimeoutMs);
+    static constexpr int DefaultMaxClients = 32;
+    static constexpr int DefaultIdleTimeoutMs = 5 * 60 * 1000;
+
     // false with errorString() when the port cannot be had.
     bool listenTcp(quint16 port);
     quint16 tcpPort() const;
+    int clientCount() const { return m_clientCount; }
     // Opens a pseudo-terminal; its slave path is what clients open as a serial port.
     bool openPty();
     QString ptyPath() const { return m_ptyPath; }
@@ -35,13 +40,22 @@ public:
     QString errorString() const { return m_error; }
 
 private:
-    void onNewConnection();
+    friend class TcpClient;
+    void onAcceptable();
+    void pauseAccepting();
+    void dropIdleClients();
     void onPtyReadable();
     void announce();
 
     std::shared_ptr<Device> m_device;
-    QTcpServer* m_tcp = nullptr;
-    std::map<QTcpSocket*, std::unique_ptr<LinkSession>> m_clients;
+    int m_listenFd = -1;
+    quint16 m_port = 0;
+    QSocketNotifier* m_acceptNotifier = nullptr;
+    int m_spareFd = -1; // given up to refuse a connection when descriptors run out
+    int m_maxClients = DefaultMaxClients;
+    int m_idleTimeoutMs = DefaultIdleTimeoutMs;
+    int m_clientCount = 0;
+    QTimer* m_idleTimer = nullptr;
     int m_ptyMaster = -1;
     int m_ptySlave = -1; // kept open so the master never sees a hang-up between clients
     QString m_ptyPath;
