@@ -124,12 +124,12 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
     cbReasonCode->setCurrentIndex(1);
     cbReasonCode->setToolTip(QStringLiteral("RegistrationReasonCode"));
     cbReasonCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbReasonCode->setMinimumContentsLength(12);
+    cbReasonCode->setMinimumContentsLength(8);
     edtReasonCodeEx = named(new QLineEdit(QStringLiteral("0"), this), "edtReasonCodeEx");
     edtReasonCodeEx->setToolTip(QStringLiteral("RegistrationReasonCodeEx"));
     auto* btnReasonCodes = named(new QPushButton(QStringLiteral("..."), this), "btnReasonCodes");
     btnReasonCodes->setToolTip(tr_("Коды причин изменения сведений о ККТ"));
-    btnReasonCodes->setMaximumWidth(btnReasonCodes->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    btnReasonCodes->setFixedWidth(btnReasonCodes->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     edtRegistrationNumber = named(new QLineEdit(QStringLiteral("1"), this), "edtRegistrationNumber");
     edtRegistrationNumber->setToolTip(QStringLiteral("RegistrationNumber"));
     edtTagNumber = named(new QLineEdit(QStringLiteral("0"), this), "edtTagNumber");
