@@ -344,9 +344,7 @@ QString Formatter::integer(const Conversion& s, const FormatArg& a)
         mismatch(a);
     }
     QString digits;
-    if (conv == 'x')
-        digits = QString::number(mag, 16);
-    else if (conv == 'X')
+    if (conv == 'x' || conv == 'X') // upper case either way, as the texts show them ("CAh")
         digits = QString::number(mag, 16).toUpper();
     else
         digits = QString::number(mag);

@@ -7,9 +7,10 @@
 // x/X are case-insensitive, as in the texts ("%S" is "%s").
 //
 // - %d: signed decimal; the precision is the minimum number of digits ("%.8d").
-// - %u, %x, %X: unsigned decimal, lower- and upper-case hex; a negative integer that fits in 32
-//   bits shows as its 32-bit two's complement (-1 -> 4294967295, ffffffff), a larger negative
-//   one as its 64-bit complement.
+// - %u, %x, %X: unsigned decimal and hex; hex digits are upper case for %x too ("%.2xh" of 202
+//   is "CAh"). A negative integer that fits in 32 bits shows as its 32-bit two's complement
+//   (-1 -> 4294967295, FFFFFFFF), a larger negative one as its 64-bit complement. A text that
+//   wants lower-case hex formats the number itself.
 // - %s: the text; the precision cuts it to that many characters.
 // - %f, %e, %g: as printf in the C locale (point as separator, default precision 6, %e with a
 //   lower-case 'e' and at least two exponent digits). A Currency is formatted from its exact

@@ -36,16 +36,21 @@ namespace {
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
 
 constexpr int ListMinWidth = 14;
+// Sizes as the window was laid out for 8-point MS Sans Serif; they grow with our font (Scaled).
+constexpr int ClientWidth = 745;
+constexpr int ClientHeight = 510;
 constexpr int ListWidth = 165;
 constexpr int ListSplitterLimit = 200;
+constexpr int TopBandHeight = 41;
+constexpr int InfoHeight = 86;
 
 // The band at the top of the window with the maker's mark at its right edge.
 class TopBand : public QWidget {
 public:
-    explicit TopBand(QWidget* parent) : QWidget(parent)
+    TopBand(QWidget* parent, int height) : QWidget(parent)
     {
         setObjectName(QStringLiteral("pnlTop"));
-        setFixedHeight(41);
+        setFixedHeight(height);
     }
 
 protected:
@@ -83,6 +88,20 @@ QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
 
 } // namespace
 
+double TfmMain::FontScale(const QFont& Font)
+{
+    // Dialog base units: the average width of the Latin letters (rounded up half a pixel) and the
+    // line height; 8-point MS Sans Serif at 96 dpi has 6 x 13. One factor for both directions,
+    // the larger, keeps the proportions and lets every text fit.
+    const QFontMetricsF fm(Font);
+    const double letters = fm.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    const double baseX = (letters / 26 + 1) / 2;
+    const double baseY = fm.height();
+    return qMax(1.0, qMax(baseX / 6, baseY / 13));
+}
+
+int TfmMain::Scaled(int Pixels) const { return qRound(Pixels * FScale); }
+
 TfmMain::TfmMain(const QList<TCatalogueGroup>& catalogue, QWidget* parent) : TBaseForm(parent), FPages(new TPages)
 {
     setObjectName(QStringLiteral("fmMain"));
@@ -102,7 +121,8 @@ TfmMain::TfmMain(const QList<TCatalogueGroup>& catalogue, QWidget* parent) : TBa
     QMenu* help = menuBar->addMenu(tr_("Справка"));
     help->addAction(tr_("О программе..."), this, &TfmMain::ShowAbout);
 
-    auto* top = new TopBand(this);
+    FScale = FontScale(font());
+    auto* top = new TopBand(this, Scaled(TopBandHeight));
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setObjectName(QStringLiteral("pnlMain"));
@@ -110,20 +130,20 @@ TfmMain::TfmMain(const QList<TCatalogueGroup>& catalogue, QWidget* parent) : TBa
     FListBox = new QListWidget(FSplitter);
     FListBox->setObjectName(QStringLiteral("ListBox"));
     FListBox->setMinimumWidth(ListMinWidth);
-    FListBox->setMaximumWidth(ListWidth);
+    FListBox->setMaximumWidth(Scaled(ListWidth));
     FListBox->setStyleSheet(QStringLiteral("QListWidget::item { height: 22px; }"));
     FListBox->setUniformItemSizes(true);
     FSite = new QWidget(FSplitter);
     FSite->setObjectName(QStringLiteral("pnlSite"));
-    new QStackedLayout(FSite);
+    (new QStackedLayout(FSite))->setContentsMargins(0, 0, 0, 0);
     FSplitter->addWidget(FListBox);
     FSplitter->addWidget(FSite);
     FSplitter->setStretchFactor(1, 1);
-    FSplitter->setSizes({ListWidth, 745 - ListWidth});
+    FSplitter->setSizes({Scaled(ListWidth), Scaled(ClientWidth - ListWidth)});
 
     auto* info = new QWidget(this);
     info->setObjectName(QStringLiteral("pnlInfo"));
-    info->setFixedHeight(86);
+    info->setFixedHeight(Scaled(InfoHeight));
     auto* grid = new QGridLayout(info);
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setVerticalSpacing(3);
@@ -166,7 +186,7 @@ TfmMain::TfmMain(const QList<TCatalogueGroup>& catalogue, QWidget* parent) : TBa
     layout->addWidget(FSplitter, 1);
     layout->addWidget(info);
 
-    resize(745, 510 + menuBar->sizeHint().height());
+    resize(Scaled(ClientWidth), Scaled(ClientHeight) + menuBar->sizeHint().height());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -326,10 +346,10 @@ void TfmMain::ShowPage(TPage* Page)
 
 void TfmMain::AdjustListWidth()
 {
-    int limit = ListWidth;
+    int limit = Scaled(ListWidth);
     if (FPage)
         limit = qMax(FListBox->minimumWidth(), width() - FPage->minimumSizeHint().width() - 20);
-    FListBox->setMaximumWidth(qMin(limit, ListSplitterLimit));
+    FListBox->setMaximumWidth(qMin(limit, Scaled(ListSplitterLimit)));
 }
 
 void TfmMain::resizeEvent(QResizeEvent* e)

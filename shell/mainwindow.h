@@ -7,6 +7,7 @@
 #include <QList>
 
 class QAction;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -36,6 +37,9 @@ public:
     static QString CaptionFor(int connectionType, int comNumber, int baudRate, const QString& computerName,
                               const QString& ipAddress, int tcpPort);
     static int BaudRateOfIndex(int index);
+    // How much larger than the original sizes the window is laid out for a font.
+    static double FontScale(const QFont& Font);
+    int Scaled(int Pixels) const;
 
     void ShowPage(TPage* Page);
     int GetTabIndex() const;
@@ -65,6 +69,7 @@ private:
 
     TPages* FPages;
     TPage* FPage = nullptr;
+    double FScale = 1;
     QElapsedTimer FTickCount;
     int FTabbedCount = 0;
     bool FClosePending = false;

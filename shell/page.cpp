@@ -1,6 +1,8 @@
 #include "shell/page.h"
 #include "driver/abort.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -97,9 +99,15 @@ TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent)
     FPageControl->setObjectName(QStringLiteral("PageControl"));
     FPageControl->setUsesScrollButtons(false);
     FPageControl->tabBar()->setExpanding(false);
+    FPageControl->hide();
+    FNotBuilt = new QLabel(QCoreApplication::translate("brentatest", "Страницы этой группы еще не реализованы"), this);
+    FNotBuilt->setObjectName(QStringLiteral("lblNotBuilt"));
+    FNotBuilt->setAlignment(Qt::AlignCenter);
+    FNotBuilt->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FPageControl);
+    layout->addWidget(FNotBuilt);
     connect(FPageControl, &QTabWidget::currentChanged, this, &TfmTabbedPage::TabChanged);
 }
 
@@ -125,6 +133,8 @@ void TfmTabbedPage::AddPage(TPage* Page)
     const QSignalBlocker block(FPageControl);
     FPageControl->addTab(sheet, Page->windowTitle());
     FLastIndex = FPageControl->currentIndex();
+    FNotBuilt->hide();
+    FPageControl->show();
 }
 
 void TfmTabbedPage::UpdatePage()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QTabWidget;
 class TPages;
 
@@ -99,5 +100,7 @@ public:
 private:
     void TabChanged(int Index);
     QTabWidget* FPageControl;
+    // Stands in the site while the group has no pages.
+    QLabel* FNotBuilt;
     int FLastIndex = -1;
 };

@@ -397,4 +397,10 @@ int EmbeddedLink::exchange(const QByteArray& command, QByteArray& answer, int ti
     return 0;
 }
 
+QString EmbeddedLink::modelStamp() const
+{
+    // Tests and the console switch the register's profile under an open link.
+    return m_lease ? m_lease->device().profile().name : QString();
+}
+
 } // namespace zelmor

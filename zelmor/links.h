@@ -23,6 +23,9 @@ public:
     virtual int open(QString& error) = 0;
     // One command, one answer (the answer's first byte is the device's error code).
     virtual int exchange(const QByteArray& command, QByteArray& answer, int timeoutMs, QString& error) = 0;
+    // The model of the register at the other end, when the link knows it without asking (the
+    // embedded register); empty when it cannot tell.
+    virtual QString modelStamp() const { return {}; }
 };
 
 // Picks the link the settings describe: TCP for type 6, the embedded register for its virtual
@@ -95,6 +98,7 @@ public:
     ~EmbeddedLink() override;
     int open(QString& error) override;
     int exchange(const QByteArray& command, QByteArray& answer, int timeoutMs, QString& error) override;
+    QString modelStamp() const override;
 
 private:
     QString m_dataDir;

@@ -94,7 +94,7 @@ PropertiesDialog::PropertiesDialog(Zelmor& driver, QWidget* parent) : QDialog(pa
 
     connect(cbConnectionType, &QComboBox::currentIndexChanged, this, &PropertiesDialog::updateEnabled);
     connect(btnCheck, &QPushButton::clicked, this, &PropertiesDialog::checkConnection);
-    connect(btnTape, &QPushButton::clicked, this, [this] { m_driver.showTapeWindow(); });
+    connect(btnTape, &QPushButton::clicked, this, [this] { m_driver.showTapeWindow(this); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

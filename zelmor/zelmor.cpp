@@ -263,6 +263,8 @@ int Zelmor::call(MethodId id)
     const MethodInfo& m = methodInfo(id);
     if (!m.isDevice())
         return callLocal(id);
+    if (id == MethodId::ReadModelParamValue)
+        return readModelParamValue();
     return deviceCall(m);
 }
 
@@ -281,12 +283,13 @@ int Zelmor::connectLink()
     m_linkSettings = s;
     m_linkSettingsTouched = false;
     store(P::Connected, true);
-    return 0;
+    return learnModel();
 }
 
 void Zelmor::disconnectLink()
 {
     m_link.reset();
+    m_model.clear();
     store(P::Connected, false);
 }
 
@@ -578,6 +581,7 @@ int Zelmor::showTablesDlg()
 
 #include "vkkt/print/tape.h"
 #include "zelmor/tapewindow.h"
+#include <QDialog>
 
 namespace zelmor {
 
@@ -597,10 +601,11 @@ int Zelmor::quietExchange(const QByteArray& command, QByteArray& answer)
     return rc == 0 ? quint8(answer[0]) : rc;
 }
 
-void Zelmor::showTapeWindow()
+void Zelmor::showTapeWindow(QDialog* over)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    QWidget* home = m_dialogParent ? m_dialogParent->window() : nullptr;
     if (!m_tapeWindow) {
         auto source = [this](qint64 from, vkkt::TapeChunk& chunk, QString& error) {
             QByteArray cmd;
@@ -619,13 +624,66 @@ void Zelmor::showTapeWindow()
             }
             return true;
         };
-        m_tapeWindow = new TapeWindow(source, m_dialogParent ? m_dialogParent->window() : nullptr);
+        m_tapeWindow = new TapeWindow(source, home);
         m_tapeWindow->setWindowFlag(Qt::Window);
+    }
+    // A modal dialog blocks every window but its own; the tape goes home when the dialog ends.
+    QWidget* owner = over ? over : home;
+    if (m_tapeWindow->parentWidget() != owner) {
+        m_tapeWindow->setParent(owner, Qt::Window);
+        if (over) {
+            QPointer<QWidget> tape = m_tapeWindow;
+            QObject::connect(
+                over, &QDialog::finished, tape,
+                [tape, home = QPointer<QWidget>(home)] {
+                    const bool shown = tape->isVisible();
+                    tape->setParent(home, Qt::Window);
+                    if (shown)
+                        tape->show();
+                },
+                Qt::SingleShotConnection);
+        }
     }
     static_cast<TapeWindow*>(m_tapeWindow.data())->refresh();
     m_tapeWindow->show();
     m_tapeWindow->raise();
     m_tapeWindow->activateWindow();
+}
+
+} // namespace zelmor
+
+// ---- model parameters ----
+
+namespace zelmor {
+
+int Zelmor::learnModel()
+{
+    // Quietly: ECRInput/ECROutput stay those of the call being made. Only a link failure, which
+    // ends the connection, sets the result.
+    const int rc = m_model.learn(quint32(Password()), m_link->modelStamp(), [this](const QByteArray& command, QByteArray& answer) {
+        QString error;
+        const int code = m_link->exchange(command, answer, Timeout(), error);
+        if (code != 0)
+            setResult(code, error.isEmpty() ? resultCodeDescription(code) : error);
+        return code;
+    });
+    if (rc != 0)
+        disconnectLink(); // the register does not answer: no connection
+    return rc;
+}
+
+int Zelmor::readModelParamValue()
+{
+    int rc = ensureConnected();
+    if (rc == 0 && m_link->modelStamp() != m_model.stamp())
+        rc = learnModel();
+    if (rc != 0)
+        return rc; // the link's failure, as the connection left it
+    const QVariant v = m_model.known() ? m_model.value(ModelParamNumber()) : QVariant();
+    if (!v.isValid()) // a parameter the model did not list, or a model that lists none: the register answers
+        return deviceCall(methodInfo(MethodId::ReadModelParamValue));
+    store(P::ModelParamValue, v);
+    return setResult(0);
 }
 
 } // namespace zelmor

@@ -3,6 +3,7 @@
 #include "protocol/currency.h"
 #include "protocol/drivertable.h"
 #include "zelmor/driversettings.h"
+#include "zelmor/modelparams.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace zelmor {
@@ -94,7 +96,9 @@ public:
     // (the tape window's reads); the answer's first byte is the device's code.
     int quietExchange(const QByteArray& command, QByteArray& answer);
     // The paper tape of the connected register, in a window of its own (the driver keeps it).
-    void showTapeWindow();
+    // Opened from a modal dialog, the window belongs to the dialog while it is open, so that
+    // the dialog does not block it, and stays open after it.
+    void showTapeWindow(QDialog* over = nullptr);
 
     // The connection settings as the properties hold them now.
     ConnectionSettings connectionSettings() const;
@@ -157,6 +161,9 @@ private:
     int showTablesDlg();
     int saveParams();
     int showProperties();
+    // The model is learned when the link opens; its parameters are answered from it.
+    int learnModel();
+    int readModelParamValue();
 
     mutable QRecursiveMutex m_mutex;
     mutable std::vector<QVariant> m_values;
@@ -176,6 +183,7 @@ private:
     bool m_linkSettingsTouched = false; // a property of the link was written since it was opened
     QWidget* m_dialogParent = nullptr;
     QPointer<QWidget> m_tapeWindow;
+    ModelParams m_model;
 };
 
 } // namespace zelmor

@@ -184,12 +184,22 @@ void TfmFullStatus::ListOperationRegisters(const std::function<void(int)>& Check
     MemoWriter w(FMemo);
     TStatusWriter::SetupWriter(w, TStatusWriter::TKind::FullStatus);
     AddTitleBlock(w, tr_(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:"));
+    // The listing ends normally past the register's last operation register (51). The result
+    // line then shows success and the last exchange that answered, not the refusal.
+    QString lastInput = d.ECRInput();
+    QString lastOutput = d.ECROutput();
     for (int i = 0; i < RegisterCount; ++i) {
         d.setRegisterNumber(i);
         const int rc = d.GetOperationReg();
-        if (rc == zelmor::D_BADPARAM)
-            break; // past the register's last operation register
+        if (rc == zelmor::D_BADPARAM) {
+            d.setECRInput(lastInput);
+            d.setECROutput(lastOutput);
+            d.ClearResult();
+            break;
+        }
         Check(rc);
+        lastInput = d.ECRInput();
+        lastOutput = d.ECROutput();
         const auto amount = zelmor::Currency::fromUnits(d.ContentsOfOperationRegister());
         w.AddDirect(Format(QStringLiteral(" %3d.%-44s : %s"), {i, d.NameOperationReg(), d.AmountToStr(amount)}));
     }

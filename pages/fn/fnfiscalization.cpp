@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,8 +117,6 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
         cbTimeZone->addItem(TimeZoneCaption(i));
     cbTimeZone->setCurrentIndex(-1);
     cbTimeZone->setToolTip(tr_("Часовая зона места (адреса) расчетов"));
-    // The chosen zone is read in full.
-    cbTimeZone->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(cbTimeZone, &QComboBox::currentIndexChanged, this, [this](int index) { cbTimeZone->setToolTip(TimeZoneHint(index)); });
     edtAutomatNumber = named(new QLineEdit(this), "edtAutomatNumber");
     cbReasonCode = named(new TWideDropDownComboBox(this), "cbReasonCode");
@@ -127,42 +124,51 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
     cbReasonCode->setCurrentIndex(1);
     cbReasonCode->setToolTip(QStringLiteral("RegistrationReasonCode"));
     cbReasonCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbReasonCode->setMinimumContentsLength(16);
+    cbReasonCode->setMinimumContentsLength(8);
     edtReasonCodeEx = named(new QLineEdit(QStringLiteral("0"), this), "edtReasonCodeEx");
     edtReasonCodeEx->setToolTip(QStringLiteral("RegistrationReasonCodeEx"));
     auto* btnReasonCodes = named(new QPushButton(QStringLiteral("..."), this), "btnReasonCodes");
     btnReasonCodes->setToolTip(tr_("Коды причин изменения сведений о ККТ"));
-    btnReasonCodes->setMaximumWidth(btnReasonCodes->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    btnReasonCodes->setFixedWidth(btnReasonCodes->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     edtRegistrationNumber = named(new QLineEdit(QStringLiteral("1"), this), "edtRegistrationNumber");
     edtRegistrationNumber->setToolTip(QStringLiteral("RegistrationNumber"));
     edtTagNumber = named(new QLineEdit(QStringLiteral("0"), this), "edtTagNumber");
     edtTagNumber->setToolTip(QStringLiteral("TagNumber"));
 
-    // The fields on the left.
+    // The page fits the window as it first opens: the fields beside the buttons, the three
+    // masks side by side under them, and the memo below takes what is left.
+    // Fields: label, field, label, field; the long labels span the first three columns.
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
-    fields->setVerticalSpacing(4);
-    int row = 0;
-    auto addField = [&](const QString& text, QWidget* field) {
-        fields->addWidget(label(text, field, this), row, 0);
-        fields->addWidget(field, row++, 1);
+    fields->setVerticalSpacing(2);
+    auto pair = [&](int row, int column, const QString& text, QWidget* field, int span = 1) {
+        fields->addWidget(label(text, field, this), row, column);
+        fields->addWidget(field, row, column + 1, 1, span);
     };
-    addField(tr_("ИНН:"), edtINN);
-    addField(tr_("Тип ИНН:"), cbINNType);
-    addField(tr_("РНМ ККТ:"), edtKKTRegistrationNumber);
-    addField(tr_("Час. зона расчета:"), cbTimeZone);
-    addField(tr_("Номер автомата:"), edtAutomatNumber);
-    // The long labels have rows of their own above their fields.
-    fields->addWidget(label(tr_("Код причины перерегистрации:"), cbReasonCode, this), row++, 0, 1, 2);
-    fields->addWidget(cbReasonCode, row++, 0, 1, 2);
-    fields->addWidget(label(tr_("Коды причин изм. сведений о ККТ (ФФД 1.2):"), edtReasonCodeEx, this), row++, 0, 1, 2);
+    pair(0, 0, tr_("Тип отчета:"), cbReportTypeInt, 3);
+    pair(1, 0, tr_("ИНН:"), edtINN);
+    pair(1, 2, tr_("Тип ИНН:"), cbINNType);
+    pair(2, 0, tr_("РНМ ККТ:"), edtKKTRegistrationNumber);
+    pair(2, 2, tr_("Номер автомата:"), edtAutomatNumber);
+    pair(3, 0, tr_("Час. зона расчета:"), cbTimeZone, 3);
+    fields->addWidget(label(tr_("Код причины перерегистрации:"), cbReasonCode, this), 4, 0, 1, 3);
+    fields->addWidget(cbReasonCode, 4, 3);
+    fields->addWidget(label(tr_("Коды причин изм. сведений о ККТ (ФФД 1.2):"), edtReasonCodeEx, this), 5, 0, 1, 3);
     auto* reasonCodes = new QHBoxLayout;
     reasonCodes->addWidget(edtReasonCodeEx, 1);
     reasonCodes->addWidget(btnReasonCodes);
-    fields->addLayout(reasonCodes, row++, 0, 1, 2);
-    addField(tr_("Номер фискализации:"), edtRegistrationNumber);
-    addField(tr_("Номер тега:"), edtTagNumber);
-    fields->setColumnStretch(1, 1);
+    fields->addLayout(reasonCodes, 5, 3);
+    pair(6, 0, tr_("Номер фискализации:"), edtRegistrationNumber);
+    pair(6, 2, tr_("Номер тега:"), edtTagNumber);
+    fields->setColumnStretch(1, 2);
+    fields->setColumnStretch(3, 1);
+    // The lists show their whole texts when they drop down.
+    cbINNType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbINNType->setMinimumContentsLength(8);
+    cbTimeZone->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbTimeZone->setMinimumContentsLength(20);
+    // Room for a whole INN.
+    edtINN->setMinimumWidth(13 * fontMetrics().horizontalAdvance(u'0') + 8);
 
     // The three masks: the number, computed from the boxes below it.
     const QString osuHint = tr_("* Требуется ФФД 1.2 и ФН с поддержкой ОСУ");
@@ -171,11 +177,13 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
         edit = named(new TDigitEdit(QStringLiteral("0"), box), editName);
         edit->setReadOnly(true);
         auto* grid = new QGridLayout(box);
-        grid->setVerticalSpacing(2);
+        grid->setContentsMargins(4, 2, 4, 2);
+        grid->setVerticalSpacing(0);
         auto* head = new QHBoxLayout;
         head->addWidget(label(text, edit, box));
         head->addWidget(edit, 1);
-        grid->addLayout(head, 0, 0, 1, 2);
+        grid->addLayout(head, 0, 0);
+        grid->setRowMinimumHeight(0, edit->sizeHint().height() + 4);
         return std::pair{box, grid};
     };
 
@@ -190,7 +198,7 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
             auto* c = new QCheckBox(b.CheckBox, gbTaxType);
             c->setObjectName(QStringLiteral("chbTax%1").arg(b.Bit));
             chbTax[b.Bit] = c;
-            taxGrid->addWidget(c, 1 + n / 2, n % 2);
+            taxGrid->addWidget(c, 1 + n, 0);
             ++n;
             connect(c, &QCheckBox::toggled, this, [this] { TaxClick(); });
         }
@@ -204,7 +212,7 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
         if (b.Bit >= 6)
             c->setToolTip(osuHint);
         chbWorkMode.append(c);
-        workGrid->addWidget(c, 1 + b.Bit, 0, 1, 2);
+        workGrid->addWidget(c, 1 + b.Bit, 0);
         connect(c, &QCheckBox::toggled, this, [this] { WorkModeClick(); });
     }
 
@@ -215,15 +223,15 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
         if (b.Bit == 7)
             c->setToolTip(osuHint);
         chkWorkModeEx.append(c);
-        exGrid->addWidget(c, 1 + b.Bit, 0, 1, 2);
+        exGrid->addWidget(c, 1 + b.Bit, 0);
         connect(c, &QCheckBox::toggled, this, [this] { WorkModeClick(); });
     }
     auto* lblOSU = named(new QLabel(osuHint, this), "lblOSU");
+    lblOSU->setWordWrap(true);
 
-    // The buttons, two columns under the masks.
-    auto* buttons = new QGridLayout;
-    buttons->setHorizontalSpacing(8);
-    buttons->setVerticalSpacing(4);
+    // The buttons, one column beside the fields.
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(2);
     struct Button {
         const char* name;
         const char* caption;
@@ -246,62 +254,41 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
         {"btnFNRequestRegistrationTLV", QT_TRANSLATE_NOOP("brentatest", "Запрос тега документа о регистрации"),
          "FNRequestRegistrationTLV", &TfmFNFiscalization::GetRegistrationTag},
     };
-    int n = 0;
     for (const Button& b : list) {
         auto* button = named(new QPushButton(tr_(b.caption), this), b.name);
         button->setToolTip(QString::fromLatin1(b.hint));
-        // Column by column, so the registration buttons stand one under the other.
-        buttons->addWidget(button, n % 4, n / 4);
-        ++n;
+        buttons->addWidget(button);
         if (b.handler)
             connect(button, &QPushButton::clicked, this, [this, handler = b.handler] { (this->*handler)(); });
     }
+    buttons->addStretch(1);
     connect(findChild<QPushButton*>(QStringLiteral("btnFNBuildRegistrationReport")), &QPushButton::clicked, this,
             [this] { BuildReport(false); });
     connect(findChild<QPushButton*>(QStringLiteral("btnFNBuildReregistrationReport")), &QPushButton::clicked, this,
             [this] { BuildReport(true); });
     connect(btnReasonCodes, &QPushButton::clicked, this, [this] { EditReasonCodes(); });
 
-    auto* reportType = new QHBoxLayout;
-    reportType->addWidget(label(tr_("Тип отчета:"), cbReportTypeInt, this));
-    reportType->addWidget(cbReportTypeInt, 1);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addLayout(fields, 1);
+    top->addLayout(buttons);
 
-    auto* left = new QVBoxLayout;
-    left->addLayout(fields);
-    left->addWidget(gbTaxType);
-    left->addStretch(1);
+    auto* taxColumn = new QVBoxLayout;
+    taxColumn->addWidget(gbTaxType);
+    taxColumn->addWidget(lblOSU);
+    taxColumn->addStretch(1);
+    auto* masks = new QHBoxLayout;
+    masks->setSpacing(6);
+    masks->addLayout(taxColumn, 1);
+    masks->addWidget(gbWorkMode, 1, Qt::AlignTop);
+    masks->addWidget(gbWorkModeEx, 1, Qt::AlignTop);
 
-    auto* top = new QGridLayout;
-    top->setHorizontalSpacing(8);
-    top->setVerticalSpacing(6);
-    top->addLayout(reportType, 0, 0, 1, 3);
-    top->addLayout(left, 1, 0, 3, 1);
-    top->addWidget(gbWorkMode, 1, 1);
-    top->addWidget(gbWorkModeEx, 1, 2);
-    top->addWidget(lblOSU, 2, 1, 1, 2);
-    top->addLayout(buttons, 3, 1, 1, 2);
-    top->setColumnStretch(0, 3);
-    top->setColumnStretch(1, 2);
-    top->setColumnStretch(2, 2);
-
-    // The page is wider than the window's default site: it scrolls rather than squeezing the
-    // group list. The scroll parts are named as Qt's own, so settings paths stay the same.
-    auto* area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("qt_pagescroll"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto* contents = new QWidget;
-    contents->setObjectName(QStringLiteral("qt_pagecontents"));
-    contents->setMinimumSize(top->sizeHint().width() + 16, top->sizeHint().height() + 160);
-    auto* layout = new QVBoxLayout(contents);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
     layout->addLayout(top);
+    layout->addLayout(masks);
     layout->addWidget(FMemo, 1);
-    area->setWidget(contents);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(area);
 
     connect(cbINNType, &QComboBox::currentIndexChanged, this, [this] { UpdateForm(); });
     UpdateForm();
@@ -476,14 +463,22 @@ void TfmFNFiscalization::GetFiscalizationResult()
     Run([this] {
         Memo.Clear();
         TDriver& D = Driver();
+        // What the answer may lack, the FN's table holds. It is read before the request, so that
+        // the result line shows the request's own exchange; a value that cannot be read is none.
         const int table = D.FSTableNumber();
+        QString tableINNOFD;
+        int tableWorkModeEx = 0;
+        if (table != 0 && !D.IsModelType2()) {
+            D.setRowNumber(1);
+            D.setTableNumber(table);
+            D.setFieldNumber(OFDINNField);
+            if (D.ReadTable() == 0)
+                tableINNOFD = D.ValueOfFieldString();
+            tableWorkModeEx = int(D.ReadTableDef(table, 1, WorkModeExField, 0));
+        }
         Check(D.FNGetFiscalizationResult());
-        QString innOFD = D.INNOFD();
-        if (innOFD.isEmpty() && !D.IsModelType2())
-            innOFD = QString::fromLocal8Bit(D.ReadTableStr(table, 1, OFDINNField));
-        int workModeEx = D.WorkModeEx();
-        if (workModeEx == 0 && !D.IsModelType2())
-            workModeEx = int(D.ReadTableDef(table, 1, WorkModeExField, 0));
+        const QString innOFD = D.INNOFD().isEmpty() ? tableINNOFD : D.INNOFD();
+        const int workModeEx = D.WorkModeEx() == 0 ? tableWorkModeEx : D.WorkModeEx();
         ShowFiscalizationResult(tr_("Запрос итогов фискализации ФН"), innOFD, workModeEx);
     });
 }

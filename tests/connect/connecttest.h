@@ -36,6 +36,8 @@ inline void freshState(QStringList& errors)
         d->setProfile(QStringLiteral("fn"));
     d->setMode(4);
     vkkt::setReceiptPaper(*d, true);
+    // Connected, so the driver has learned the model before a test injects or counts commands.
+    Driver().Connect();
 }
 
 inline QStringList lines(const QPlainTextEdit* memo)

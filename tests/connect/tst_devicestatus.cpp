@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -190,10 +191,14 @@ private Q_SLOTS:
             QVERIFY(b->isEnabled());
     }
 
-    // A capability query that fails ends the request with what it had written.
+    // A capability query that fails ends the request with what it had written. The driver asks
+    // the register only when the register would not list its model at connection.
     void failedCapabilityQueryEndsTheRequest()
     {
         TfmDeviceStatus page;
+        Driver().Disconnect();
+        device()->injectResult(codeOf(zelmor::MethodId::ReadModelParam), 0x37, 1);
+        QCOMPARE(Driver().Connect(), 0);
         device()->injectResult(codeOf(zelmor::MethodId::ReadModelParamValue), 0x37, 1);
         click(&page, "btnLongRequest");
         const QStringList l = lines(page.Memo());
@@ -262,8 +267,53 @@ private Q_SLOTS:
         QCOMPARE(l.mid(0, 4), (QStringList{"", Sep, " Описания ошибок", Sep}));
         QCOMPARE(l.size(), 4 + 256);
         QCOMPARE(l[4], " 00: " + zelmor::deviceErrorDescription(0));
-        QCOMPARE(l[4 + 0x5d], " 5d: " + zelmor::deviceErrorDescription(0x5d));
-        QCOMPARE(l.last(), " ff: " + zelmor::deviceErrorDescription(0xff));
+        // Hex upper case, as on every page.
+        QCOMPARE(l[4 + 0x5d], " 5D: " + zelmor::deviceErrorDescription(0x5d));
+        QCOMPARE(l.last(), " FF: " + zelmor::deviceErrorDescription(0xff));
+    }
+
+    // "Передано"/"Принято" show the request the button made, not the capability questions
+    // asked after it (the driver answers those from the model it learned).
+    void resultLineShowsTheRequest_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<int>("method");
+        QTest::newRow("long") << QByteArray("btnLongRequest") << int(zelmor::MethodId::GetECRStatus);
+        QTest::newRow("short") << QByteArray("btnShortRequest") << int(zelmor::MethodId::GetShortECRStatus);
+        QTest::newRow("short, model with keys") << QByteArray("btnShortRequest") << int(zelmor::MethodId::GetShortECRStatus);
+    }
+    void resultLineShowsTheRequest()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(int, method);
+        if (QByteArray(QTest::currentDataTag()).contains("keys")) {
+            device()->setProfile(QStringLiteral("fn254"));
+            QCOMPARE(Driver().GetModelID(), 254); // the driver learns the new model here
+        }
+        TfmDeviceStatus page;
+        device()->clearCommandLog();
+        click(&page, button.constData());
+        TDriver& d = Driver();
+        QCOMPARE(d.ResultCode(), 0);
+        QByteArray code;
+        zelmor::wire::putCode(code, codeOf(zelmor::MethodId(method)));
+        const QString sent = zelmor::wire::toHex(code);
+        QVERIFY2(d.ECRInput().startsWith(sent + u' '), qPrintable(d.ECRInput()));
+        QVERIFY2(d.ECROutput().startsWith(QStringLiteral("00 ")), qPrintable(d.ECROutput()));
+        // The request was the only command.
+        QCOMPARE(device()->commandLog().size(), 1);
+    }
+
+    // The flags in hex are upper case too: an open drawer sets a bit that shows as a letter.
+    void flagsInUpperCaseHex()
+    {
+        device()->control([](vkkt::Device& d) { d.module<vkkt::Peripherals>()->drawerOpened = d.now(); });
+        TfmDeviceStatus page;
+        click(&page, "btnLongRequest");
+        const int flags = Driver().ECRFlags();
+        const QString hex = QStringLiteral("%1").arg(flags, 4, 16, QLatin1Char('0')).toUpper();
+        QVERIFY2(hex.contains(QRegularExpression(QStringLiteral("[A-F]"))), qPrintable(hex));
+        QVERIFY(lines(page.Memo()).contains(nameValue("Флаги кассовой техники", hex + QStringLiteral("h, ") + QString::number(flags), Width)));
     }
 
     void serialNumber()

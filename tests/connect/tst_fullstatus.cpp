@@ -6,6 +6,7 @@
 #include "pages/connect/fullstatus.h"
 #include "shell/format.h"
 #include "protocol/resultcodes.h"
+#include "protocol/wire.h"
 #include "zelmor/zelmor.h"
 
 #include <QApplication>
@@ -105,6 +106,14 @@ private Q_SLOTS:
         QVERIFY(e.operationRegisters > 0);
         QCOMPARE(l.size(), ops + 2 + e.operationRegisters + 1);
         QCOMPARE(l.last(), Sep);
+        // A normal end: success in the result line, and the bytes of the last register read.
+        TDriver& d = Driver();
+        QCOMPARE(d.ResultCode(), 0);
+        zelmor::FieldValues in;
+        in.set(zelmor::PropId::RegisterNumber, e.operationRegisters - 1);
+        const QByteArray last = zelmor::wire::encodeCommand(zelmor::methodInfo(MethodId::GetOperationReg), quint32(d.Password()), in);
+        QCOMPARE(d.ECRInput(), zelmor::wire::toHex(last));
+        QVERIFY2(d.ECROutput().startsWith(QStringLiteral("00 ")), qPrintable(d.ECROutput()));
         checkButtonsAtRest(page);
         QVERIFY(errors.isEmpty());
     }
@@ -144,6 +153,8 @@ private Q_SLOTS:
             QCOMPARE(countStarting(l, " ТАБЛИЦА "), 0);
         if (method == int(MethodId::GetOperationReg) && code == 51)
             QCOMPARE(l[l.indexOf(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:") + 2], Sep);
+        // Only a listing that ended normally leaves success in the result line.
+        QCOMPARE(Driver().ResultCode() == 0, last == Sep);
         checkButtonsAtRest(page);
         QVERIFY(errors.isEmpty());
     }

@@ -38,6 +38,15 @@ QStringList receivedCodes()
     return codes;
 }
 
+// Connects the driver, which learns the model then; the log starts after that.
+TDriver& connectedDriver()
+{
+    TDriver& d = Driver();
+    d.Connect();
+    device()->clearCommandLog();
+    return d;
+}
+
 // Runs an operation; true when it ended with the silent abort.
 bool aborted(const std::function<void()>& op)
 {
@@ -100,6 +109,7 @@ private Q_SLOTS:
 
     void modelParams_data();
     void modelParams();
+    void modelFollowsTheRegister();
     void modelParamErrors_data();
     void modelParamErrors();
     void capabilityQueries_data();
@@ -221,33 +231,69 @@ void TestUntDriver::modelParams_data()
 
 void TestUntDriver::modelParams()
 {
+    // The driver answers from the model it learned at connection: no exchange, and the result
+    // line keeps the bytes of the command before.
+    TDriver& d = connectedDriver();
+    QCOMPARE(d.GetShortECRStatus(), 0);
+    const QString input = d.ECRInput();
+    const QString output = d.ECROutput();
+    device()->clearCommandLog();
     QFETCH(int, param);
     QFETCH(bool, isBool);
     QFETCH(QVariant, expected);
     if (isBool)
-        QCOMPARE(Driver().ReadBoolParam(param), expected.toBool());
+        QCOMPARE(d.ReadBoolParam(param), expected.toBool());
     else
-        QCOMPARE(Driver().ReadIntParam(param), expected.toInt());
-    QCOMPARE(receivedCodes(), QStringList({"F6"}));
+        QCOMPARE(d.ReadIntParam(param), expected.toInt());
+    QCOMPARE(receivedCodes(), QStringList());
+    QCOMPARE(d.ResultCode(), 0);
+    QCOMPARE(d.ECRInput(), input);
+    QCOMPARE(d.ECROutput(), output);
+}
+
+void TestUntDriver::modelFollowsTheRegister()
+{
+    // A register switched to another model under the open link answers as the new model.
+    TDriver& d = connectedDriver();
+    QCOMPARE(d.ReadIntParam(72), 18);
+    device()->setProfile(QStringLiteral("fm"));
+    QCOMPARE(d.ReadIntParam(72), 0);
+    QVERIFY(!d.CapFN());
+    device()->setProfile(QStringLiteral("fn"));
+    QVERIFY(d.CapFN());
+    // A new connection learns again.
+    QCOMPARE(d.Disconnect(), 0);
+    device()->clearCommandLog();
+    QCOMPARE(d.ReadIntParam(73), 19);
+    QCOMPARE(receivedCodes().first(), QStringLiteral("FC"));
+    QVERIFY(!receivedCodes().contains(QStringLiteral("F6")));
 }
 
 void TestUntDriver::modelParamErrors_data()
 {
     QTest::addColumn<int>("param");
     QTest::addColumn<bool>("asBool");
-    QTest::addColumn<int>("injected");
+    QTest::addColumn<bool>("listingRefused"); // the register does not list its parameters
+    QTest::addColumn<int>("injected");        // the register's answer to the parameter question
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("integer read of a Boolean: conversion error") << 71 << false << 0 << "convert";
-    QTest::newRow("failing integer read aborts") << 72 << false << 0x33 << "abort";
-    QTest::newRow("failing Boolean read aborts") << 71 << true << 0x33 << "abort";
+    QTest::addColumn<int>("code");
+    QTest::newRow("integer read of a Boolean: conversion error") << 71 << false << false << 0 << "convert" << 0;
+    QTest::newRow("a parameter the model has not: the register refuses") << 250 << false << false << 0 << "abort" << 0x33;
+    QTest::newRow("no listing: the register answers") << 72 << false << true << 0 << "none" << 0;
+    QTest::newRow("no listing: its refusal aborts") << 71 << true << true << 0x37 << "abort" << 0x37;
 }
 
 void TestUntDriver::modelParamErrors()
 {
     QFETCH(int, param);
     QFETCH(bool, asBool);
+    QFETCH(bool, listingRefused);
     QFETCH(int, injected);
     QFETCH(QString, outcome);
+    QFETCH(int, code);
+    if (listingRefused)
+        device()->injectResult(0xF7, 0x37, 1);
+    connectedDriver();
     if (injected)
         device()->injectResult(0xF6, injected, 1);
     QString got = QStringLiteral("none");
@@ -255,7 +301,7 @@ void TestUntDriver::modelParamErrors()
         if (asBool)
             Driver().ReadBoolParam(param);
         else
-            Driver().ReadIntParam(param);
+            QCOMPARE(Driver().ReadIntParam(param), 18);
     } catch (const EAbort&) {
         got = QStringLiteral("abort");
     } catch (const EConvertError& e) {
@@ -263,7 +309,9 @@ void TestUntDriver::modelParamErrors()
         QVERIFY(!QString::fromUtf8(e.what()).isEmpty());
     }
     QCOMPARE(got, outcome);
-    QCOMPARE(Driver().ResultCode(), injected);
+    QCOMPARE(Driver().ResultCode(), code);
+    // Only what the model does not tell goes to the register.
+    QCOMPARE(receivedCodes(), (listingRefused || code != 0) ? QStringList({"F6"}) : QStringList());
 }
 
 void TestUntDriver::capabilityQueries_data()
@@ -275,6 +323,7 @@ void TestUntDriver::capabilityQueries_data()
 
 void TestUntDriver::capabilityQueries()
 {
+    connectedDriver();
     QFETCH(int, index);
     const Query& q = queries()[std::size_t(index)];
     TDriver& d = Driver();
@@ -303,18 +352,16 @@ void TestUntDriver::correctTableNumber_data()
 
 void TestUntDriver::correctTableNumber()
 {
+    connectedDriver();
     QFETCH(int, number);
     QFETCH(int, expected);
     QFETCH(int, param);
     TDriver& d = Driver();
     d.setModelParamNumber(0);
     QCOMPARE(d.CorrectTableNumber(number), expected);
-    if (param == 0) {
-        QCOMPARE(receivedCodes(), QStringList());
-    } else {
-        QCOMPARE(receivedCodes(), QStringList({"F6"}));
-        QCOMPARE(d.ModelParamNumber(), param);
-    }
+    // The parameter comes from the learned model: nothing goes to the register either way.
+    QCOMPARE(receivedCodes(), QStringList());
+    QCOMPARE(d.ModelParamNumber(), param);
 }
 
 void TestUntDriver::tableReadWrite()
@@ -332,6 +379,7 @@ void TestUntDriver::tableReadWrite()
 
 void TestUntDriver::readTableStrMapsLogicalTable()
 {
+    connectedDriver();
     TDriver& d = Driver();
     const int fsTable = d.FSTableNumber();
     device()->clearCommandLog();
@@ -339,7 +387,7 @@ void TestUntDriver::readTableStrMapsLogicalTable()
     const QByteArray site = d.ReadTableStr(18, 1, 13);
     QCOMPARE(site, device()->tables().stringValue(fsTable, 1, 13).toLocal8Bit());
     QVERIFY(!site.isEmpty());
-    QCOMPARE(receivedCodes(), QStringList({"F6", "1F"}));
+    QCOMPARE(receivedCodes(), QStringList({"1F"}));
 
     // Text beyond ASCII arrives in the system code page (UTF-8 here).
     const QByteArray name = d.ReadTableStr(2, 30, 2);
@@ -360,6 +408,7 @@ void TestUntDriver::readTableDef_data()
 
 void TestUntDriver::readTableDef()
 {
+    connectedDriver();
     QFETCH(int, table);
     QFETCH(int, field);
     QFETCH(int, injected);
@@ -422,6 +471,7 @@ void TestUntDriver::tags_data()
 
 void TestUntDriver::tags()
 {
+    connectedDriver();
     QFETCH(int, op);
     QFETCH(int, tagType);
     QFETCH(QString, code);
@@ -527,6 +577,7 @@ void TestUntDriver::printText_data()
 
 void TestUntDriver::printText()
 {
+    connectedDriver();
     QFETCH(int, font);
     QFETCH(QString, text);
     QFETCH(QStringList, tape);
@@ -550,6 +601,7 @@ void TestUntDriver::printTextRetry_data()
 
 void TestUntDriver::printTextRetry()
 {
+    connectedDriver();
     QFETCH(int, injected);
     QFETCH(int, times);
     QFETCH(bool, printed);
@@ -571,6 +623,7 @@ void TestUntDriver::printTextRetry()
 
 void TestUntDriver::sendCommand()
 {
+    connectedDriver();
     // ReadModelParamValue for parameter 72 as raw bytes.
     const zelmor::MethodInfo& m = zelmor::methodInfo(zelmor::MethodId::ReadModelParamValue);
     zelmor::FieldValues in;

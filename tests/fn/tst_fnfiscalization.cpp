@@ -485,8 +485,7 @@ private Q_SLOTS:
         Driver().setTimeout(3000);
         click(page.get(), "btnFNBuildRegistrationReport");
         QCOMPARE(Driver().ResultCode(), 0);
-        QCOMPARE(sent(), codes({MethodId::WriteTable, MethodId::ReadModelParamValue, MethodId::WriteTable, MethodId::ReadModelParamValue,
-                                MethodId::ReadModelParamValue, MethodId::WriteTable, MethodId::ReadTable, MethodId::WriteTable,
+        QCOMPARE(sent(), codes({MethodId::WriteTable, MethodId::WriteTable, MethodId::WriteTable, MethodId::ReadTable, MethodId::WriteTable,
                                 MethodId::FNBuildRegistrationReport}));
         QCOMPARE(tableValue(17, 66).toInt(), 5);
         QCOMPARE(tableValue(24, 1).toString(), QStringLiteral("A-17"));
@@ -523,7 +522,7 @@ private Q_SLOTS:
         edit("edtReasonCodeEx")->setText(QStringLiteral("3"));
         click(page.get(), "btnFNBuildRegistrationReport");
         QCOMPARE(Driver().ResultCode(), 0);
-        QStringList expected = codes({MethodId::ReadModelParamValue, MethodId::ReadModelParamValue, MethodId::WriteTable, MethodId::ReadTable});
+        QStringList expected = codes({MethodId::WriteTable, MethodId::ReadTable});
         if (written)
             expected << codeText(MethodId::WriteTable);
         expected << codeText(MethodId::FNBuildRegistrationReport);
@@ -666,7 +665,7 @@ private Q_SLOTS:
         Driver().setTimeout(3000);
         click(page.get(), "btnFNBuildReregistrationReport");
         QCOMPARE(Driver().ResultCode(), 0);
-        QCOMPARE(sent(), codes({MethodId::ReadModelParamValue, MethodId::ReadModelParamValue, MethodId::WriteTable, MethodId::ReadTable,
+        QCOMPARE(sent(), codes({MethodId::WriteTable, MethodId::ReadTable,
                                 MethodId::WriteTable, MethodId::FNBuildReregistrationReport}));
         QCOMPARE(Driver().Timeout(), 3000);
         const auto r = fn<vkkt::FnRegistration>([](const vkkt::FiscalStorage& s) { return s.registrations().value(1); });
@@ -730,6 +729,18 @@ private Q_SLOTS:
         QVERIFY(memo().contains(" Расширенные признаки работы ККТ: " + workModeEx));
         QCOMPARE(edit("edtWorkModeEx")->text(), workModeEx);
         QCOMPARE(box("chkWorkModeEx2")->isChecked(), workModeEx == u"5");
+    }
+
+    // What the answer may lack is read from the FN's table before the request: the result line
+    // shows the request's own exchange.
+    void resultLineShowsTheRequest()
+    {
+        registerKkt();
+        device()->clearCommandLog();
+        click(page.get(), "btnFNGetFiscalizationResult");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(sent().last(), codeText(MethodId::FNGetFiscalizationResult));
+        QVERIFY2(Driver().ECRInput().startsWith(codeText(MethodId::FNGetFiscalizationResult) + u' '), qPrintable(Driver().ECRInput()));
     }
 
     void resultOfAnUnregisteredFN()

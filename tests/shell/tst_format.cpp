@@ -74,14 +74,15 @@ void TestFormat::integers_data()
     QTest::newRow("%u of a quint32") << "%u" << A(quint32(4000000000u)) << "4000000000";
     QTest::newRow("%u of a large negative int64 is 64-bit")
         << "%u" << A(qint64(-5000000000)) << "18446744068709551616";
-    QTest::newRow("%x lower") << "%x" << A(0xBEEF) << "beef";
+    QTest::newRow("%x is upper case too") << "%x" << A(0xBEEF) << "BEEF";
     QTest::newRow("%X upper") << "%X" << A(0xBEEF) << "BEEF";
-    QTest::newRow("%x of -1") << "%x" << A(-1) << "ffffffff";
+    QTest::newRow("%x of -1") << "%x" << A(-1) << "FFFFFFFF";
     QTest::newRow("%X of the smallest int32") << "%X" << A(std::numeric_limits<qint32>::min())
                                               << "80000000";
-    QTest::newRow("%x of int64 -1 is still 32-bit") << "%x" << A(qint64(-1)) << "ffffffff";
-    QTest::newRow("%x beyond 32 bits") << "%x" << A(qint64(-4294967296)) << "ffffffff00000000";
+    QTest::newRow("%x of int64 -1 is still 32-bit") << "%x" << A(qint64(-1)) << "FFFFFFFF";
+    QTest::newRow("%x beyond 32 bits") << "%x" << A(qint64(-4294967296)) << "FFFFFFFF00000000";
     QTest::newRow("%.2xh") << "%.2xh, %s" << A(5, "x") << "05h, x";
+    QTest::newRow("%.2xh of 202") << "%.2xh, %d" << A(202, 202) << "CAh, 202";
     QTest::newRow("zero-padded hex") << "0x%08X" << A(0xBEEF) << "0x0000BEEF";
     QTest::newRow("byte in hex") << "%.4X" << A(quint8(0xA)) << "000A";
     QTest::newRow("star width") << "%*d|" << A(6, 42) << "    42|";

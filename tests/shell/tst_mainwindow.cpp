@@ -7,6 +7,7 @@
 #include "testenv.h"
 #include "testpages.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QSettings>
 #include <QTabWidget>
@@ -62,6 +63,23 @@ private Q_SLOTS:
         // The list owns containers first, then their tabs, in creation order.
         QCOMPARE(w.Pages().Count(), 12 + 3);
         QCOMPARE(w.Pages().Item(1)->objectName(), QStringLiteral("fmTestPage"));
+    }
+
+    // A group whose pages are not built yet says so in the site; a built one shows its tabs.
+    void unbuiltGroupSaysSo()
+    {
+        TfmMain w(testCatalogue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto notice = [&](int group) { return w.Group(group)->findChild<QLabel*>(QStringLiteral("lblNotBuilt")); };
+        w.ListBox()->setCurrentRow(5);
+        QVERIFY(notice(5));
+        QVERIFY(notice(5)->isVisible());
+        QCOMPARE(notice(5)->text(), QStringLiteral("Страницы этой группы еще не реализованы"));
+        QVERIFY(!w.Group(5)->PageControl()->isVisible());
+        w.ListBox()->setCurrentRow(0);
+        QVERIFY(w.Group(0)->PageControl()->isVisible());
+        QVERIFY(!notice(0)->isVisible());
     }
 
     void caption_data()

@@ -144,18 +144,31 @@ private Q_SLOTS:
         QVERIFY(templates.isValid());
         SetOfdTemplateFolder(templates.path());
         CreateDriver();
-        // Model parameter 73 as the test wants it, the others as the profile has them.
+        // Model parameter 73 as the test wants it, the others as the profile has them: in the
+        // listing the driver learns at connection (the pages connect anew each time) and in
+        // the single question.
         device()->control([](vkkt::Device& d) {
-            d.addCommand(MethodId::ReadModelParamValue, vkkt::Access::Operator, [&d](vkkt::Context& c) {
-                const int number = c.in.toInt(PropId::ModelParamNumber);
-                if (number == 73) {
-                    c.out.set(PropId::ModelParamValue, QVariant(qlonglong(ofdTableParam.load())));
-                    return 0;
-                }
+            auto valueOf = [&d](int number) {
+                if (number == 73)
+                    return QVariant(qlonglong(ofdTableParam.load()));
                 const vkkt::ModelParam* p = d.modelProfile().param(number);
-                if (!p)
+                return p ? p->value : QVariant();
+            };
+            d.addCommand(MethodId::ReadModelParamValue, vkkt::Access::Operator, [valueOf](vkkt::Context& c) {
+                const QVariant v = valueOf(c.in.toInt(PropId::ModelParamNumber));
+                if (!v.isValid())
                     return int(zelmor::D_BADPARAM);
-                c.out.set(PropId::ModelParamValue, p->value);
+                c.out.set(PropId::ModelParamValue, v);
+                return 0;
+            });
+            d.addCommand(MethodId::ReadModelParam, vkkt::Access::Operator, [&d, valueOf](vkkt::Context& c) {
+                const int index = c.in.toInt(PropId::ModelParamIndex);
+                const QVector<vkkt::ModelParam>& params = d.modelProfile().params;
+                if (index < 0 || index >= params.size())
+                    return int(zelmor::D_BADPARAM);
+                c.out.set(PropId::ModelParamNumber, params[index].number);
+                c.out.set(PropId::ModelParamDescription, params[index].description);
+                c.out.set(PropId::ModelParamValue, valueOf(params[index].number));
                 return 0;
             });
         });
@@ -249,6 +262,8 @@ private Q_SLOTS:
     // A register that does not answer still leaves the five jobs, and lets go of the port.
     void workTypeDeviceError()
     {
+        // The register lists no model at connection, and then fails the question.
+        device()->injectResult(0x00F7, 0x50, 1);
         device()->injectResult(0x00F6, 0x50, 1);
         Controller().RegParams.OFDEnabled = true;
         TfmSelectWorkType page;

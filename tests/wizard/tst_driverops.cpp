@@ -68,9 +68,10 @@ private Q_SLOTS:
     {
         QFETCH(int, logical);
         QFETCH(int, physical);
-        device()->clearCommandLog();
+        Driver().setModelParamNumber(0);
         QCOMPARE(TableNumberOf(logical), physical);
-        const bool looked = device()->commandLog().join(u' ').contains(QStringLiteral("F6"));
+        // Only the logical numbers ask the model (its parameters 72, 73, 75).
+        const bool looked = Driver().ModelParamNumber() != 0;
         QCOMPARE(looked, logical == 18 || logical == 19 || logical == 24);
     }
 
@@ -101,6 +102,9 @@ private Q_SLOTS:
     // A failed read of parameter 28 must not let an older value decide.
     void flag28FailedReadIsFalse()
     {
+        // A register that lists no model at connection: the driver asks it each parameter.
+        DisconnectDriver();
+        device()->injectResult(0x00F7, 0x37, 1);
         QCOMPARE(TableNumberOf(19), 19); // leaves 19 in ModelParamValue
         device()->injectResult(0x00F6, 51, 1);
         QVERIFY(!IsModelFlag28());
@@ -124,6 +128,7 @@ private Q_SLOTS:
     void retryWhileBusy()
     {
         ManualClock clock;
+        QCOMPARE(Driver().Connect(), 0); // the model is learned before the register gets busy
         // 80, then 75, then the real answer.
         device()->setBusy(80, 1);
         device()->injectResult(0x001F, 75, 1);

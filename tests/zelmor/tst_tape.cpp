@@ -1,5 +1,6 @@
 // The paper tape: what the register printed reaches the tape window over any link, in order,
 // without touching the driver's result properties.
+#include "modalhelper.h"
 #include "testenv.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
@@ -8,6 +9,7 @@
 #include "zelmor/tapewindow.h"
 #include "zelmor/zelmor.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,6 +113,36 @@ private Q_SLOTS:
         QCOMPARE(w->view()->itemCount(), 0);
         w->refresh(); // nothing new printed: the torn part does not come back
         QCOMPARE(w->view()->itemCount(), 0);
+    }
+
+    // Opened from the driver's dialog, the tape takes clicks while the dialog is open, and stays
+    // open, back with the program's window, after the dialog is closed.
+    void tapeFromThePropertiesDialog()
+    {
+        Zelmor d;
+        QWidget home;
+        home.show();
+        d.setDialogParent(&home);
+        TapeWindow* tape = nullptr;
+        QString statusWhileOpen;
+        onModal([&](QWidget* dialog) {
+            dialog->findChild<QPushButton*>(QStringLiteral("btnTape"))->click();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<TapeWindow*>(top); t && t->isVisible())
+                    tape = t;
+            if (tape && QTest::qWaitForWindowExposed(tape)) {
+                // Through the window system, as a user's click comes: a blocked window drops it.
+                auto* tear = tape->findChild<QPushButton*>(QStringLiteral("btnTearOff"));
+                QTest::mouseClick(tape->windowHandle(), Qt::LeftButton, {}, tear->mapTo(tape, tear->rect().center()));
+                statusWhileOpen = tape->findChild<QLabel*>(QStringLiteral("lblStatus"))->text();
+            }
+            dialog->close();
+        });
+        QCOMPARE(d.ShowProperties(), 0);
+        QVERIFY(tape);
+        QCOMPARE(statusWhileOpen, QStringLiteral("Лента оторвана"));
+        QVERIFY(tape->isVisible());
+        QCOMPARE(tape->parentWidget(), &home);
     }
 };
 

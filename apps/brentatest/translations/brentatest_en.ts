@@ -32,6 +32,10 @@
       <translation>Driver test</translation>
     </message>
     <message>
+      <source>Страницы этой группы еще не реализованы</source>
+      <translation>The pages of this group are not implemented yet</translation>
+    </message>
+    <message>
       <source>Файл</source>
       <translation>File</translation>
     </message>
