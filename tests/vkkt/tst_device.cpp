@@ -253,13 +253,25 @@ private Q_SLOTS:
         QCOMPARE(writeCell(d, 18, 1, 9, QStringLiteral("стало")), 0);
     }
 
-    void corruptStateStartsFresh()
+    // A state file that does not parse is not replaced by a fresh one: it holds the FN's
+    // place in its archive. The device refuses work until it is mended.
+    void corruptStateIsKept()
     {
         QTemporaryDir dir;
         QFile f(dir.filePath(QStringLiteral("device.json")));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("{\"state\": {\"mode\": 4, ");
+        const QByteArray torn = "{\"state\": {\"mode\": 4, ";
+        f.write(torn);
         f.close();
+        {
+            Device d(dir.path());
+            QVERIFY(d.loadError().contains(f.fileName()));
+            QCOMPARE(call(d, MethodId::Beep).error, int(D_STORAGEFAILED));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), torn);
+        f.close();
+        QFile::remove(f.fileName());
         Device d(dir.path());
         QCOMPARE(call(d, MethodId::Beep).error, 0);
     }

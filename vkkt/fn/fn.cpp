@@ -151,6 +151,7 @@ void FiscalStorage::replace(bool debug)
     m_committedDocs = 0;
     m_committedBytes = 0;
     m_registrations.clear();
+    m_loadError.clear();
 }
 
 QJsonValue FiscalStorage::save() const
@@ -200,9 +201,11 @@ QJsonValue FiscalStorage::save() const
 
 void FiscalStorage::load(const QJsonValue& value)
 {
-    // An image no FN could have is not taken over in part: the slot keeps the fresh FN.
-    if (!loadImage(value.toObject()))
-        reset(m_device.modelProfile());
+    // An image no FN could have is not taken over in part, nor replaced by a fresh FN (its
+    // documents would be lost): the device refuses to start and says which file it is.
+    m_loadError.clear();
+    if (!loadImage(value.toObject()) && m_loadError.isEmpty())
+        m_loadError = QStringLiteral("состояние ФН в файле %1 не согласовано").arg(QDir(m_device.dataDir()).filePath(QStringLiteral("device.json")));
 }
 
 bool FiscalStorage::loadImage(const QJsonObject& o)
@@ -313,17 +316,25 @@ bool FiscalStorage::loadArchive(const QJsonObject& o)
         return true;
     const QString dir = m_device.dataDir();
     QFile f(QDir(dir).filePath(archiveFileName()));
-    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        m_loadError = QStringLiteral("архив ФН %1 не читается (%2)").arg(f.fileName(), f.errorString());
         return false;
+    }
     // Lines past what the state counts were written by a command that did not complete.
     while (m_documents.size() < qint64(*count)) {
         const QByteArray line = f.readLine();
-        if (!line.endsWith('\n') || double(f.pos()) > bytes || !take(documentFromLine(line)))
+        if (!line.endsWith('\n') || double(f.pos()) > bytes || !take(documentFromLine(line))) {
+            m_loadError = QStringLiteral("архив ФН %1 повреждён: документ %2 не читается").arg(f.fileName()).arg(m_documents.size() + 1);
             return false;
+        }
     }
     m_committedDocs = int(m_documents.size());
     m_committedBytes = f.pos();
-    return double(m_committedBytes) == bytes;
+    if (double(m_committedBytes) != bytes) {
+        m_loadError = QStringLiteral("архив ФН %1 не совпадает с состоянием в device.json").arg(f.fileName());
+        return false;
+    }
+    return true;
 }
 
 bool FiscalStorage::writeFiles(const QString& dataDir)
@@ -560,6 +571,9 @@ int FiscalStorage::checkNewDocument(int openDoc) const
         return FnWrongState;
     if (m_documents.size() >= int(ArchiveCapacity))
         return FnResourceLimit;
+    // A time outside the register's range could not be kept in the archive.
+    if (!Device::clockInRange(nowSeconds()))
+        return FnBadDateTime;
     const QDateTime last = lastDocumentTime();
     if (last.isValid() && nowSeconds() < last)
         return FnBadDateTime;

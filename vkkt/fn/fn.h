@@ -102,6 +102,7 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    QString loadError() const override { return m_loadError; }
     // The archive: one line per document, appended and synced before the state that counts it.
     bool writeFiles(const QString& dataDir) override;
     QString archiveFileName() const { return QStringLiteral("fn-%1.jsonl").arg(m_serial); }
@@ -208,6 +209,7 @@ private:
     int m_committedDocs = 0;    // documents in the archive file that the saved state counts
     qint64 m_committedBytes = 0;
     QVector<FnRegistration> m_registrations;
+    QString m_loadError; // why the saved FN could not be taken over
 };
 
 void registerFnCommands(Device& d);
