@@ -329,6 +329,9 @@ void Device::reload()
 bool Device::flush()
 {
     QMutexLocker lock(&m_mutex);
+    // Nothing changed since the last save: a release writes nothing.
+    if (!m_dirty && m_loadError.isEmpty())
+        return true;
     return save();
 }
 

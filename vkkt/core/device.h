@@ -87,7 +87,8 @@ public:
     QString dataDir() const { return m_dataDir; }
     // Reads the state from disk again (another process may have changed it).
     void reload();
-    // Writes everything now (the device also saves after every command that changes state).
+    // Writes what changed since the last save (the device also saves after every command that
+    // changes state); false when it cannot.
     bool flush();
     // Only the process that holds the data folder writes it (see registry.h).
     void setWritable(bool writable);

@@ -1,4 +1,5 @@
 #include "vkkt/fn/fn.h"
+#include "vkkt/core/storage.h"
 #include "vkkt/print/printout.h"
 #include "protocol/resultcodes.h"
 
@@ -344,33 +345,8 @@ bool FiscalStorage::writeFiles(const QString& dataDir)
     QByteArray data;
     for (int i = m_committedDocs; i < m_documents.size(); ++i)
         data += documentLine(m_documents[i]);
-    QDir().mkpath(dataDir);
-    const QString path = QDir(dataDir).filePath(archiveFileName());
-    const bool existed = QFile::exists(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (!appendAt(QDir(dataDir).filePath(archiveFileName()), m_committedBytes, data, true))
         return false;
-    // Whatever an interrupted command left past the counted part goes first.
-    bool ok = ::ftruncate(fd, m_committedBytes) == 0 && ::lseek(fd, m_committedBytes, SEEK_SET) == m_committedBytes;
-    qint64 done = 0;
-    while (ok && done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += qMax<ssize_t>(n, 0);
-    }
-    ok = ok && ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (!ok)
-        return false;
-    if (!existed) {
-        const int dirFd = ::open(QFile::encodeName(dataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-    }
     m_committedDocs = int(m_documents.size());
     m_committedBytes += data.size();
     return true;
