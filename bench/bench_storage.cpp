@@ -18,6 +18,7 @@
 #include <QTextStream>
 
 #include <ctime>
+#include <sys/resource.h>
 
 using namespace zelmor;
 
@@ -37,6 +38,15 @@ double cpuMs()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// User and system CPU of this process so far, ms: the system part is mostly the fsyncs.
+std::pair<double, double> cpuSplitMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return {ms(u.ru_utime), ms(u.ru_stime)};
 }
 
 int fill(const QString& dir, int docs)
@@ -71,13 +81,17 @@ int commands(const QString& dir, int n)
 {
     vkkt::Device d(dir);
     const double cpu0 = cpuMs();
+    const auto split0 = cpuSplitMs();
     QElapsedTimer t;
     t.start();
     int failed = 0;
     for (int i = 0; i < n; ++i)
         failed += call(d, MethodId::FNBuildCalculationStateReport) != 0;
     const double cpu = cpuMs() - cpu0;
-    out << n << " document commands (" << failed << " refused): " << QString::number(cpu / n, 'f', 3) << " ms CPU, "
+    const auto split = cpuSplitMs();
+    out << n << " document commands (" << failed << " refused): " << QString::number(cpu / n, 'f', 3) << " ms CPU ("
+        << QString::number((split.first - split0.first) / n, 'f', 3) << " user, " << QString::number((split.second - split0.second) / n, 'f', 3)
+        << " system), "
         << QString::number(double(t.elapsed()) / n, 'f', 3) << " ms wall per command\n";
     const double rel0 = cpuMs();
     // A release of an unchanged device.
