@@ -823,21 +823,30 @@ private Q_SLOTS:
         fn[u"life"] = 5; // closed without ever being fiscal
         modules[u"fn"] = fn;
         root[u"modules"] = modules;
-        QByteArray damagedLine = archiveText;
-        damagedLine[archiveText.indexOf('\n') + 5] = '#';
+        QByteArray damagedMiddle = archiveText;
+        damagedMiddle[archiveText.indexOf('\n') + 5] = '#';
+        QByteArray damagedLast = archiveText;
+        damagedLast[archiveText.lastIndexOf('\n', archiveText.size() - 2) + 5] = '#';
+        const QString indexFile = archive.fileName() + QStringLiteral(".idx");
+        QFile::copy(indexFile, indexFile + QStringLiteral(".good"));
         const struct {
             const char* what;
             QByteArray state, archive;
+            bool withIndex;
             QString named;
         } damages[] = {
-            {"a damaged line", stateText, damagedLine, archiveName},
-            {"a torn archive", stateText, archiveText.left(archiveText.size() / 2), archiveName},
-            {"a life state no FN goes through", QJsonDocument(root).toJson(), archiveText, QStringLiteral("device.json")},
-            {"a damaged state file", stateText.left(stateText.size() - 10), archiveText, QStringLiteral("device.json")},
+            {"a damaged last line", stateText, damagedLast, true, archiveName},
+            {"a damaged line, the index gone", stateText, damagedMiddle, false, archiveName},
+            {"a torn archive", stateText, archiveText.left(archiveText.size() / 2), true, archiveName},
+            {"a life state no FN goes through", QJsonDocument(root).toJson(), archiveText, true, QStringLiteral("device.json")},
+            {"a damaged state file", stateText.left(stateText.size() - 10), archiveText, true, QStringLiteral("device.json")},
         };
         for (const auto& damage : damages) {
             rewrite(state, damage.state);
             rewrite(archive, damage.archive);
+            QFile::remove(indexFile);
+            if (damage.withIndex)
+                QVERIFY(QFile::copy(indexFile + QStringLiteral(".good"), indexFile));
             const auto before = folderFiles(tmp.path());
             {
                 Device d(tmp.path());
@@ -847,7 +856,29 @@ private Q_SLOTS:
             }
             QVERIFY2(folderFiles(tmp.path()) == before, damage.what);
         }
+        // Through its index a start reads no document it does not need: one damaged in the
+        // middle fails only when it is asked for, and is still not replaced.
+        rewrite(state, stateText);
+        rewrite(archive, damagedMiddle);
+        {
+            Device d(tmp.path());
+            QVERIFY(d.loadError().isEmpty());
+            QCOMPARE(find(d, 2).error, 8);
+            QCOMPARE(find(d, 3).out.toInt(PropId::DocumentType), 5);
+        }
+        QCOMPARE(folderFiles(tmp.path()).value(archiveName), damagedMiddle);
+        // A missing or stale index is built again from the archive.
         rewrite(archive, archiveText);
+        QFile::remove(indexFile);
+        for (int pass = 0; pass < 2; ++pass) {
+            Device d(tmp.path());
+            QCOMPARE(find(d, 2).out.toInt(PropId::DocumentType), 2);
+            QVERIFY(QFile::exists(indexFile));
+            QFile idx(indexFile);
+            QVERIFY(idx.open(QIODevice::ReadWrite));
+            idx.write(QByteArray(12, '\x7f')); // offsets of another archive
+        }
+        QFile::remove(indexFile + QStringLiteral(".good"));
 
         // The untouched image loads whole, also on a machine in another time zone.
         rewrite(state, stateText);
