@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <string_view>
+
 namespace zelmor {
 
 int baudRateOfCode(int code) { return code >= 0 && code < BaudRateCount ? BaudRates[code] : 0; }
@@ -48,6 +50,18 @@ void visit(S& c, F&& f)
     }
 }
 
+// What a link can use: a value outside it (a hand-edited or damaged file) keeps the default.
+bool usable(std::string_view key, int n)
+{
+    if (key == "BaudRate")
+        return baudRateOfCode(n) > 0;
+    if (key == "ComNumber")
+        return n >= 1;
+    if (key == "TCPPort")
+        return n >= 1 && n <= 65535;
+    return n >= 0; // time-outs, the password, the connection type
+}
+
 template <class S>
 void load(const char* group, S& c)
 {
@@ -61,7 +75,7 @@ void load(const char* group, S& c)
         if constexpr (std::is_same_v<T, int>) {
             bool ok = false; // a damaged number keeps the default rather than becoming 0
             const int n = stored.toInt(&ok);
-            if (ok)
+            if (ok && usable(key, n))
                 v = n;
         } else {
             v = stored.value<T>();

@@ -373,8 +373,12 @@ EmbeddedLink::~EmbeddedLink() = default;
 
 int EmbeddedLink::open(QString& error)
 {
-    m_lease = vkkt::leaseDevice(m_dataDir, &error);
-    return m_lease ? 0 : E_PORTBUSY;
+    vkkt::LeaseRefusal why = vkkt::LeaseRefusal::Busy;
+    m_lease = vkkt::leaseDevice(m_dataDir, &error, &why);
+    if (m_lease)
+        return 0;
+    // A register whose saved state does not load cannot be opened; its data stays as it is.
+    return why == vkkt::LeaseRefusal::Damaged ? E_PORTOPEN : E_PORTBUSY;
 }
 
 int EmbeddedLink::exchange(const QByteArray& command, QByteArray& answer, int timeoutMs, QString& error)

@@ -45,6 +45,13 @@ private Q_SLOTS:
         vkkt::Device d({});
         QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("clock 3600")), QStringLiteral("ok"));
         QCOMPARE(d.clockOffset(), 3600 * 1000);
+        // Offsets that leave the register's years, overflow milliseconds or are no number at all
+        // are refused with a message and change nothing.
+        for (const char* bad : {"clock 9223372036854775807", "clock -9223372036854775808", "clock 99999999999999999999",
+                                "clock 3200000000", "clock -900000000", "clock 1h", "clock 1 2"})
+            QVERIFY2(vkkt::runConsoleCommand(d, QString::fromLatin1(bad)) != QStringLiteral("ok"), bad);
+        QCOMPARE(d.clockOffset(), 3600 * 1000);
+        QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("clock")), QStringLiteral("Сдвиг часов: 3600 с"));
         beep(d);
         QVERIFY(vkkt::runConsoleCommand(d, QStringLiteral("log")).endsWith(QStringLiteral("13 -> 00")));
     }

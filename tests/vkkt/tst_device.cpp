@@ -4,10 +4,14 @@
 #include "vkkt/core/device.h"
 #include "vkkt/service/peripherals.h"
 #include "protocol/resultcodes.h"
+#include "vkkt/print/tape.h"
 #include "protocol/wire.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace zelmor;
@@ -253,13 +257,104 @@ private Q_SLOTS:
         QCOMPARE(writeCell(d, 18, 1, 9, QStringLiteral("стало")), 0);
     }
 
-    void corruptStateStartsFresh()
+    // The paper tape lives in a file of its own that a print only appends to: the state file
+    // stays small, the newest items come back after a restart, a torn last line is dropped, a
+    // state of the older format (items inside it) moves them out, and a release of an unchanged
+    // device writes nothing.
+    void tapeFile()
+    {
+        QTemporaryDir dir;
+        const QString stateFile = dir.filePath(QStringLiteral("device.json"));
+        const QString tapeFile = dir.filePath(vkkt::PrintTape::fileName());
+        const int printed = vkkt::PrintTape::MaxItems + 300;
+        auto print = [](Device& d, int from, int count) {
+            d.control([&](Device& dev) {
+                for (int i = from; i < from + count; ++i)
+                    dev.printLine(QStringLiteral("строка %1").arg(i));
+            });
+        };
+        QStringList lines;
+        {
+            Device d(dir.path());
+            for (int i = 0; i < printed; i += 100)
+                print(d, i, 100);
+            lines = d.printTape();
+            QCOMPARE(lines.size(), vkkt::PrintTape::MaxItems);
+            QCOMPARE(lines.last(), QStringLiteral("строка %1").arg(printed - 1));
+            const qint64 tapeBefore = QFileInfo(tapeFile).size();
+            QCOMPARE(call(d, MethodId::Beep).error, 0);
+            print(d, printed, 1);
+            QVERIFY(QFileInfo(tapeFile).size() > tapeBefore); // appended, not rewritten
+            lines = d.printTape();
+        }
+        QVERIFY2(QFileInfo(stateFile).size() < 16 * 1024, qPrintable(QString::number(QFileInfo(stateFile).size())));
+        {
+            Device d(dir.path());
+            QCOMPARE(d.printTape(), lines);
+            QFile::remove(stateFile);
+            QVERIFY(d.flush());
+            QVERIFY(!QFile::exists(stateFile)); // nothing changed, nothing written
+            print(d, printed + 1, 1);
+            lines = d.printTape();
+        }
+        QFile tape(tapeFile);
+        QVERIFY(tape.open(QIODevice::Append));
+        tape.write("{\"k\":1,\"f\":1,\"t\":\"torn");
+        tape.close();
+        {
+            Device d(dir.path());
+            QCOMPARE(d.printTape(), lines);
+            print(d, printed + 2, 1);
+            lines = d.printTape();
+        }
+        {
+            Device d(dir.path());
+            QCOMPARE(d.printTape(), lines);
+        }
+
+        // The older format.
+        QFile state(stateFile);
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(state.readAll()).object();
+        state.close();
+        QJsonObject modules = root.value(u"modules").toObject();
+        modules[u"tape"] = QJsonDocument::fromJson(R"({"total": 2, "items": [{"k": 1, "f": 1, "t": "старая"}, {"k": 2}]})").object();
+        root[u"modules"] = modules;
+        QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        state.write(QJsonDocument(root).toJson());
+        state.close();
+        QFile::remove(tapeFile);
+        {
+            Device d(dir.path());
+            QCOMPARE(d.printTape(), (QStringList{QStringLiteral("старая"), QStringLiteral("----")}));
+            print(d, 0, 1);
+        }
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        QVERIFY(!state.readAll().contains("старая"));
+        state.close();
+        Device d(dir.path());
+        QCOMPARE(d.printTape(), (QStringList{QStringLiteral("старая"), QStringLiteral("----"), QStringLiteral("строка 0")}));
+    }
+
+    // A state file that does not parse is not replaced by a fresh one: it holds the FN's
+    // place in its archive. The device refuses work until it is mended.
+    void corruptStateIsKept()
     {
         QTemporaryDir dir;
         QFile f(dir.filePath(QStringLiteral("device.json")));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("{\"state\": {\"mode\": 4, ");
+        const QByteArray torn = "{\"state\": {\"mode\": 4, ";
+        f.write(torn);
         f.close();
+        {
+            Device d(dir.path());
+            QVERIFY(d.loadError().contains(f.fileName()));
+            QCOMPARE(call(d, MethodId::Beep).error, int(D_STORAGEFAILED));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), torn);
+        f.close();
+        QFile::remove(f.fileName());
         Device d(dir.path());
         QCOMPARE(call(d, MethodId::Beep).error, 0);
     }

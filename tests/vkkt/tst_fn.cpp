@@ -10,6 +10,7 @@
 #include "protocol/ffd.h"
 #include "protocol/innrnm.h"
 #include "protocol/resultcodes.h"
+#include "zelmor/driversettings.h"
 #include "zelmor/zelmor.h"
 
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 
 #include <ctime>
 #include <functional>
+#include <limits>
 
 #include <csignal>
 
@@ -63,6 +65,38 @@ FieldValues number(PropId id, qint64 n)
 }
 
 int lifeState(Device& d) { return call(d, MethodId::FNGetStatus).out.toInt(PropId::FNLifeState); }
+
+// Every file of a data folder with its bytes: what "left on disk untouched" is compared with.
+QMap<QString, QByteArray> folderFiles(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files)) {
+        if (fi.fileName() == QStringLiteral("device.lock"))
+            continue;
+        QFile f(fi.absoluteFilePath());
+        if (f.open(QIODevice::ReadOnly))
+            files[fi.fileName()] = f.readAll();
+    }
+    return files;
+}
+
+// A line to the server's console and its answer.
+QString console(Server& s, const QByteArray& line)
+{
+    s.proc.readAllStandardOutput();
+    s.proc.write(line + '\n');
+    QByteArray answer;
+    QElapsedTimer t;
+    t.start();
+    while (!answer.endsWith('\n') && t.elapsed() < 5000) {
+        s.proc.waitForReadyRead(200);
+        answer += s.proc.readAllStandardOutput();
+    }
+    return QString::fromUtf8(answer).trimmed();
+}
+
+// Milliseconds from now to the first second of a year, by the host clock.
+qint64 msToYear(int year) { return QDateTime::currentDateTime().msecsTo(QDateTime(QDate(year, 1, 1), QTime(0, 0))); }
 
 Reply find(Device& d, qint64 n) { return call(d, MethodId::FNFindDocument, number(PropId::DocumentNumber, n)); }
 
@@ -443,6 +477,106 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::GetShortECRStatus).out.toInt(PropId::ECRMode), 2);
     }
 
+    // The register's clock keeps to the years its documents can hold: no offset moves it out,
+    // and a clock that is out anyway (a state saved before) makes no document.
+    void clockRange()
+    {
+        Device d({});
+        QVERIFY(d.setClockOffset(msToYear(2099) + HourMs));
+        QVERIFY(!d.setClockOffset(msToYear(2100) + HourMs));
+        QVERIFY(!d.setClockOffset(msToYear(1999) + HourMs));
+        QVERIFY(!d.setClockOffset(std::numeric_limits<qint64>::max()));
+        QVERIFY(!d.setClockOffset(std::numeric_limits<qint64>::min()));
+        QCOMPARE(d.now().date().year(), 2099);
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        d.control([](Device& dev) { dev.state().clockOffsetMs = msToYear(2100) + HourMs; });
+        QCOMPARE(run(d, MethodId::FNBuildCalculationStateReport), 0x07);
+        QCOMPARE(run(d, MethodId::OpenSession), 0x07);
+        QCOMPARE(call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber), 1);
+    }
+
+    // The clock of a real server moved past any year a document can keep: the console refuses
+    // it, and the FN with its archive is the same one after a restart.
+    void serverClockOutOfRangeKeepsTheFn()
+    {
+        const QString dir = testenv::isolate().path() + QStringLiteral("/fn-clock");
+        Server s;
+        QVERIFY(s.start(dir, false));
+        const qint64 toYear10000 = msToYear(10000) / 1000;
+        for (const QByteArray& line : {QByteArray("clock ") + QByteArray::number(toYear10000), QByteArray("clock 9223372036854775807"),
+                                       QByteArray("clock -9223372036854775808"), QByteArray("clock 99999999999999999999")}) {
+            const QString answer = console(s, line);
+            QVERIFY2(answer.contains(QStringLiteral("2099")) || answer.contains(QStringLiteral("Неверный")), qPrintable(answer));
+        }
+        QCOMPARE(console(s, "clock"), QStringLiteral("Сдвиг часов: 0 с"));
+        Zelmor drv;
+        drv.setConnectionType(6);
+        drv.setIPAddress(QStringLiteral("127.0.0.1"));
+        drv.setTCPPort(s.tcpPort);
+        drv.setPassword(Admin);
+        QCOMPARE(drv.FNGetSerial(), 0);
+        const QString serial = drv.SerialNumber();
+        drv.setINN(Inn10);
+        drv.setKKTRegistrationNumber(Rnm);
+        drv.setTaxType(1);
+        drv.setWorkMode(0);
+        QCOMPARE(drv.FNBuildRegistrationReport(), 0);
+        const qint64 sign = drv.FiscalSign();
+        drv.Disconnect();
+        s.stop();
+
+        Server again;
+        QVERIFY(again.start(dir, false));
+        drv.setTCPPort(again.tcpPort);
+        QCOMPARE(drv.FNGetSerial(), 0);
+        QCOMPARE(drv.SerialNumber(), serial);
+        drv.setDocumentNumber(1);
+        QCOMPARE(drv.FNFindDocument(), 0);
+        QCOMPARE(drv.FiscalSign(), sign);
+        drv.Disconnect();
+    }
+
+    // A data folder whose FN archive does not load: the server exits with the message and the
+    // embedded register answers the driver with it; the files stay as they were.
+    void damagedArchiveIsRefusedEverywhere()
+    {
+        const QString dir = testenv::isolate().path() + QStringLiteral("/fn-damaged");
+        QString archiveName;
+        {
+            Device d(dir);
+            QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+            QCOMPARE(run(d, MethodId::OpenSession), 0);
+            archiveName = d.module<FiscalStorage>()->archiveFileName();
+        }
+        QFile archive(dir + u'/' + archiveName);
+        QVERIFY(archive.open(QIODevice::ReadWrite));
+        archive.seek(3);
+        archive.write("#");
+        archive.close();
+        const auto before = folderFiles(dir);
+
+        Server s;
+        QVERIFY(!s.start(dir, false));
+        s.proc.waitForFinished(5000);
+        QVERIFY(s.proc.exitCode() != 0);
+        const QString message = QString::fromUtf8(s.proc.readAllStandardError());
+        QVERIFY2(message.contains(archiveName), qPrintable(message));
+        QVERIFY(folderFiles(dir) == before);
+
+        const EmbeddedSettings saved = loadEmbeddedSettings();
+        EmbeddedSettings e = saved;
+        e.dataDir = dir;
+        saveEmbeddedSettings(e);
+        {
+            Zelmor drv;
+            QCOMPARE(drv.GetShortECRStatus(), int(E_PORTOPEN));
+            QCOMPARE(drv.ResultCode(), int(E_PORTOPEN));
+            QVERIFY2(drv.ResultCodeDescription().contains(archiveName), qPrintable(drv.ResultCodeDescription()));
+        }
+        saveEmbeddedSettings(saved);
+        QVERIFY(folderFiles(dir) == before);
+    }
+
     // The refusals that keep the FN in states a real one can reach.
     void refusals()
     {
@@ -679,33 +813,71 @@ private Q_SLOTS:
             QCOMPARE(find(d, 4).out.toInt(PropId::DocumentType), 21);
         }
 
-        // A damaged line: the image is not taken over in part (numbers would be signed twice);
-        // the slot holds a fresh FN and the register its shift state.
-        rewrite(state, stateText);
-        QByteArray damaged = archiveText;
-        damaged[archiveText.indexOf('\n') + 5] = '#';
-        rewrite(archive, damaged);
-        {
-            Device d(tmp.path());
-            QCOMPARE(lifeState(d), 1);
-            QCOMPARE(find(d, 1).error, 8);
-            QVERIFY(d.module<FiscalStorage>()->archiveFileName() != archiveName);
-        }
-
-        // A life state no FN goes through.
+        // Neither taken over in part (numbers would be signed twice) nor replaced by a fresh FN
+        // (its documents would be lost): the register refuses to work, names the file, and
+        // leaves every file as it was.
         QJsonObject root = QJsonDocument::fromJson(stateText).object();
         QJsonObject modules = root.value(u"modules").toObject();
         QJsonObject fn = modules.value(u"fn").toObject();
         fn[u"life"] = 5; // closed without ever being fiscal
         modules[u"fn"] = fn;
         root[u"modules"] = modules;
-        rewrite(state, QJsonDocument(root).toJson());
-        rewrite(archive, archiveText);
+        QByteArray damagedMiddle = archiveText;
+        damagedMiddle[archiveText.indexOf('\n') + 5] = '#';
+        QByteArray damagedLast = archiveText;
+        damagedLast[archiveText.lastIndexOf('\n', archiveText.size() - 2) + 5] = '#';
+        const QString indexFile = archive.fileName() + QStringLiteral(".idx");
+        QFile::copy(indexFile, indexFile + QStringLiteral(".good"));
+        const struct {
+            const char* what;
+            QByteArray state, archive;
+            bool withIndex;
+            QString named;
+        } damages[] = {
+            {"a damaged last line", stateText, damagedLast, true, archiveName},
+            {"a damaged line, the index gone", stateText, damagedMiddle, false, archiveName},
+            {"a torn archive", stateText, archiveText.left(archiveText.size() / 2), true, archiveName},
+            {"a life state no FN goes through", QJsonDocument(root).toJson(), archiveText, true, QStringLiteral("device.json")},
+            {"a damaged state file", stateText.left(stateText.size() - 10), archiveText, true, QStringLiteral("device.json")},
+        };
+        for (const auto& damage : damages) {
+            rewrite(state, damage.state);
+            rewrite(archive, damage.archive);
+            QFile::remove(indexFile);
+            if (damage.withIndex)
+                QVERIFY(QFile::copy(indexFile + QStringLiteral(".good"), indexFile));
+            const auto before = folderFiles(tmp.path());
+            {
+                Device d(tmp.path());
+                QVERIFY2(d.loadError().contains(damage.named), damage.what);
+                QCOMPARE(quint8(d.process(wire::encodeCommand(methodInfo(MethodId::Beep), Admin, {}))[0]), quint8(D_STORAGEFAILED));
+                QVERIFY(!d.flush());
+            }
+            QVERIFY2(folderFiles(tmp.path()) == before, damage.what);
+        }
+        // Through its index a start reads no document it does not need: one damaged in the
+        // middle fails only when it is asked for, and is still not replaced.
+        rewrite(state, stateText);
+        rewrite(archive, damagedMiddle);
         {
             Device d(tmp.path());
-            QCOMPARE(lifeState(d), 1);
-            QCOMPARE(find(d, 1).error, 8);
+            QVERIFY(d.loadError().isEmpty());
+            QCOMPARE(find(d, 2).error, 8);
+            QCOMPARE(find(d, 3).out.toInt(PropId::DocumentType), 5);
         }
+        QCOMPARE(folderFiles(tmp.path()).value(archiveName), damagedMiddle);
+        // A missing or stale index is built again from the archive.
+        rewrite(archive, archiveText);
+        QFile::remove(indexFile);
+        for (int pass = 0; pass < 2; ++pass) {
+            Device d(tmp.path());
+            QCOMPARE(find(d, 2).out.toInt(PropId::DocumentType), 2);
+            QVERIFY(QFile::exists(indexFile));
+            QFile idx(indexFile);
+            QVERIFY(idx.open(QIODevice::ReadWrite));
+            idx.write(QByteArray(12, '\x7f')); // offsets of another archive
+        }
+        QFile::remove(indexFile + QStringLiteral(".good"));
 
         // The untouched image loads whole, also on a machine in another time zone.
         rewrite(state, stateText);

@@ -59,7 +59,8 @@ private Q_SLOTS:
 
     void keepsTheNewestItems()
     {
-        vkkt::PrintTape tape;
+        vkkt::Device device({});
+        vkkt::PrintTape tape(device);
         for (int i = 0; i < vkkt::PrintTape::MaxItems + 10; ++i) {
             vkkt::TapeItem t;
             t.text = QString::number(i);

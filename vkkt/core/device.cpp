@@ -23,6 +23,9 @@ using namespace zelmor;
 namespace {
 constexpr int MaxLogLines = 1000;
 const QString StateFile = QStringLiteral("device.json");
+// No offset moves a clock in range out of 2000..2099 and back: anything larger is refused
+// before it is added (and cannot overflow).
+constexpr qint64 MaxClockOffsetMs = 200LL * 366 * 24 * 3600 * 1000;
 } // namespace
 
 Device::Device(const QString& dataDir, const QString& profileOverride)
@@ -40,8 +43,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     // Last: a receipt left open is cancelled against the shift and the FN loaded before it.
     registerReceiptCommands(*this);
     QMutexLocker lock(&m_mutex);
-    if (!load())
-        resetToFactory();
+    loadOrStartFresh();
 }
 
 Device::~Device()
@@ -76,6 +78,8 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
     {
         QMutexLocker lock(&m_mutex);
         m_portNumber = portNumber;
+        if (!m_loadError.isEmpty())
+            return QByteArray(1, char(D_STORAGEFAILED)); // the saved state is not ours to replace
         const int modeBefore = reportedMode(*this);
         answer = dispatch(command);
         if (const int mode = reportedMode(*this); mode != modeBefore) {
@@ -84,8 +88,7 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
         }
         if (m_dirty && !save()) {
             // What is not on disk did not happen: back to the last saved state, and say so.
-            if (!load())
-                resetToFactory();
+            loadOrStartFresh();
             m_dirty = false;
             answer = QByteArray(1, char(D_STORAGEFAILED));
         }
@@ -213,7 +216,7 @@ static DeviceState stateFromJson(const QJsonObject& o)
     DeviceState s;
     s.profile = o.value(u"profile").toString(s.profile);
     s.serialNumber = o.value(u"serialNumber").toString();
-    s.clockOffsetMs = qint64(o.value(u"clockOffsetMs").toDouble());
+    s.clockOffsetMs = qint64(qBound(-double(MaxClockOffsetMs), o.value(u"clockOffsetMs").toDouble(), double(MaxClockOffsetMs)));
     s.mode = o.value(u"mode").toInt(s.mode);
     s.advancedMode = o.value(u"advancedMode").toInt();
     s.pointPosition = o.value(u"pointPosition").toBool(true);
@@ -225,21 +228,40 @@ static DeviceState stateFromJson(const QJsonObject& o)
     return s;
 }
 
-bool Device::load()
+void Device::loadOrStartFresh()
 {
+    const Loaded r = load();
+    if (r == Loaded::Yes)
+        return;
+    resetToFactory();
+    // A state that could not be read stays on disk as it is: nothing is written over it.
+    if (r == Loaded::Failed)
+        m_dirty = false;
+}
+
+Device::Loaded Device::load()
+{
+    m_loadError.clear();
     if (m_dataDir.isEmpty())
-        return false;
-    QFile f(QDir(m_dataDir).filePath(StateFile));
+        return Loaded::Missing;
+    const QString path = QDir(m_dataDir).filePath(StateFile);
+    QFile f(path);
+    if (!f.exists())
+        return Loaded::Missing;
+    auto failed = [this](const QString& why) {
+        m_loadError = QStringLiteral("Данные виртуальной ККТ не загружены: %1. Файлы оставлены на диске без изменений.").arg(why);
+        return Loaded::Failed;
+    };
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return failed(QStringLiteral("файл %1 не читается (%2)").arg(path, f.errorString()));
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
+        return failed(QStringLiteral("файл %1 повреждён (%2)").arg(path, err.errorString()));
     const QJsonObject root = doc.object();
     m_state = stateFromJson(root.value(u"state").toObject());
     if (!m_profileOverride.isEmpty() && m_profileOverride != m_state.profile)
-        return false; // another model was asked for: start it fresh
+        return Loaded::Missing; // another model was asked for: start it fresh
     if (!profileNames().contains(m_state.profile))
         m_state.profile = defaultProfileName();
     m_profile = profileByName(m_state.profile);
@@ -250,18 +272,26 @@ bool Device::load()
         m->reset(m_profile);
         if (modules.contains(m->key()))
             m->load(modules.value(m->key()));
+        if (const QString why = m->loadError(); !why.isEmpty())
+            return failed(why);
     }
     m_dirty = false;
     m_diskStamp = diskStamp();
-    return true;
+    return Loaded::Yes;
+}
+
+QString Device::loadError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_loadError;
 }
 
 bool Device::save()
 {
     if (m_dataDir.isEmpty())
         return true;
-    if (!m_writable)
-        return false; // another process holds the folder
+    if (!m_writable || !m_loadError.isEmpty())
+        return false; // another process holds the folder, or its state is not ours to replace
     for (const auto& m : m_modules)
         if (!m->writeFiles(m_dataDir))
             return false;
@@ -294,15 +324,17 @@ void Device::reload()
     QMutexLocker lock(&m_mutex);
     // Nobody else wrote since this process last did: what is in memory (hooks set meanwhile
     // included) is newer than the file.
-    if (!m_dataDir.isEmpty() && !m_diskStamp.isEmpty() && diskStamp() == m_diskStamp)
+    if (!m_dataDir.isEmpty() && !m_diskStamp.isEmpty() && diskStamp() == m_diskStamp && m_loadError.isEmpty())
         return;
-    if (!load())
-        resetToFactory();
+    loadOrStartFresh();
 }
 
 bool Device::flush()
 {
     QMutexLocker lock(&m_mutex);
+    // Nothing changed since the last save: a release writes nothing.
+    if (!m_dirty && m_loadError.isEmpty())
+        return true;
     return save();
 }
 
@@ -328,12 +360,15 @@ void Device::setBusy(int error, int times)
     m_busy = Injection{error, error == 0 ? 0 : times};
 }
 
-void Device::setClockOffset(qint64 ms)
+bool Device::setClockOffset(qint64 ms)
 {
     QMutexLocker lock(&m_mutex);
+    if (ms < -MaxClockOffsetMs || ms > MaxClockOffsetMs || !clockInRange(QDateTime::currentDateTime().addMSecs(ms)))
+        return false;
     m_state.clockOffsetMs = ms;
     m_dirty = true;
     save();
+    return true;
 }
 
 qint64 Device::clockOffset() const
@@ -427,6 +462,11 @@ QString Device::serialNumber() const
 QDateTime Device::now() const
 {
     return QDateTime::currentDateTime().addMSecs(m_state.clockOffsetMs);
+}
+
+bool Device::clockInRange(const QDateTime& t)
+{
+    return t.isValid() && t.date().year() >= FirstYear && t.date().year() <= LastYear;
 }
 
 void Device::printLine(const QString& line, int font)

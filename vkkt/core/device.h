@@ -62,6 +62,9 @@ public:
     virtual QJsonValue save() const = 0;
     // Restores saved state over a reset; invalid parts are skipped.
     virtual void load(const QJsonValue& value) = 0;
+    // Why the last load could not take the saved state over (empty: it could). A module whose
+    // data would be lost by starting fresh says so here, and the device refuses to start.
+    virtual QString loadError() const { return {}; }
     // Files of the module's own, written (and synced) before the state that refers to them;
     // false stops the save, and the command is rolled back.
     virtual bool writeFiles(const QString& dataDir) { return true; }
@@ -84,7 +87,8 @@ public:
     QString dataDir() const { return m_dataDir; }
     // Reads the state from disk again (another process may have changed it).
     void reload();
-    // Writes everything now (the device also saves after every command that changes state).
+    // Writes what changed since the last save (the device also saves after every command that
+    // changes state); false when it cannot.
     bool flush();
     // Only the process that holds the data folder writes it (see registry.h).
     void setWritable(bool writable);
@@ -93,7 +97,8 @@ public:
     void injectResult(std::uint16_t code, int error, int times); // times < 0: always; error 0 removes
     void clearInjections();
     void setBusy(int error, int times);                         // 75/80 answers to any command; 0 ends
-    void setClockOffset(qint64 ms);
+    // False (and nothing changes) when the register clock would leave its range.
+    bool setClockOffset(qint64 ms);
     qint64 clockOffset() const;
     void setLinkDelay(int ms);
     int linkDelay() const;
@@ -109,6 +114,13 @@ public:
 
     // The register clock.
     QDateTime now() const;
+    // The dates the register's clock can show (two-digit years) and its documents can keep.
+    static constexpr int FirstYear = 2000;
+    static constexpr int LastYear = 2099;
+    static bool clockInRange(const QDateTime& t);
+    // Why the saved state could not be loaded (it stays on disk untouched): empty when it was.
+    // While this is set the device answers no command and writes nothing.
+    QString loadError() const;
 
     // For handler units (each adds its commands to the one dispatcher).
     void addCommand(MethodId method, Access access, Handler h);
@@ -156,7 +168,9 @@ private:
     QByteArray dispatch(const QByteArray& command);
     void registerCoreCommands();
     void resetToFactory();
-    bool load();
+    enum class Loaded { Yes, Missing, Failed };
+    Loaded load();
+    void loadOrStartFresh();
     bool save();
     QString diskStamp() const;
 
@@ -175,6 +189,7 @@ private:
     bool m_dirty = false;
     bool m_writable = true;
     QString m_diskStamp; // the state file as this process last read or wrote it
+    QString m_loadError;
     int m_portNumber = 0;
 };
 

@@ -55,27 +55,34 @@ std::shared_ptr<Device> deviceFor(const QString& dataDir)
     return entryFor(dataDir).device;
 }
 
-std::unique_ptr<DeviceLease> leaseDevice(const QString& dataDir, QString* error)
+std::unique_ptr<DeviceLease> leaseDevice(const QString& dataDir, QString* error, LeaseRefusal* why)
 {
+    auto refuse = [&](LeaseRefusal r, const QString& text) {
+        if (error)
+            *error = text;
+        if (why)
+            *why = r;
+        return nullptr;
+    };
     QMutexLocker lock(&registryMutex());
     QDir().mkpath(dataDir);
     Entry& e = entryFor(dataDir);
     if (e.leases == 0) {
         const QByteArray path = QFile::encodeName(QDir(dataDir).filePath(QStringLiteral("device.lock")));
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (error)
-                *error = QStringLiteral("Нет доступа к папке данных виртуальной ККТ: %1").arg(dataDir);
-            return nullptr;
-        }
+        if (fd < 0)
+            return refuse(LeaseRefusal::NoAccess, QStringLiteral("Нет доступа к папке данных виртуальной ККТ: %1").arg(dataDir));
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
-            if (error)
-                *error = QStringLiteral("Порт занят другим приложением (виртуальная ККТ в %1)").arg(dataDir);
-            return nullptr;
+            return refuse(LeaseRefusal::Busy, QStringLiteral("Порт занят другим приложением (виртуальная ККТ в %1)").arg(dataDir));
+        }
+        e.device->reload();
+        if (const QString damaged = e.device->loadError(); !damaged.isEmpty()) {
+            ::flock(fd, LOCK_UN);
+            ::close(fd);
+            return refuse(LeaseRefusal::Damaged, damaged);
         }
         e.lockFd = fd;
-        e.device->reload();
         e.device->setWritable(true);
     }
     ++e.leases;

@@ -7,6 +7,9 @@ namespace vkkt {
 
 class Device;
 
+// Why a data folder was not leased.
+enum class LeaseRefusal { Busy, NoAccess, Damaged };
+
 // The device of a data folder in this process (created on first use, never locked by this call).
 std::shared_ptr<Device> deviceFor(const QString& dataDir);
 
@@ -19,13 +22,14 @@ public:
     std::shared_ptr<Device> sharedDevice() const { return m_device; }
 
 private:
-    friend std::unique_ptr<DeviceLease> leaseDevice(const QString&, QString*);
+    friend std::unique_ptr<DeviceLease> leaseDevice(const QString&, QString*, LeaseRefusal*);
     DeviceLease(QString dir, std::shared_ptr<Device> d) : m_dir(std::move(dir)), m_device(std::move(d)) {}
     QString m_dir;
     std::shared_ptr<Device> m_device;
 };
 
-// nullptr when another process holds the folder (error says so).
-std::unique_ptr<DeviceLease> leaseDevice(const QString& dataDir, QString* error = nullptr);
+// nullptr when another process holds the folder, or when its saved state cannot be loaded (it
+// is left on disk as it is); error says which, naming the file.
+std::unique_ptr<DeviceLease> leaseDevice(const QString& dataDir, QString* error = nullptr, LeaseRefusal* why = nullptr);
 
 } // namespace vkkt

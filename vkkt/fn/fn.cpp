@@ -1,4 +1,5 @@
 #include "vkkt/fn/fn.h"
+#include "vkkt/core/storage.h"
 #include "vkkt/print/printout.h"
 #include "protocol/resultcodes.h"
 
@@ -79,6 +80,8 @@ std::optional<quint32> u32(const QJsonValue& v)
     return quint32(d);
 }
 
+} // namespace
+
 QByteArray documentLine(const FnDocument& d)
 {
     QJsonObject j;
@@ -123,6 +126,8 @@ std::optional<FnDocument> documentFromLine(const QByteArray& line)
         return std::nullopt;
     return d;
 }
+
+namespace {
 
 QJsonValue countersJson(const FnCounters& c)
 {
@@ -214,10 +219,9 @@ void FiscalStorage::replace(bool debug)
     m_activated = QDateTime();
     m_documents.clear();
     m_confirmedUpTo = 0;
-    m_committedDocs = 0;
-    m_committedBytes = 0;
     m_registrations.clear();
     m_shiftCounters = FnCounters();
+    m_loadError.clear();
 }
 
 QJsonValue FiscalStorage::save() const
@@ -241,8 +245,8 @@ QJsonValue FiscalStorage::save() const
     o[u"confirmedUpTo"] = double(m_confirmedUpTo);
     QJsonObject archive;
     archive[u"file"] = archiveFileName();
-    archive[u"count"] = double(m_committedDocs);
-    archive[u"bytes"] = double(m_committedBytes);
+    archive[u"count"] = double(m_documents.committedCount());
+    archive[u"bytes"] = double(m_documents.committedBytes());
     o[u"archive"] = archive;
     QJsonArray regs;
     for (const FnRegistration& r : m_registrations) {
@@ -268,9 +272,11 @@ QJsonValue FiscalStorage::save() const
 
 void FiscalStorage::load(const QJsonValue& value)
 {
-    // An image no FN could have is not taken over in part: the slot keeps the fresh FN.
-    if (!loadImage(value.toObject()))
-        reset(m_device.modelProfile());
+    // An image no FN could have is not taken over in part, nor replaced by a fresh FN (its
+    // documents would be lost): the device refuses to start and says which file it is.
+    m_loadError.clear();
+    if (!loadImage(value.toObject()) && m_loadError.isEmpty())
+        m_loadError = QStringLiteral("состояние ФН в файле %1 не согласовано").arg(QDir(m_device.dataDir()).filePath(QStringLiteral("device.json")));
 }
 
 bool FiscalStorage::loadImage(const QJsonObject& o)
@@ -329,6 +335,12 @@ bool FiscalStorage::loadImage(const QJsonObject& o)
             return false;
         // Each registration is a registration document of the archive.
         const FnDocument* d = document(*doc);
+        if (!d && *doc <= lastDocumentNumber()) {
+            m_loadError = QStringLiteral("архив ФН %1 повреждён: документ %2 не читается")
+                              .arg(QDir(m_device.dataDir()).filePath(archiveFileName()))
+                              .arg(*doc);
+            return false;
+        }
         if (!d || (d->type != ffd::DocRegistration && d->type != ffd::DocReregistration) || d->registration != r.number)
             return false;
         r.document = *doc;
@@ -357,81 +369,33 @@ bool FiscalStorage::loadImage(const QJsonObject& o)
 bool FiscalStorage::loadArchive(const QJsonObject& o)
 {
     m_documents.clear();
-    m_committedDocs = 0;
-    m_committedBytes = 0;
-    auto take = [this](const std::optional<FnDocument>& d) {
-        // The archive is a gapless sequence from 1.
-        if (!d || d->number != quint32(m_documents.size() + 1))
-            return false;
-        m_documents.append(*d);
-        return true;
-    };
-    // State files of the first version kept the documents in themselves.
+    // State files of the first version kept the documents in themselves: the next save moves
+    // them to the archive file.
     if (o.contains(u"documents")) {
-        for (const QJsonValue& v : o.value(u"documents").toArray())
-            if (!take(documentFromLine(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact))))
+        for (const QJsonValue& v : o.value(u"documents").toArray()) {
+            const auto d = documentFromLine(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+            // The archive is a gapless sequence from 1.
+            if (!d || d->number != m_documents.size() + 1)
                 return false;
+            m_documents.append(*d);
+        }
         return true;
     }
     const QJsonObject archive = o.value(u"archive").toObject();
     const auto count = u32(archive.value(u"count"));
     const double bytes = archive.value(u"bytes").toDouble(-1);
-    if (!count || bytes < 0 || archive.value(u"file").toString() != archiveFileName())
+    if (!count || bytes < 0 || bytes > 1e15 || archive.value(u"file").toString() != archiveFileName())
         return false;
-    if (*count == 0)
-        return true;
     const QString dir = m_device.dataDir();
-    QFile f(QDir(dir).filePath(archiveFileName()));
-    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (*count > 0 && dir.isEmpty())
         return false;
-    // Lines past what the state counts were written by a command that did not complete.
-    while (m_documents.size() < qint64(*count)) {
-        const QByteArray line = f.readLine();
-        if (!line.endsWith('\n') || double(f.pos()) > bytes || !take(documentFromLine(line)))
-            return false;
-    }
-    m_committedDocs = int(m_documents.size());
-    m_committedBytes = f.pos();
-    return double(m_committedBytes) == bytes;
+    m_loadError = m_documents.load(QDir(dir).filePath(archiveFileName()), *count, qint64(bytes));
+    return m_loadError.isEmpty();
 }
 
 bool FiscalStorage::writeFiles(const QString& dataDir)
 {
-    if (m_documents.size() <= m_committedDocs)
-        return true;
-    QByteArray data;
-    for (int i = m_committedDocs; i < m_documents.size(); ++i)
-        data += documentLine(m_documents[i]);
-    QDir().mkpath(dataDir);
-    const QString path = QDir(dataDir).filePath(archiveFileName());
-    const bool existed = QFile::exists(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    // Whatever an interrupted command left past the counted part goes first.
-    bool ok = ::ftruncate(fd, m_committedBytes) == 0 && ::lseek(fd, m_committedBytes, SEEK_SET) == m_committedBytes;
-    qint64 done = 0;
-    while (ok && done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += qMax<ssize_t>(n, 0);
-    }
-    ok = ok && ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (!ok)
-        return false;
-    if (!existed) {
-        const int dirFd = ::open(QFile::encodeName(dataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-    }
-    m_committedDocs = int(m_documents.size());
-    m_committedBytes += data.size();
-    return true;
+    return m_documents.write(QDir(dataDir).filePath(archiveFileName()));
 }
 
 QDateTime FiscalStorage::nowSeconds() const
@@ -447,7 +411,8 @@ bool FiscalStorage::sessionExpired() const
 
 QDateTime FiscalStorage::lastDocumentTime() const
 {
-    return m_documents.isEmpty() ? QDateTime() : m_documents.last().time;
+    const FnDocument* last = m_documents.last();
+    return last ? last->time : QDateTime();
 }
 
 QDateTime FiscalStorage::expiry() const
@@ -484,16 +449,14 @@ quint32 FiscalStorage::fiveYearResource() const { return ArchiveCapacity - quint
 quint32 FiscalStorage::thirtyDayResourceKb() const
 {
     qint64 bytes = 0;
-    for (int i = int(m_confirmedUpTo); i < m_documents.size(); ++i)
-        bytes += m_documents[i].tlv.size();
+    for (quint32 n = m_confirmedUpTo + 1; n <= m_documents.size(); ++n)
+        bytes += m_documents.tlvSize(n);
     return quint32(qMax<qint64>(0, OfdBufferKb - (bytes + 1023) / 1024));
 }
 
 const FnDocument* FiscalStorage::document(quint32 number) const
 {
-    if (number < 1 || number > quint32(m_documents.size()))
-        return nullptr;
-    return &m_documents[int(number - 1)];
+    return m_documents.document(number);
 }
 
 const FnRegistration* FiscalStorage::registration(int number) const
@@ -621,8 +584,11 @@ int FiscalStorage::checkNewDocument(int openDoc) const
     // A build without its Begin is allowed; over another open document it is not.
     if (m_openDoc != OpenNone && m_openDoc != openDoc)
         return FnWrongState;
-    if (m_documents.size() >= int(ArchiveCapacity))
+    if (m_documents.size() >= ArchiveCapacity)
         return FnResourceLimit;
+    // A time outside the register's range could not be kept in the archive.
+    if (!Device::clockInRange(nowSeconds()))
+        return FnBadDateTime;
     const QDateTime last = lastDocumentTime();
     if (last.isValid() && nowSeconds() < last)
         return FnBadDateTime;
@@ -817,7 +783,7 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
         m_sessionNumber = 0;
         d.state().sessionNumber = 0;
     }
-    printDocument(m_documents.last(),
+    printDocument(*m_documents.last(),
                   !rereg ? QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ")
                   : replacing ? QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ В СВЯЗИ С ЗАМЕНОЙ ФН")
                               : QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ"),
@@ -873,7 +839,7 @@ int FiscalStorage::closeFiscalMode(FnStamp& stamp, int cashier)
     cashierTags(m_device, w, cashier);
     stamp = archive(ffd::DocCloseFN, w, FnDocument());
     m_life = FnConfigured | FnFiscal | FnClosed;
-    printDocument(m_documents.last(), QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ ФН"), cashier);
+    printDocument(*m_documents.last(), QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ ФН"), cashier);
     return 0;
 }
 
@@ -893,7 +859,7 @@ int FiscalStorage::calculationState(FnStamp& stamp, int& unconfirmed, QDateTime&
         w.u32(1116, first->number);
     }
     stamp = archive(ffd::DocCalculationState, w, FnDocument());
-    printDocument(m_documents.last(), QStringLiteral("ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ"), 30);
+    printDocument(*m_documents.last(), QStringLiteral("ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ"), 30);
     return 0;
 }
 

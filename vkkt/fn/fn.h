@@ -7,6 +7,7 @@
 // fsync) before it answers, and a failed write rolls the whole command back, so a document the
 // driver saw made is on disk.
 #include "vkkt/core/device.h"
+#include "vkkt/fn/archive.h"
 #include "protocol/currency.h"
 #include "protocol/ffd.h"
 
@@ -121,6 +122,7 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    QString loadError() const override { return m_loadError; }
     // The archive: one line per document, appended and synced before the state that counts it.
     bool writeFiles(const QString& dataDir) override;
     QString archiveFileName() const { return QStringLiteral("fn-%1.jsonl").arg(m_serial); }
@@ -151,7 +153,7 @@ public:
     int sessionNumber() const { return m_sessionNumber; }
     int receiptNumber() const { return m_receiptNumber; }
     bool sessionExpired() const;
-    quint32 lastDocumentNumber() const { return m_documents.isEmpty() ? 0 : m_documents.last().number; }
+    quint32 lastDocumentNumber() const { return m_documents.size(); } // numbered from 1 without gaps
     QDateTime lastDocumentTime() const;
     QDateTime expiry() const;
     int registrationsDone() const { return int(m_registrations.size()); }
@@ -231,14 +233,13 @@ private:
     quint32 m_sessionFirstDoc = 0; // the open shift's opening document
     QDateTime m_sessionOpened;
     QDateTime m_activated; // the first registration
-    QVector<FnDocument> m_documents;
+    FnArchive m_documents;
     quint32 m_confirmedUpTo = 0;
-    int m_committedDocs = 0;    // documents in the archive file that the saved state counts
-    qint64 m_committedBytes = 0;
     QVector<FnRegistration> m_registrations;
     FnCounters m_shiftCounters;
     quint32 m_readingDocument = 0; // the document being read element by element
     int m_readingOffset = 0;
+    QString m_loadError; // why the saved FN could not be taken over
 };
 
 void registerFnCommands(Device& d);

@@ -2,8 +2,15 @@
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
+#include "vkkt/core/storage.h"
+
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+
+#include <optional>
 
 namespace vkkt {
 
@@ -13,17 +20,24 @@ void PrintTape::reset(const ModelProfile&)
 {
     m_items.clear();
     m_total = 0;
+    m_pending = 0;
+    m_fileBytes = 0;
+    m_baseBytes = 0;
+    m_rewrite = true;
 }
 
 void PrintTape::clear()
 {
     m_items.clear();
+    m_pending = 0;
+    m_rewrite = true;
 }
 
 void PrintTape::append(TapeItem item)
 {
     m_items.push_back(std::move(item));
     ++m_total;
+    m_pending = qMin(m_pending + 1, MaxItems);
     if (m_items.size() > MaxItems)
         m_items.remove(0, m_items.size() - MaxItems);
 }
@@ -62,51 +76,78 @@ TapeChunk PrintTape::chunk(qint64 from, const ModelProfile& profile, int maxByte
     return c;
 }
 
+namespace {
+
+QJsonObject itemJson(const TapeItem& i)
+{
+    QJsonObject o;
+    o[u"k"] = int(i.kind);
+    if (i.kind == TapeItem::Text) {
+        o[u"f"] = i.font;
+        o[u"t"] = i.text;
+    } else if (i.kind == TapeItem::Graphics) {
+        o[u"w"] = i.widthDots;
+        o[u"i"] = QString::fromLatin1(i.image.toBase64());
+    }
+    return o;
+}
+
+QByteArray itemLine(const TapeItem& i) { return QJsonDocument(itemJson(i)).toJson(QJsonDocument::Compact) + '\n'; }
+
+std::optional<TapeItem> itemFromJson(const QJsonObject& io)
+{
+    TapeItem t;
+    const int kind = io.value(u"k").toInt();
+    if (kind == TapeItem::Text) {
+        t.kind = TapeItem::Text;
+        t.font = io.value(u"f").toInt(1);
+        t.text = io.value(u"t").toString();
+    } else if (kind == TapeItem::Cut) {
+        t.kind = TapeItem::Cut;
+    } else if (kind == TapeItem::Graphics) {
+        t.kind = TapeItem::Graphics;
+        t.widthDots = io.value(u"w").toInt();
+        t.image = QByteArray::fromBase64(io.value(u"i").toString().toLatin1());
+    } else {
+        return std::nullopt;
+    }
+    return t;
+}
+
+// A rewrite when the file holds this much more than the kept lines: appends stay cheap and the
+// file small.
+constexpr qint64 SlackBytes = 1 << 20;
+
+} // namespace
+
 QJsonValue PrintTape::save() const
 {
-    QJsonArray items;
-    for (const TapeItem& i : m_items) {
-        QJsonObject o;
-        o[u"k"] = int(i.kind);
-        if (i.kind == TapeItem::Text) {
-            o[u"f"] = i.font;
-            o[u"t"] = i.text;
-        } else if (i.kind == TapeItem::Graphics) {
-            o[u"w"] = i.widthDots;
-            o[u"i"] = QString::fromLatin1(i.image.toBase64());
-        }
-        items.append(o);
-    }
     QJsonObject o;
     o[u"total"] = double(m_total);
-    o[u"items"] = items;
+    o[u"file"] = fileName();
+    o[u"bytes"] = double(m_fileBytes);
     return o;
 }
 
 void PrintTape::load(const QJsonValue& value)
 {
     const QJsonObject o = value.toObject();
-    for (const QJsonValue& v : o.value(u"items").toArray()) {
-        const QJsonObject io = v.toObject();
-        TapeItem t;
-        const int kind = io.value(u"k").toInt();
-        if (kind == TapeItem::Text) {
-            t.kind = TapeItem::Text;
-            t.font = io.value(u"f").toInt(1);
-            t.text = io.value(u"t").toString();
-        } else if (kind == TapeItem::Cut) {
-            t.kind = TapeItem::Cut;
-        } else if (kind == TapeItem::Graphics) {
-            t.kind = TapeItem::Graphics;
-            t.widthDots = io.value(u"w").toInt();
-            t.image = QByteArray::fromBase64(io.value(u"i").toString().toLatin1());
-        } else {
-            continue;
-        }
-        m_items.push_back(t);
+    if (o.contains(u"items")) {
+        // The older format kept the items in the state itself: the next save moves them out.
+        for (const QJsonValue& v : o.value(u"items").toArray())
+            if (const auto t = itemFromJson(v.toObject()))
+                m_items.push_back(*t);
+        m_rewrite = true;
+    } else {
+        const double bytes = o.value(u"bytes").toDouble(0);
+        if (bytes > 0 && o.value(u"file").toString() == fileName())
+            readFile(fileName(), qint64(bytes));
+        else
+            m_rewrite = true;
     }
     if (m_items.size() > MaxItems)
         m_items.remove(0, m_items.size() - MaxItems);
+    m_pending = 0;
     m_total = qMax<qint64>(qint64(o.value(u"total").toDouble()), m_items.size());
 }
 
@@ -140,6 +181,74 @@ bool takeBlob(const QByteArray& in, int& pos, QByteArray& b)
 }
 
 } // namespace
+
+void PrintTape::readFile(const QString& name, qint64 bytes)
+{
+    // Only the last MaxItems lines of the counted part are wanted: read back from its end.
+    // The tape is not fiscal data: a file shorter than the state says (a power cut before the
+    // system wrote it out) gives what it holds.
+    m_rewrite = true;
+    const QString dir = m_device.dataDir();
+    QFile f(QDir(dir).filePath(name));
+    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return;
+    qint64 end = qMin(bytes, f.size());
+    QByteArray tail;
+    qint64 from = end;
+    while (from > 0 && tail.count('\n') <= MaxItems) {
+        const qint64 step = qMin<qint64>(from, 256 * 1024);
+        from -= step;
+        if (!f.seek(from))
+            return;
+        tail.prepend(f.read(step));
+    }
+    // A torn last line is not an item.
+    const qsizetype lastNl = tail.lastIndexOf('\n');
+    if (lastNl < 0)
+        return;
+    end = from + lastNl + 1;
+    tail.truncate(lastNl + 1);
+    QList<QByteArray> lines = tail.split('\n');
+    lines.removeLast(); // after the last newline
+    if (from > 0)
+        lines.removeFirst(); // begun before the part read
+    if (lines.size() > MaxItems)
+        lines = lines.mid(lines.size() - MaxItems);
+    for (const QByteArray& line : lines) {
+        const QJsonDocument doc = QJsonDocument::fromJson(line);
+        if (const auto t = itemFromJson(doc.object()))
+            m_items.push_back(*t);
+    }
+    m_fileBytes = end;
+    m_baseBytes = end - from;
+    m_rewrite = false;
+}
+
+bool PrintTape::writeFiles(const QString& dataDir)
+{
+    const QString path = QDir(dataDir).filePath(fileName());
+    if (m_rewrite || m_fileBytes > m_baseBytes + SlackBytes) {
+        QByteArray all;
+        for (const TapeItem& i : m_items)
+            all += itemLine(i);
+        if (!writeFileAtomic(path, all))
+            return false;
+        m_fileBytes = m_baseBytes = all.size();
+        m_pending = 0;
+        m_rewrite = false;
+        return true;
+    }
+    if (m_pending == 0)
+        return true;
+    QByteArray data;
+    for (qsizetype i = m_items.size() - m_pending; i < m_items.size(); ++i)
+        data += itemLine(m_items[i]);
+    if (!appendAt(path, m_fileBytes, data, false))
+        return false;
+    m_fileBytes += data.size();
+    m_pending = 0;
+    return true;
+}
 
 QByteArray encodeTapeChunk(const TapeChunk& c)
 {
@@ -207,7 +316,7 @@ bool decodeTapeChunk(const QByteArray& data, TapeChunk& c)
 
 void registerTapeCommands(Device& d)
 {
-    PrintTape& tape = d.addModule(std::make_unique<PrintTape>());
+    PrintTape& tape = d.addModule(std::make_unique<PrintTape>(d));
     d.addRawCommand(PrintTape::ReadCommand, Access::Operator, [&d, &tape](Context& c) {
         const auto from = wire::getU32(c.raw, 6);
         if (!from || c.raw.size() != 10)

@@ -1,6 +1,8 @@
 #pragma once
-// The register's paper: what it printed, in order, as the tape window shows it. Kept with the
-// device (the last MaxItems items) and read back through a service command.
+// The register's paper: what it printed, in order, as the tape window shows it. The last
+// MaxItems items are kept, in a file of their own that only grows (one line per item, rewritten
+// whole now and then to drop what is no longer kept), so a command that prints writes only its
+// own lines; they are read back through a service command.
 #include "vkkt/core/device.h"
 
 #include <QByteArray>
@@ -33,10 +35,15 @@ public:
     // FE F0 + password + 4-byte first index wanted: the answer is an encoded TapeChunk.
     static constexpr std::uint16_t ReadCommand = 0xFEF0;
 
+    explicit PrintTape(const Device& device) : m_device(device) {}
+
     QString key() const override { return QStringLiteral("tape"); }
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    // Appends what was printed since the last save; the state then counts the bytes that hold.
+    bool writeFiles(const QString& dataDir) override;
+    static QString fileName() { return QStringLiteral("tape.jsonl"); }
 
     void append(TapeItem item);
     // Items from index `from` on (clamped to what is kept).
@@ -45,8 +52,18 @@ public:
     void clear();
 
 private:
+    void readFile(const QString& name, qint64 bytes);
+
     QVector<TapeItem> m_items;
     qint64 m_total = 0;
+    // The file: the bytes the saved state counts, how many of them the kept items' lines take at
+    // the last rewrite, the items at the end of m_items not yet in it, and whether it must be
+    // written anew (a cleared tape, a state of the older format that held the items itself).
+    qint64 m_fileBytes = 0;
+    qint64 m_baseBytes = 0;
+    int m_pending = 0;
+    bool m_rewrite = true;
+    const Device& m_device;
 };
 
 QByteArray encodeTapeChunk(const TapeChunk& c);

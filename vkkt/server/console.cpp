@@ -82,7 +82,7 @@ QString consoleHelp()
         "  inject CMD ERR [N]   ответить на команду CMD ошибкой ERR N раз (N=-1: всегда; ERR=0 снимает)\n"
         "  busy ERR [N]         отвечать ошибкой ERR (4B или 50) на любую команду N раз; busy 0 - снять\n"
         "  clear                снять все подмены ответов\n"
-        "  clock SECONDS        сдвиг часов ККТ относительно часов компьютера, в секундах\n"
+        "  clock [SECONDS]      сдвиг часов ККТ относительно часов компьютера, в секундах (даты 2000-2099)\n"
         "  delay MS             задержка ответа, мс\n"
         "  log                  журнал команд\n"
         "  tape [N]             последние N строк чековой ленты\n"
@@ -143,9 +143,17 @@ QString runConsoleCommand(Device& device, const QString& line)
     if (cmd == u"clock") {
         bool ok = false;
         const qint64 s = w.size() > 1 ? w[1].toLongLong(&ok) : 0;
-        if (!ok)
+        if (w.size() == 1)
             return QStringLiteral("Сдвиг часов: %1 с").arg(device.clockOffset() / 1000);
-        device.setClockOffset(s * 1000);
+        // Seconds beyond any range the clock has are refused before they are turned into ms.
+        constexpr qint64 MaxSeconds = 200LL * 366 * 24 * 3600;
+        if (!ok || w.size() > 2)
+            return QStringLiteral("Неверный сдвиг часов: %1 (нужно целое число секунд)").arg(w.mid(1).join(u' '));
+        if (s < -MaxSeconds || s > MaxSeconds || !device.setClockOffset(s * 1000))
+            return QStringLiteral("Сдвиг часов %1 с не принят: часы ККТ показывают даты только с %2 по %3 год")
+                .arg(s)
+                .arg(vkkt::Device::FirstYear)
+                .arg(vkkt::Device::LastYear);
         return QStringLiteral("ok");
     }
     if (cmd == u"delay") {
