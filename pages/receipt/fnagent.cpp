@@ -122,7 +122,6 @@ TfmFNAgent::TfmFNAgent(QWidget* parent) : TPage(parent)
     buttons->setColumnStretch(2, 1);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(gbAgentSign);
     body->addLayout(buttons);
     body->addWidget(gbAgent);
@@ -130,7 +129,7 @@ TfmFNAgent::TfmFNAgent(QWidget* parent) : TPage(parent)
     auto* note = named(new QLabel(tr_("* Можно указать несколько телефонных номеров, разделив их запятой"), this), "lblNote");
     body->addWidget(note);
     body->addStretch(1);
-    scrollBody(this, body);
+    setBody(this, body);
     UpdateMode();
 }
 

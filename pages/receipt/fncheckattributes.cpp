@@ -277,16 +277,24 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
     for (QGridLayout* g : {customer, operation, industry, cashless})
         g->setColumnMinimumWidth(0, chkCustomer->sizeHint().width());
 
+    // More sections than fit one under another: the 1.2 requisites on their own sub-tab.
+    auto* tabs = subTabs(this);
+    auto* customerTab = new QVBoxLayout;
+    customerTab->addWidget(gbCorrection);
+    customerTab->addWidget(gbCustomer);
+    customerTab->addStretch(1);
+    addSubTab(tabs, tr_("Покупатель, коррекция"), customerTab);
+    auto* requisitesTab = new QVBoxLayout;
+    requisitesTab->addWidget(gbOperation);
+    requisitesTab->addWidget(gbIndustry);
+    requisitesTab->addWidget(gbCashless);
+    requisitesTab->addStretch(1);
+    addSubTab(tabs, tr_("Реквизиты (ФФД 1.2)"), requisitesTab);
+
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(contacts);
-    body->addWidget(gbCorrection);
-    body->addWidget(gbCustomer);
-    body->addWidget(gbOperation);
-    body->addWidget(gbIndustry);
-    body->addWidget(gbCashless);
-    body->addStretch(1);
-    scrollBody(this, body);
+    body->addWidget(tabs, 1);
+    setBody(this, body);
     UpdateEnabled();
 }
 

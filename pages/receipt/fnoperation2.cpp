@@ -148,14 +148,13 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent)
     bottom->addWidget(save);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(head);
     body->addLayout(sums);
     body->addLayout(buttons);
     FMemo->setMinimumHeight(80);
     body->addWidget(FMemo, 1);
     body->addLayout(bottom);
-    scrollBody(this, body);
+    setBody(this, body);
 }
 
 void TfmFNOperation2::Run(const std::function<void()>& Body)

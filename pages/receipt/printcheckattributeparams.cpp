@@ -94,11 +94,10 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent) : TP
     }
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(head);
     body->addLayout(boxes);
     body->addStretch(1);
-    scrollBody(this, body);
+    setBody(this, body);
 }
 
 quint64 TfmPrintCheckAttributeParams::Mask(quint64 Value) const
