@@ -277,19 +277,18 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
     for (QGridLayout* g : {customer, operation, industry, cashless})
         g->setColumnMinimumWidth(0, chkCustomer->sizeHint().width());
 
-    // More sections than fit one under another: the 1.2 requisites on their own sub-tab.
+    // More sections than fit one under another: they take turns on sub-tabs.
     auto* tabs = subTabs(this);
-    auto* customerTab = new QVBoxLayout;
-    customerTab->addWidget(gbCorrection);
-    customerTab->addWidget(gbCustomer);
-    customerTab->addStretch(1);
-    addSubTab(tabs, tr_("Покупатель, коррекция"), customerTab);
-    auto* requisitesTab = new QVBoxLayout;
-    requisitesTab->addWidget(gbOperation);
-    requisitesTab->addWidget(gbIndustry);
-    requisitesTab->addWidget(gbCashless);
-    requisitesTab->addStretch(1);
-    addSubTab(tabs, tr_("Реквизиты (ФФД 1.2)"), requisitesTab);
+    auto addTab = [tabs](const QString& caption, std::initializer_list<QGroupBox*> boxes) {
+        auto* column = new QVBoxLayout;
+        for (QGroupBox* box : boxes)
+            column->addWidget(box);
+        column->addStretch(1);
+        addSubTab(tabs, caption, column);
+    };
+    addTab(tr_("Покупатель"), {gbCustomer});
+    addTab(tr_("Коррекция, операц. рекв."), {gbCorrection, gbOperation});
+    addTab(tr_("Отраслевой рекв., безнал. оплата"), {gbIndustry, gbCashless});
 
     auto* body = new QVBoxLayout;
     body->addLayout(contacts);

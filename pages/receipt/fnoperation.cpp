@@ -220,6 +220,9 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     addRow(item, row++, tr_("Призн. предм. расч.:"), cbPaymentItemSign, 2);
     addRow(item, row++, tr_("Присв. статус товара:"), cbProductAssignedStatus, 2);
     addRow(item, row++, tr_("Мера кол-ва (ФФД 1.2):"), cbMeasureUnit, 2);
+    // The free cell under the lists: the note on the agent button.
+    auto* note = named(new QLabel(tr_("*Данные агента указываются на закладке \"Агент\""), this), "lblAgentNote");
+    item->addWidget(note, row, 2, 1, 2);
     item->setRowStretch(8, 1);
     item->setColumnStretch(1, 1);
     item->setColumnStretch(3, 1);
@@ -312,7 +315,7 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     };
     // Three columns under the fields, down each column: opening, items, closing and the rest.
     auto* buttonGrid = new QGridLayout;
-    buttonGrid->setVerticalSpacing(3);
+    buttonGrid->setVerticalSpacing(1);
     int n = 0;
     for (const Button& b : buttons) {
         QPushButton* btn = button(this, b.name, tr_(b.caption), QString::fromLatin1(b.hint));
@@ -323,11 +326,10 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     QPushButton* exPayments = button(this, "btnExPayments", tr_("Расширен. типы оплат..."), QString());
     connect(exPayments, &QPushButton::clicked, this, [this] { ShowExPayments(); });
     buttonGrid->addWidget(exPayments, n % 5, n / 5);
-    auto* note = named(new QLabel(tr_("*Данные агента указываются на закладке \"Агент\""), this), "lblAgentNote");
-    buttonGrid->addWidget(note, 5, 0, 1, 3);
 
     auto* body = new QVBoxLayout;
-    body->setSpacing(4);
+    body->setSpacing(3);
+    keepMemoLines(memResult, 3);
     body->addWidget(tabs);
     body->addLayout(buttonGrid);
     body->addWidget(memResult, 1);

@@ -81,7 +81,7 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent) : TP
     head->setColumnStretch(4, 1);
 
     auto* boxes = new QVBoxLayout;
-    boxes->setSpacing(2);
+    boxes->setSpacing(1);
     for (int bit = 0; bit < BitCount; ++bit) {
         auto* c = new QCheckBox(tr_(Captions[bit]), this);
         c->setObjectName(QStringLiteral("chkBit%1").arg(bit));

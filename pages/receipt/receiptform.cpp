@@ -3,6 +3,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QtMath>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,6 +37,13 @@ QLineEdit* edit(QWidget* Parent, const char* Name, const QString& Text, int MaxL
     return e;
 }
 
+void keepMemoLines(QPlainTextEdit* Memo, int Lines)
+{
+    const int margin = qCeil(Memo->document()->documentMargin());
+    Memo->setMinimumHeight(Lines * Memo->fontMetrics().lineSpacing() + 2 * (Memo->frameWidth() + margin)
+                           + Memo->horizontalScrollBar()->sizeHint().height());
+}
+
 void setBody(QWidget* Page, QLayout* Body)
 {
     Body->setContentsMargins(6, 6, 6, 6);
@@ -51,7 +62,7 @@ QWidget* addSubTab(QTabWidget* Tabs, const QString& Caption, QLayout* Contents, 
 {
     auto* page = new QWidget;
     page->setObjectName(Name ? QString::fromLatin1(Name) : QStringLiteral("qt_subtab%1").arg(Tabs->count() + 1));
-    Contents->setContentsMargins(4, 4, 4, 4);
+    Contents->setContentsMargins(4, 2, 4, 2);
     page->setLayout(Contents);
     Tabs->addTab(page, Caption);
     return page;
