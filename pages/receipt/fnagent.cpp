@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace receiptform;
@@ -122,15 +123,26 @@ TfmFNAgent::TfmFNAgent(QWidget* parent) : TPage(parent)
     buttons->setColumnStretch(2, 1);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(gbAgentSign);
     body->addLayout(buttons);
-    body->addWidget(gbAgent);
-    body->addWidget(gbSupplier);
+    // The agent's and the supplier's fields take turns on sub-tabs; each group's title moves to
+    // its tab, and the groups keep their names, so the stored values keep their paths.
+    auto* tabs = subTabs(this);
+    for (QGroupBox* box : {gbAgent, gbSupplier}) {
+        auto* holder = new QVBoxLayout;
+        holder->addWidget(box);
+        holder->addStretch(1);
+        addSubTab(tabs, box->title(), holder);
+        box->setTitle(QString());
+        box->setFlat(true);
+        box->layout()->setContentsMargins(0, 0, 0, 0);
+        static_cast<QGridLayout*>(box->layout())->setVerticalSpacing(2);
+    }
+    body->addWidget(tabs);
     auto* note = named(new QLabel(tr_("* Можно указать несколько телефонных номеров, разделив их запятой"), this), "lblNote");
     body->addWidget(note);
     body->addStretch(1);
-    scrollBody(this, body);
+    setBody(this, body);
     UpdateMode();
 }
 

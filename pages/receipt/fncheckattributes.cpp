@@ -277,16 +277,23 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
     for (QGridLayout* g : {customer, operation, industry, cashless})
         g->setColumnMinimumWidth(0, chkCustomer->sizeHint().width());
 
+    // More sections than fit one under another: they take turns on sub-tabs.
+    auto* tabs = subTabs(this);
+    auto addTab = [tabs](const QString& caption, std::initializer_list<QGroupBox*> boxes) {
+        auto* column = new QVBoxLayout;
+        for (QGroupBox* box : boxes)
+            column->addWidget(box);
+        column->addStretch(1);
+        addSubTab(tabs, caption, column);
+    };
+    addTab(tr_("Покупатель"), {gbCustomer});
+    addTab(tr_("Коррекция, операц. рекв."), {gbCorrection, gbOperation});
+    addTab(tr_("Отраслевой рекв., безнал. оплата"), {gbIndustry, gbCashless});
+
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(contacts);
-    body->addWidget(gbCorrection);
-    body->addWidget(gbCustomer);
-    body->addWidget(gbOperation);
-    body->addWidget(gbIndustry);
-    body->addWidget(gbCashless);
-    body->addStretch(1);
-    scrollBody(this, body);
+    body->addWidget(tabs, 1);
+    setBody(this, body);
     UpdateEnabled();
 }
 

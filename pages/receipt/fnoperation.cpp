@@ -191,10 +191,9 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     cbTaxSystem->setCurrentIndex(0);
     edtRoundingSumm = edit(this, "edtRoundingSumm", QStringLiteral("0"), RoundingLength, QStringLiteral("RoundingSumm"));
 
-    // Item fields, two columns of label-field pairs.
-    auto* gbItem = named(new QGroupBox(tr_("Позиция"), this), "gbItem");
-    auto* item = new QGridLayout(gbItem);
-    item->setVerticalSpacing(3);
+    // Item fields: two columns of label-field pairs, the long lists on the right.
+    auto* item = new QGridLayout;
+    item->setVerticalSpacing(2);
     auto checked = [this](QCheckBox* box, QLineEdit* field) {
         auto* w = new QWidget(this);
         w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -213,26 +212,34 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     addRow(item, row++, tr_("Знаменатель:"), edtDenominator);
     addRow(item, row++, tr_("Сумма:"), checked(chkSumm1EnabledPosition, edtSumm1Position));
     addRow(item, row++, tr_("Налог:"), checked(chbTaxValue, edtTaxValue));
-    addRow(item, row++, tr_("Тип:"), cbCheckType);
-    addRow(item, row++, tr_("Отдел:"), cbDepartment);
-    addRow(item, row++, tr_("Налог:"), cbTax1);
-    addRow(item, row++, tr_("Призн. способа расч.:"), cbPaymentTypeSign);
-    addRow(item, row++, tr_("Призн. предм. расч.:"), cbPaymentItemSign);
-    addRow(item, row++, tr_("Присв. статус товара:"), cbProductAssignedStatus);
-    addRow(item, row++, tr_("Мера кол-ва (ФФД 1.2):"), cbMeasureUnit);
-    item->setRowStretch(row, 1);
-    item->setColumnStretch(1, 1);
-
-    auto* gbClose = named(new QGroupBox(tr_("Закрытие чека"), this), "gbClose");
-    auto* close = new QGridLayout(gbClose);
-    close->setVerticalSpacing(3);
     row = 0;
-    addRow(close, row++, tr_("Текст:"), edtStringForPrint);
-    addRow(close, row++, tr_("Наличн.:"), edtSumm1);
-    addRow(close, row++, tr_("Безнал.:"), edtSumm2);
-    addRow(close, row++, tr_("Аванс:"), edtSumm14);
-    addRow(close, row++, tr_("Кредит:"), edtSumm15);
-    addRow(close, row++, tr_("ВП:"), edtSumm16);
+    addRow(item, row++, tr_("Тип:"), cbCheckType, 2);
+    addRow(item, row++, tr_("Отдел:"), cbDepartment, 2);
+    addRow(item, row++, tr_("Налог:"), cbTax1, 2);
+    addRow(item, row++, tr_("Призн. способа расч.:"), cbPaymentTypeSign, 2);
+    addRow(item, row++, tr_("Призн. предм. расч.:"), cbPaymentItemSign, 2);
+    addRow(item, row++, tr_("Присв. статус товара:"), cbProductAssignedStatus, 2);
+    addRow(item, row++, tr_("Мера кол-ва (ФФД 1.2):"), cbMeasureUnit, 2);
+    // The free cell under the lists: the note on the agent button.
+    auto* note = named(new QLabel(tr_("*Данные агента указываются на закладке \"Агент\""), this), "lblAgentNote");
+    item->addWidget(note, row, 2, 1, 2);
+    item->setRowStretch(8, 1);
+    item->setColumnStretch(1, 1);
+    item->setColumnStretch(3, 1);
+
+    // The closing: the text, then three columns of amounts.
+    auto* close = new QGridLayout;
+    close->setVerticalSpacing(2);
+    addRow(close, 0, tr_("Текст:"), edtStringForPrint);
+    close->addWidget(edtStringForPrint, 0, 1, 1, 5);
+    const std::pair<const char*, QLineEdit*> payments[] = {
+        {QT_TRANSLATE_NOOP("brentatest", "Наличн.:"), edtSumm1}, {QT_TRANSLATE_NOOP("brentatest", "Безнал.:"), edtSumm2},
+        {QT_TRANSLATE_NOOP("brentatest", "Аванс:"), edtSumm14},  {QT_TRANSLATE_NOOP("brentatest", "Кредит:"), edtSumm15},
+        {QT_TRANSLATE_NOOP("brentatest", "ВП:"), edtSumm16}};
+    row = 1;
+    for (const auto& [text, field] : payments)
+        addRow(close, row++, tr_(text), field);
+    addRow(close, row++, tr_("СНО:"), cbTaxSystem);
     const char* const taxLabels[] = {
         QT_TRANSLATE_NOOP("brentatest", "НДС 22%, сумма:"),    QT_TRANSLATE_NOOP("brentatest", "НДС 10%, сумма:"),
         QT_TRANSLATE_NOOP("brentatest", "НДС 0%, сумма:"),     QT_TRANSLATE_NOOP("brentatest", "БЕЗ НДС, сумма:"),
@@ -240,16 +247,24 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
         QT_TRANSLATE_NOOP("brentatest", "НДС 5%, сумма:"),     QT_TRANSLATE_NOOP("brentatest", "НДС 7%, сумма:"),
         QT_TRANSLATE_NOOP("brentatest", "НДС 5/105, сумма:"),  QT_TRANSLATE_NOOP("brentatest", "НДС 7/107, сумма:")};
     for (int i = 0; i < 10; ++i)
-        addRow(close, row++, tr_(taxLabels[i]), edtTaxValues[i]);
-    close->addWidget(chkAddTaxes, row++, 0, 1, 2);
-    addRow(close, row++, tr_("СНО:"), cbTaxSystem);
-    addRow(close, row++, tr_("Округление до рубля, коп.:"), edtRoundingSumm);
-    close->setRowStretch(row, 1);
-    close->setColumnStretch(1, 1);
+        addRow(close, 1 + i % 5, tr_(taxLabels[i]), edtTaxValues[i], 2 + 2 * (i / 5));
+    addRow(close, 6, tr_("Округление до рубля, коп.:"), edtRoundingSumm, 2);
+    close->addWidget(chkAddTaxes, 6, 4, 1, 2);
+    close->setRowStretch(7, 1);
+    for (int c : {1, 3, 5})
+        close->setColumnStretch(c, 1);
+
+    // The item and the closing take turns on sub-tabs named as their groups were, so the
+    // stored field values keep their paths; the memo below gets the room.
+    auto* tabs = subTabs(this);
+    addSubTab(tabs, tr_("Позиция"), item, "gbItem");
+    addSubTab(tabs, tr_("Закрытие чека"), close, "gbClose");
+
     // The amounts are short; the long lists take the width.
-    for (QLineEdit* e : gbClose->findChildren<QLineEdit*>())
-        if (e != edtStringForPrint)
-            e->setMaximumWidth(90);
+    for (QLineEdit* e : {edtSumm1, edtSumm2, edtSumm14, edtSumm15, edtSumm16, edtRoundingSumm})
+        e->setMaximumWidth(90);
+    for (QLineEdit* e : edtTaxValues)
+        e->setMaximumWidth(90);
     for (QComboBox* c : {cbPaymentTypeSign, cbPaymentItemSign, cbProductAssignedStatus, cbMeasureUnit, cbTax1}) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(12);
@@ -300,7 +315,7 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     };
     // Three columns under the fields, down each column: opening, items, closing and the rest.
     auto* buttonGrid = new QGridLayout;
-    buttonGrid->setVerticalSpacing(3);
+    buttonGrid->setVerticalSpacing(1);
     int n = 0;
     for (const Button& b : buttons) {
         QPushButton* btn = button(this, b.name, tr_(b.caption), QString::fromLatin1(b.hint));
@@ -311,20 +326,14 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
     QPushButton* exPayments = button(this, "btnExPayments", tr_("Расширен. типы оплат..."), QString());
     connect(exPayments, &QPushButton::clicked, this, [this] { ShowExPayments(); });
     buttonGrid->addWidget(exPayments, n % 5, n / 5);
-    auto* note = named(new QLabel(tr_("*Данные агента указываются на закладке \"Агент\""), this), "lblAgentNote");
-    buttonGrid->addWidget(note, 5, 0, 1, 3);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(gbItem, 3);
-    top->addWidget(gbClose, 2);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
-    body->addLayout(top);
+    body->setSpacing(3);
+    keepMemoLines(memResult, 3);
+    body->addWidget(tabs);
     body->addLayout(buttonGrid);
-    memResult->setMinimumHeight(90);
     body->addWidget(memResult, 1);
-    scrollBody(this, body);
+    setBody(this, body);
 
     connect(chkDivisionalQuantity, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
     connect(cbPaymentItemSign, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });

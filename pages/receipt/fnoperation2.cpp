@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -98,7 +97,6 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent)
     sums->setColumnStretch(3, 1);
     chkAddTaxes = named(new QCheckBox(tr_("Передавать суммы НДС: 5%, 7%, 5/105, 7/107  "), this), "chkAddTaxes");
     chkAddTaxes->setToolTip(QStringLiteral("AddTaxesEnabled"));
-    sums->addWidget(chkAddTaxes, 8, 2, 1, 2);
 
     edtDocNumber = edit(this, "edtDocNumber", QStringLiteral("0"), DocNumberLength);
     dtpDate = named(new QDateEdit(QDate(2019, 1, 1), this), "dtpDate");
@@ -112,6 +110,7 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent)
     addRow(head, 2, tr_("Сист. налогообл.:"), cbTaxSystem);
     addRow(head, 0, tr_("Номер док-та основания:"), edtDocNumber, 2);
     addRow(head, 1, tr_("Дата док-та основания корр.:"), dtpDate, 2);
+    head->addWidget(chkAddTaxes, 2, 2, 1, 2);
     head->setColumnStretch(1, 1);
     head->setColumnStretch(3, 1);
 
@@ -137,25 +136,21 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent)
     buttons->setVerticalSpacing(3);
     buttons->addWidget(btnBegin, 0, 0);
     buttons->addWidget(btnBuild2, 1, 0);
-    buttons->addWidget(btnBuildBasis, 2, 0);
-    buttons->addWidget(btnBuild1, 3, 0);
-    buttons->setColumnStretch(1, 1);
+    buttons->addWidget(btnBuildBasis, 0, 1);
+    buttons->addWidget(btnBuild1, 1, 1);
+    buttons->setColumnStretch(2, 1);
 
     auto* save = button(this, "btnSave", tr_("Сохранить..."), QString());
     connect(save, &QPushButton::clicked, this, [this] { Guarded(this, [this] { SaveMemoToFile(this, FMemo, QString()); }); });
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(save);
+    buttons->addWidget(save, 1, 3);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(head);
     body->addLayout(sums);
     body->addLayout(buttons);
-    FMemo->setMinimumHeight(80);
+    keepMemoLines(FMemo, 3);
     body->addWidget(FMemo, 1);
-    body->addLayout(bottom);
-    scrollBody(this, body);
+    setBody(this, body);
 }
 
 void TfmFNOperation2::Run(const std::function<void()>& Body)

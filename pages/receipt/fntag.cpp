@@ -132,10 +132,9 @@ TfmFNTag::TfmFNTag(QWidget* parent) : TPage(parent)
     top->addLayout(grid, 1);
     top->addLayout(buttons);
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(top);
     body->addStretch(1);
-    scrollBody(this, body);
+    setBody(this, body);
 
     connect(cbTagType, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });
     UpdateEnabled();

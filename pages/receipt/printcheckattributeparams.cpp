@@ -81,7 +81,7 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent) : TP
     head->setColumnStretch(4, 1);
 
     auto* boxes = new QVBoxLayout;
-    boxes->setSpacing(2);
+    boxes->setSpacing(1);
     for (int bit = 0; bit < BitCount; ++bit) {
         auto* c = new QCheckBox(tr_(Captions[bit]), this);
         c->setObjectName(QStringLiteral("chkBit%1").arg(bit));
@@ -94,11 +94,10 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent) : TP
     }
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(head);
     body->addLayout(boxes);
     body->addStretch(1);
-    scrollBody(this, body);
+    setBody(this, body);
 }
 
 quint64 TfmPrintCheckAttributeParams::Mask(quint64 Value) const

@@ -1,11 +1,14 @@
 #include "pages/receipt/receiptform.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QtMath>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace receiptform {
@@ -34,21 +37,35 @@ QLineEdit* edit(QWidget* Parent, const char* Name, const QString& Text, int MaxL
     return e;
 }
 
-void scrollBody(QWidget* Page, QLayout* Body)
+void keepMemoLines(QPlainTextEdit* Memo, int Lines)
 {
-    auto* area = new QScrollArea(Page);
-    area->setObjectName(QStringLiteral("qt_pagescroll"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto* contents = new QWidget;
-    contents->setObjectName(QStringLiteral("qt_pagecontents"));
-    contents->setLayout(Body);
-    // A tab narrower than the page scrolls; nothing on the page is squeezed below its size.
-    contents->setMinimumSize(Body->sizeHint());
-    area->setWidget(contents);
-    auto* outer = new QVBoxLayout(Page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(area);
+    const int margin = qCeil(Memo->document()->documentMargin());
+    Memo->setMinimumHeight(Lines * Memo->fontMetrics().lineSpacing() + 2 * (Memo->frameWidth() + margin)
+                           + Memo->horizontalScrollBar()->sizeHint().height());
+}
+
+void setBody(QWidget* Page, QLayout* Body)
+{
+    Body->setContentsMargins(6, 6, 6, 6);
+    Page->setLayout(Body);
+}
+
+QTabWidget* subTabs(QWidget* Parent)
+{
+    auto* tabs = new QTabWidget(Parent);
+    tabs->setObjectName(QStringLiteral("qt_subtabs"));
+    tabs->setDocumentMode(true);
+    return tabs;
+}
+
+QWidget* addSubTab(QTabWidget* Tabs, const QString& Caption, QLayout* Contents, const char* Name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(Name ? QString::fromLatin1(Name) : QStringLiteral("qt_subtab%1").arg(Tabs->count() + 1));
+    Contents->setContentsMargins(4, 2, 4, 2);
+    page->setLayout(Contents);
+    Tabs->addTab(page, Caption);
+    return page;
 }
 
 } // namespace receiptform

@@ -1,12 +1,14 @@
 #pragma once
 // Building blocks of the receipt pages' forms: named controls, label-field rows, buttons with
-// the driver method as their hint, the scrolling body of a page taller than its tab.
+// the driver method as their hint, the body of a page and its sub-tabs.
 #include <QString>
 
 class QGridLayout;
 class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace receiptform {
@@ -23,8 +25,14 @@ void addRow(QGridLayout* Grid, int Row, const QString& Text, QWidget* Field, int
 QPushButton* button(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint);
 // An edit with its text, its typing limit (0: none) and the driver property as its hint.
 QLineEdit* edit(QWidget* Parent, const char* Name, const QString& Text, int MaxLength = 0, const QString& Hint = QString());
-// Puts Body into a scroll area that fills Page. The scroll parts are named as Qt's own, so
-// settings paths do not see them.
-void scrollBody(QWidget* Page, QLayout* Body);
+// The memo's least height: Lines whole lines with its frame and horizontal scroll bar.
+void keepMemoLines(QPlainTextEdit* Memo, int Lines);
+// Body as the page's layout, with the margins every receipt page keeps.
+void setBody(QWidget* Page, QLayout* Body);
+// Sub-tabs for a page with more fields than fit its tab. The tab widget is named as Qt's own,
+// so settings paths run through it; a sub-tab takes the name of the group it replaces (the
+// paths stay as they were), or none of its own.
+QTabWidget* subTabs(QWidget* Parent);
+QWidget* addSubTab(QTabWidget* Tabs, const QString& Caption, QLayout* Contents, const char* Name = nullptr);
 
 } // namespace receiptform
