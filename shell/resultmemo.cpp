@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QtMath>
 
 QPlainTextEdit* CreateResultMemo(QWidget* parent, const QString& objectName)
 {
@@ -20,4 +23,11 @@ void SetupResultMemo(QPlainTextEdit* memo, const QString& objectName)
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void keepMemoLines(QPlainTextEdit* Memo, int Lines)
+{
+    const int margin = qCeil(Memo->document()->documentMargin());
+    Memo->setMinimumHeight(Lines * Memo->fontMetrics().lineSpacing() + 2 * (Memo->frameWidth() + margin)
+                           + Memo->horizontalScrollBar()->sizeHint().height());
 }

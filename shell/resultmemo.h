@@ -8,3 +8,5 @@ class QWidget;
 QPlainTextEdit* CreateResultMemo(QWidget* parent, const QString& objectName);
 // The same look for a memo made elsewhere.
 void SetupResultMemo(QPlainTextEdit* memo, const QString& objectName);
+// The memo's least height: Lines whole lines with its frame and horizontal scroll bar.
+void keepMemoLines(QPlainTextEdit* Memo, int Lines);

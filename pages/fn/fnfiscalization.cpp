@@ -177,13 +177,13 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
         edit = named(new TDigitEdit(QStringLiteral("0"), box), editName);
         edit->setReadOnly(true);
         auto* grid = new QGridLayout(box);
-        grid->setContentsMargins(4, 2, 4, 2);
+        grid->setContentsMargins(4, 0, 4, 0);
         grid->setVerticalSpacing(0);
         auto* head = new QHBoxLayout;
         head->addWidget(label(text, edit, box));
         head->addWidget(edit, 1);
         grid->addLayout(head, 0, 0);
-        grid->setRowMinimumHeight(0, edit->sizeHint().height() + 4);
+        grid->setRowMinimumHeight(0, edit->sizeHint().height() + 1);
         return std::pair{box, grid};
     };
 
@@ -284,8 +284,8 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
     masks->addWidget(gbWorkModeEx, 1, Qt::AlignTop);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
     layout->addLayout(top);
     layout->addLayout(masks);
     layout->addWidget(FMemo, 1);

@@ -37,13 +37,6 @@ QLineEdit* edit(QWidget* Parent, const char* Name, const QString& Text, int MaxL
     return e;
 }
 
-void keepMemoLines(QPlainTextEdit* Memo, int Lines)
-{
-    const int margin = qCeil(Memo->document()->documentMargin());
-    Memo->setMinimumHeight(Lines * Memo->fontMetrics().lineSpacing() + 2 * (Memo->frameWidth() + margin)
-                           + Memo->horizontalScrollBar()->sizeHint().height());
-}
-
 void setBody(QWidget* Page, QLayout* Body)
 {
     Body->setContentsMargins(6, 6, 6, 6);

@@ -1,6 +1,7 @@
 #pragma once
 // Building blocks of the receipt pages' forms: named controls, label-field rows, buttons with
 // the driver method as their hint, the body of a page and its sub-tabs.
+#include "shell/resultmemo.h"
 #include <QString>
 
 class QGridLayout;
@@ -25,8 +26,6 @@ void addRow(QGridLayout* Grid, int Row, const QString& Text, QWidget* Field, int
 QPushButton* button(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint);
 // An edit with its text, its typing limit (0: none) and the driver property as its hint.
 QLineEdit* edit(QWidget* Parent, const char* Name, const QString& Text, int MaxLength = 0, const QString& Hint = QString());
-// The memo's least height: Lines whole lines with its frame and horizontal scroll bar.
-void keepMemoLines(QPlainTextEdit* Memo, int Lines);
 // Body as the page's layout, with the margins every receipt page keeps.
 void setBody(QWidget* Page, QLayout* Body);
 // Sub-tabs for a page with more fields than fit its tab. The tab widget is named as Qt's own,

@@ -7,6 +7,7 @@
 #include "testenv.h"
 
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,6 +43,14 @@ private Q_SLOTS:
         TfmMain w(BrentatestCatalogue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // No page made the window grow past its default size to find room.
+        const double scale = TfmMain::FontScale(w.font());
+        const QSize defaultSize(qRound(745 * scale), qRound(510 * scale) + w.findChild<QMenuBar*>()->sizeHint().height());
+        QVERIFY2(w.size() == defaultSize && w.minimumSizeHint().height() <= defaultSize.height()
+                     && w.minimumSizeHint().width() <= defaultSize.width(),
+                 qPrintable(QStringLiteral("default %1x%2, window %3x%4, needs %5x%6")
+                                .arg(defaultSize.width()).arg(defaultSize.height()).arg(w.width()).arg(w.height())
+                                .arg(w.minimumSizeHint().width()).arg(w.minimumSizeHint().height())));
         int pagesSeen = 0;
         for (int g = 0; g < w.GroupCount(); ++g) {
             w.ListBox()->setCurrentRow(g);
