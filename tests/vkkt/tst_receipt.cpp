@@ -782,7 +782,8 @@ private Q_SLOTS:
             QCOMPARE(f.out.toInt(PropId::OperationType), op);
         }
         QCOMPARE(documentTags(d, quint32(correction105)).isEmpty(), false);
-        const ffd::Tlv* basis = all(documentTags(d, quint32(correction12)), 1174).value(0);
+        const auto correction12Tags = documentTags(d, quint32(correction12)); // basis points into it
+        const ffd::Tlv* basis = all(correction12Tags, 1174).value(0);
         QVERIFY(basis && ffd::find(basis->children, 1178));
         QVERIFY(!all(documentTags(d, quint32(correction105)), 1174).isEmpty());
         const Reply nc = call(d, MethodId::FNGetNonClearableSumm);
