@@ -49,6 +49,15 @@ public:
         connect(socket, &QTcpSocket::disconnected, this, &TcpClient::release);
     }
 
+    // The socket dies with this client, as its child, and may signal on its way out: by then
+    // nothing of this client may be called.
+    ~TcpClient() override
+    {
+        m_socket->disconnect(this);
+        if (!m_released)
+            --m_server->m_clientCount;
+    }
+
     qint64 lastActivityMs() const { return m_lastActivityMs; }
     bool open() const { return !m_released; }
 
@@ -197,8 +206,10 @@ void Server::dropIdleClients()
     if (m_idleTimeoutMs <= 0)
         return;
     const qint64 now = monotonicMs();
-    for (TcpClient* c : findChildren<TcpClient*>(Qt::FindDirectChildrenOnly))
-        if (c->open() && now - c->lastActivityMs() > m_idleTimeoutMs)
+    // TcpClient has no meta-object of its own, so findChildren<TcpClient*> would also return the
+    // server's other children (its socket notifiers): pick the clients by their C++ type.
+    for (QObject* child : children())
+        if (auto* c = dynamic_cast<TcpClient*>(child); c && c->open() && now - c->lastActivityMs() > m_idleTimeoutMs)
             c->drop();
 }
 
