@@ -49,15 +49,15 @@ TfmFNAgent::TfmFNAgent(QWidget* parent) : TPage(parent)
         signGrid->addWidget(c, i / 4, i % 4);
     }
 
-    struct Spec {
+    struct FieldDef {
         int tag;
         const char* caption;
         int limit;
         bool list;
     };
-    auto makeFields = [this](QGroupBox* box, QGridLayout* grid, std::initializer_list<Spec> specs, QVector<Field>& out) {
+    auto makeFields = [this](QGroupBox* box, QGridLayout* grid, std::initializer_list<FieldDef> defs, QVector<Field>& out) {
         int row = 0;
-        for (const Spec& s : specs) {
+        for (const FieldDef& s : defs) {
             auto* e = edit(box, "", QString(), s.limit);
             e->setObjectName(QStringLiteral("edt%1").arg(s.tag));
             auto* use = new QCheckBox(box);
