@@ -311,6 +311,11 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
             QSKIP("prlimit is not installed");
+#ifdef ZELMOR_SANITIZED
+        // The sanitizers' runtime checks memory through a pipe: with no descriptor left it takes
+        // sound objects for freed ones, so the exhaustion cannot be tried in such a build.
+        QSKIP("needs descriptors that a sanitized build's runtime takes for itself");
+#endif
         Server s;
         QVERIFY(s.start(dataDir("nofile"), false, false, {QStringLiteral("--max-clients"), QStringLiteral("1000")},
                         {QStringLiteral("prlimit"), QStringLiteral("--nofile=40:40")}));

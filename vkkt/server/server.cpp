@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSocketNotifier>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -34,39 +33,40 @@ qint64 monotonicMs()
 }
 } // namespace
 
-// One TCP connection and its line state. It is only ever deleted from the event loop
-// (deleteLater), so a session is never destroyed while it is feeding, whatever the socket
-// signals on the way.
+// One TCP connection and its line state, on the bare descriptor: a wake-up costs one poll, one
+// read and one write, and no socket object can signal into a client being destroyed. A client
+// is only ever deleted from the event loop (deleteLater), so it never goes while it is feeding.
 class TcpClient : public QObject {
 public:
-    TcpClient(Server* server, QTcpSocket* socket)
-        : QObject(server), m_server(server), m_socket(socket), m_lastActivityMs(monotonicMs()),
+    TcpClient(Server* server, int fd)
+        : QObject(server), m_server(server), m_fd(fd), m_lastActivityMs(monotonicMs()),
           m_session([device = server->m_device](const QByteArray& cmd) { return device->process(cmd, 2); }) // interface 2: TCP
     {
-        socket->setParent(this);
         ++m_server->m_clientCount;
-        connect(socket, &QTcpSocket::readyRead, this, &TcpClient::onReadable);
-        connect(socket, &QTcpSocket::disconnected, this, &TcpClient::release);
+        m_reader = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_reader, &QSocketNotifier::activated, this, &TcpClient::onReadable);
+        m_writer = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+        m_writer->setEnabled(false);
+        connect(m_writer, &QSocketNotifier::activated, this, &TcpClient::onWritable);
     }
 
-    // The socket dies with this client, as its child, and may signal on its way out: by then
-    // nothing of this client may be called.
     ~TcpClient() override
     {
-        m_socket->disconnect(this);
         if (!m_released)
             --m_server->m_clientCount;
+        closeFd();
     }
 
     qint64 lastActivityMs() const { return m_lastActivityMs; }
     bool open() const { return !m_released; }
 
+    // Closes the connection at once, unsent data and all.
     void drop()
     {
         if (m_released)
             return;
-        m_socket->disconnect(this);
-        m_socket->abort();
+        const linger hard{1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
         release();
     }
 
@@ -75,16 +75,56 @@ private:
     {
         if (m_released)
             return;
+        char buf[16384];
+        const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (n <= 0) { // the peer is gone
+            release();
+            return;
+        }
         m_lastActivityMs = monotonicMs();
-        const bool ok = m_session.feed(m_socket->readAll(), m_lastActivityMs, [this](const QByteArray& reply) {
-            if (m_released)
-                return false;
-            m_socket->write(reply);
-            m_socket->flush(); // may find the peer gone and release this client
-            return !m_released && m_socket->bytesToWrite() <= MaxUnsentBytes;
-        });
+        const bool ok = m_session.feed(QByteArray::fromRawData(buf, int(n)), m_lastActivityMs,
+                                       [this](const QByteArray& reply) { return send(reply); });
         if (!ok)
             drop();
+    }
+
+    // Writes what the socket takes now and keeps the rest for when it can take more; false when
+    // the peer is gone or does not read its answers.
+    bool send(const QByteArray& bytes)
+    {
+        if (m_released)
+            return false;
+        m_unsent.append(bytes);
+        flush();
+        return !m_released && m_unsent.size() <= MaxUnsentBytes;
+    }
+
+    void flush()
+    {
+        qsizetype done = 0;
+        while (done < m_unsent.size()) {
+            const ssize_t w = ::send(m_fd, m_unsent.constData() + done, size_t(m_unsent.size() - done), MSG_NOSIGNAL);
+            if (w > 0) {
+                done += w;
+            } else if (w < 0 && errno == EINTR) {
+                continue;
+            } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                break;
+            } else {
+                release();
+                return;
+            }
+        }
+        m_unsent.remove(0, done);
+        m_writer->setEnabled(!m_unsent.isEmpty());
+    }
+
+    void onWritable()
+    {
+        if (!m_released)
+            flush();
     }
 
     void release()
@@ -93,13 +133,28 @@ private:
             return;
         m_released = true;
         --m_server->m_clientCount;
+        closeFd();
         deleteLater();
     }
 
+    void closeFd()
+    {
+        if (m_fd < 0)
+            return;
+        // Unwatched before it is closed: the next accept may reuse the number.
+        m_reader->setEnabled(false);
+        m_writer->setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
     Server* m_server;
-    QTcpSocket* m_socket;
+    int m_fd;
+    QSocketNotifier* m_reader = nullptr;
+    QSocketNotifier* m_writer = nullptr;
     qint64 m_lastActivityMs;
     bool m_released = false;
+    QByteArray m_unsent;
     LinkSession m_session;
 };
 
@@ -185,13 +240,7 @@ void Server::onAcceptable()
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        auto* s = new QTcpSocket;
-        if (!s->setSocketDescriptor(fd)) {
-            ::close(fd);
-            delete s;
-            continue;
-        }
-        new TcpClient(this, s);
+        new TcpClient(this, fd);
     }
 }
 
