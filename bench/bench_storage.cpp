@@ -6,10 +6,14 @@
 //                                     time per command, and the state file's size
 //   bench_storage start DIR           the time to load the register and read one document (run it
 //                                     under /usr/bin/time -v for the resident memory)
+//   bench_storage receiptdb DIR [N]   the driver's receipt database: N documents (default 100000)
+//                                     inserted in shifts of 200, then looked up by number and walked
+//                                     by shift
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "protocol/ffd.h"
 #include "protocol/wire.h"
+#include "zelmor/receiptdb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,6 +125,57 @@ int start(const QString& dir)
     return 0;
 }
 
+int receiptDb(const QString& dir, int n)
+{
+    zelmor::ReceiptDatabase db(dir);
+    if (!db.open()) {
+        out << db.error() << "\n";
+        return 1;
+    }
+    const QString fn = QStringLiteral("9999078900000001");
+    const QString text = QStringLiteral("КАССОВЫЙ ЧЕК\nПРИХОД\nТовар 1 x 100.00\nИТОГ =100.00\n").repeated(4);
+    QElapsedTimer t;
+    t.start();
+    // As the driver stores them: one document per transaction, for the first thousand; the rest in
+    // batches (a re-read of the FN).
+    const int single = qMin(n, 1000);
+    for (int i = 1; i <= single; ++i) {
+        zelmor::DbDocument d{fn, quint32(i), quint32(i / 200 + 1), QDateTime::currentDateTime(), 1,
+                             zelmor::Currency::fromUnits(100), QString::number(i), QByteArray(300, 'x'), text};
+        db.put(d);
+    }
+    const qint64 singleNs = t.nsecsElapsed();
+    t.restart();
+    QList<zelmor::DbDocument> batch;
+    for (int i = single + 1; i <= n; ++i) {
+        batch.append({fn, quint32(i), quint32(i / 200 + 1), QDateTime::currentDateTime(), 1, zelmor::Currency::fromUnits(100),
+                      QString::number(i), QByteArray(300, 'x'), text});
+        if (batch.size() == 5000 || i == n) {
+            db.put(batch);
+            batch.clear();
+        }
+    }
+    const qint64 batchNs = t.nsecsElapsed();
+    t.restart();
+    const int lookups = 20000;
+    int found = 0;
+    for (int i = 0; i < lookups; ++i)
+        found += db.find(fn, quint32(1 + (quint64(i) * 7919) % quint64(n))).has_value();
+    const qint64 findNs = t.nsecsElapsed();
+    t.restart();
+    int walked = 0;
+    const int shifts = qMin(100, n / 200 + 1);
+    for (int s = 1; s <= shifts; ++s)
+        walked += int(db.shift(fn, quint32(s)).size());
+    const qint64 walkNs = t.nsecsElapsed();
+    out << "receipt database, " << db.count(fn) << " documents, " << QFileInfo(db.path()).size() / (1024 * 1024) << " MiB\n"
+        << "  insert one per transaction: " << QString::number(single / (singleNs / 1e9), 'f', 0) << " documents/s\n"
+        << "  insert in batches of 5000: " << QString::number((n - single) / qMax(1e-9, batchNs / 1e9), 'f', 0) << " documents/s\n"
+        << "  look up by number: " << QString::number(lookups / (findNs / 1e9), 'f', 0) << " lookups/s (" << found << " found)\n"
+        << "  walk a shift: " << QString::number(walkNs / 1e6 / shifts, 'f', 2) << " ms per shift (" << walked << " documents)\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,7 +183,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) {
-        out << "usage: bench_storage fill|commands|start DIR [N]\n";
+        out << "usage: bench_storage fill|commands|start|receiptdb DIR [N]\n";
         return 2;
     }
     const QString dir = a[2];
@@ -139,6 +194,8 @@ int main(int argc, char** argv)
         return commands(dir, n > 0 ? n : 200);
     if (a[1] == u"start")
         return start(dir);
+    if (a[1] == u"receiptdb")
+        return receiptDb(dir, n > 0 ? n : 100000);
     out << "unknown mode " << a[1] << "\n";
     return 2;
 }

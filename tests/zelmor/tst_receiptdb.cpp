@@ -1,0 +1,206 @@
+// The driver's receipt database: documents kept across restarts, the shift walk, the gaps to
+// fill, an older file brought up to date, and files it must refuse without touching them.
+#include "zelmor/receiptdb.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <thread>
+
+using namespace zelmor;
+
+namespace {
+
+DbDocument doc(const QString& fn, quint32 number, quint32 shift, int type, qint64 kopecks)
+{
+    DbDocument d;
+    d.fnSerial = fn;
+    d.number = number;
+    d.shift = shift;
+    d.moment = QDateTime(QDate(2026, 12, 13), QTime(23, 59, 30).addSecs(number));
+    d.type = type;
+    d.total = Currency::fromKopecks(kopecks);
+    d.fiscalSign = QString::number(1000000000u + number);
+    d.tlv = QByteArray::fromHex("0304") + QByteArray::number(number);
+    d.text = QStringLiteral("КАССОВЫЙ ЧЕК №%1\nИТОГ =%2").arg(number).arg(kopecks / 100.0, 0, 'f', 2);
+    return d;
+}
+
+const QString FnA = QStringLiteral("9999078900001234");
+const QString FnB = QStringLiteral("9999078900005678");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstReceiptDb : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keepsDocumentsAcrossRestarts()
+    {
+        QTemporaryDir dir;
+        const QList<DbDocument> docs{doc(FnA, 1, 0, 0, 0),    doc(FnA, 2, 1, 0, 0),      doc(FnA, 3, 1, 1, 12345),
+                                     doc(FnA, 5, 1, 3, 500),  doc(FnA, 4, 1, 2, 99),     doc(FnA, 6, 2, 1, 100),
+                                     doc(FnB, 3, 1, 4, 777)};
+        {
+            ReceiptDatabase db(dir.path() + QStringLiteral("/db"));
+            QVERIFY2(db.open(), qPrintable(db.error()));
+            QVERIFY(db.put(docs.mid(0, 4)));
+            for (const DbDocument& d : docs.mid(4))
+                QVERIFY(db.put(d));
+        }
+        ReceiptDatabase db(dir.path() + QStringLiteral("/db"));
+        QVERIFY2(db.open(), qPrintable(db.error()));
+        for (const DbDocument& d : docs) {
+            const auto found = db.find(d.fnSerial, d.number);
+            QVERIFY2(found, qPrintable(QString::number(d.number)));
+            QCOMPARE(*found, d);
+        }
+        QVERIFY(!db.find(FnA, 7));
+        QVERIFY(!db.find(QStringLiteral("0000000000000000"), 3));
+
+        // The walk: one FN's shift, in document order whatever the order stored.
+        QList<quint32> numbers;
+        for (const DbDocument& d : db.shift(FnA, 1))
+            numbers << d.number;
+        QCOMPARE(numbers, (QList<quint32>{2, 3, 4, 5}));
+        QVERIFY(db.shift(FnA, 9).isEmpty());
+        QCOMPARE(db.count(FnA), 6);
+
+        // Storing a document again replaces it (a re-read of the FN).
+        DbDocument again = docs[2];
+        again.text = QStringLiteral("перечитан");
+        QVERIFY(db.put(again));
+        QCOMPARE(db.find(FnA, 3)->text, again.text);
+        QCOMPARE(db.count(FnA), 6);
+
+        QCOMPARE(db.missing(FnA, 9), (QList<quint32>{7, 8, 9}));
+        QCOMPARE(db.missing(FnB, 4), (QList<quint32>{1, 2, 4}));
+        QCOMPARE(db.missing(FnB, 0), QList<quint32>{});
+    }
+
+    // Threads other than the opener's get a connection of their own for the call.
+    void worksFromOtherThreads()
+    {
+        QTemporaryDir dir;
+        ReceiptDatabase db(dir.path());
+        QVERIFY(db.open());
+        std::vector<std::thread> writers;
+        for (quint32 t = 0; t < 4; ++t)
+            writers.emplace_back([&db, t] {
+                for (quint32 i = 1; i <= 25; ++i)
+                    db.put(doc(FnA, t * 25 + i, t, 1, i));
+            });
+        for (auto& w : writers)
+            w.join();
+        QCOMPARE(db.count(FnA), 100);
+        std::optional<DbDocument> seen;
+        std::thread reader([&] { seen = db.find(FnA, 77); });
+        reader.join();
+        QVERIFY(seen);
+        QCOMPARE(*seen, doc(FnA, 77, 3, 1, 2));
+    }
+
+    // A file of the first layout (no FN form of the document, no shift index) is brought up to
+    // date with its documents kept.
+    void migratesAnOlderFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(ReceiptDatabase::fileName());
+        {
+            QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            old.setDatabaseName(path);
+            QVERIFY(old.open());
+            QSqlQuery q(old);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE documents (fn TEXT NOT NULL, number INTEGER NOT NULL, shift INTEGER NOT NULL,"
+                                          " moment TEXT NOT NULL, type INTEGER NOT NULL, total INTEGER NOT NULL, fiscal_sign TEXT NOT NULL,"
+                                          " text TEXT NOT NULL, PRIMARY KEY (fn, number)) WITHOUT ROWID")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO documents VALUES ('%1', 8, 2, '2026-01-02T03:04:05', 1, 1500000, '42', 'ЧЕК')").arg(FnA)));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+        ReceiptDatabase db(dir.path());
+        QVERIFY2(db.open(), qPrintable(db.error()));
+        const auto d = db.find(FnA, 8);
+        QVERIFY(d);
+        QCOMPARE(d->total, Currency::fromUnits(150));
+        QCOMPARE(d->moment, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        QCOMPARE(d->text, QStringLiteral("ЧЕК"));
+        QVERIFY(d->tlv.isEmpty());
+        QCOMPARE(db.shift(FnA, 2).size(), 1);
+        QVERIFY(db.put(doc(FnA, 9, 2, 1, 1)));
+        QCOMPARE(db.find(FnA, 9)->tlv, doc(FnA, 9, 2, 1, 1).tlv);
+    }
+
+    // Refused with the file named, and the file left exactly as it was.
+    void refusesFilesItCannotUse_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a database") << QByteArray("this is no database at all, just text\n").repeated(200);
+        QByteArray header("SQLite format 3");
+        header.append('\0');
+        QTest::newRow("header then garbage") << header + QByteArray(8192, '\xAB');
+    }
+    void refusesFilesItCannotUse()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(ReceiptDatabase::fileName());
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        ReceiptDatabase db(dir.path());
+        QVERIFY(!db.open());
+        QVERIFY2(db.error().contains(path), qPrintable(db.error()));
+        QVERIFY(!db.put(doc(FnA, 1, 1, 1, 1)));
+        QVERIFY(!db.find(FnA, 1));
+        QCOMPARE(fileBytes(path), content);
+    }
+
+    void refusesANewerFile()
+    {
+        QTemporaryDir dir;
+        {
+            ReceiptDatabase db(dir.path());
+            QVERIFY(db.open());
+            QVERIFY(db.put(doc(FnA, 1, 1, 1, 1)));
+        }
+        {
+            QSqlDatabase newer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            newer.setDatabaseName(dir.filePath(ReceiptDatabase::fileName()));
+            QVERIFY(newer.open());
+            QSqlQuery q(newer);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(ReceiptDatabase::SchemaVersion + 1)));
+            newer.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        ReceiptDatabase db(dir.path());
+        QVERIFY(!db.open());
+        QVERIFY2(db.error().contains(QStringLiteral("новой версии")), qPrintable(db.error()));
+    }
+
+    void refusesAFolderItCannotMake()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        ReceiptDatabase db(dir.filePath(QStringLiteral("file/db")));
+        QVERIFY(!db.open());
+        QVERIFY(!db.error().isEmpty());
+        ReceiptDatabase none{QString()};
+        QVERIFY(!none.open());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstReceiptDb)
+#include "tst_receiptdb.moc"
