@@ -13,7 +13,7 @@ cmake --build "$BUILD" -j2
 DEB=$(ls -t "$BUILD"/brenta_*_amd64.deb | head -1)
 VERSION=$(dpkg-deb -f "$DEB" Version)
 echo "== $DEB"
-dpkg-deb -I "$DEB" | sed -n '/Package:/,$p'
+dpkg-deb -I "$DEB" control
 
 WORK=$(mktemp -d)
 ROOT=$WORK/root
