@@ -57,5 +57,10 @@ chroot "$ROOT" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 chroot "$ROOT" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$DEB")" > "$WORK/apt.log" ||
   { tail -30 "$WORK/apt.log"; exit 1; }
 chroot "$ROOT" bash /tmp/check-installed.sh / "$VERSION"
-chroot "$ROOT" bash -c 'command -v systemd-analyze > /dev/null && systemd-analyze verify --user /usr/lib/systemd/user/vkkt.service || true'
+# The installed user unit starts the installed vkkt and systemd finds nothing to remark in it.
+grep -q '^ExecStart=/usr/bin/vkkt ' "$ROOT/usr/lib/systemd/user/vkkt.service" || { echo "FAIL: the unit starts no /usr/bin/vkkt"; exit 1; }
+if command -v systemd-analyze > /dev/null; then
+  sed "s|^ExecStart=/usr/bin/vkkt |ExecStart=$ROOT/usr/bin/vkkt |" "$ROOT/usr/lib/systemd/user/vkkt.service" > "$WORK/vkkt.service"
+  remarks=$(systemd-analyze verify --man=no "$WORK/vkkt.service" 2>&1) && [ -z "$remarks" ] || { echo "FAIL: vkkt.service: $remarks"; exit 1; }
+fi
 echo "== the package installs and runs on a clean Debian 12 root"
