@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
@@ -29,7 +30,15 @@ void SetLanguage(const QString& Lang)
     s.sync();
 }
 
-QString LocaleDir() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("locale")); }
+QString LocaleDir()
+{
+    // "locale" beside the program in the build tree; once installed, the catalogues are under
+    // share/ of the same prefix (and /usr/bin/locale is a program, not a folder).
+    const QDir bin(QCoreApplication::applicationDirPath());
+    if (QFileInfo(bin.filePath(QStringLiteral("locale"))).isDir())
+        return bin.filePath(QStringLiteral("locale"));
+    return QDir::cleanPath(bin.filePath(QStringLiteral(BRENTA_LOCALE_FROM_BIN)));
+}
 
 bool InstallTranslations(QCoreApplication& app, const QString& localeDir)
 {

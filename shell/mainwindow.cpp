@@ -27,10 +27,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#ifndef BRENTA_VERSION
-#define BRENTA_VERSION "0.0.0.0"
-#endif
-
 namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }

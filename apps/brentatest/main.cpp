@@ -1,5 +1,6 @@
 // The driver test bench.
 #include "apps/brentatest/catalogue.h"
+#include "apps/common/infooptions.h"
 #include "pages/fn/reasoncodes.h"
 #include "pages/print/expayments.h"
 #include "shell/controlparams.h"
@@ -7,14 +8,28 @@
 #include "shell/mainwindow.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    if (const InfoOption info = infoOption(argc, argv); info != InfoOption::None) {
+        // The help speaks the program's language, from the same catalogues as its window.
+        QCoreApplication core(argc, argv);
+        InstallTranslations(core);
+        return printInfo(info, QStringLiteral("brentatest"),
+                         QCoreApplication::translate("brentatest", "Тест драйвера кассовой техники: страницы проверки драйвера и ККТ.") +
+                             QStringLiteral("\n\n") + QCoreApplication::translate("brentatest", "Использование: brentatest [--help] [--version] [параметры Qt]") +
+                             QStringLiteral("\n\n") +
+                             QCoreApplication::translate("brentatest", "Язык окна (RU или EN) хранится в %1.").arg(LocaleIniPath()));
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brentatest"));
     QApplication::setOrganizationName(QStringLiteral("Ulmar"));
+    QApplication::setApplicationVersion(QStringLiteral(BRENTA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("brentatest"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brenta")));
     InstallTranslations(app);
     // The forms are laid out for a small 8-point sans font.
     QFont font = QApplication::font();

@@ -44,12 +44,14 @@ int main(int argc, char** argv)
         appHolder = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *appHolder;
     QCoreApplication::setApplicationName(QStringLiteral("vkkt"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRENTA_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Виртуальная ККТ: сервер TCP и псевдотерминала"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOpt = parser.addHelpOption();
+    const QCommandLineOption versionOpt = parser.addVersionOption();
     QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Папка данных устройства."), QStringLiteral("DIR"));
     QCommandLineOption portOpt(QStringLiteral("tcp-port"), QStringLiteral("TCP-порт на 127.0.0.1 (0 - любой свободный)."),
                                QStringLiteral("N"), QStringLiteral("7778"));
@@ -62,7 +64,19 @@ int main(int argc, char** argv)
     QCommandLineOption idleOpt(QStringLiteral("idle-timeout"), QStringLiteral("Закрывать TCP-соединение без обмена через столько секунд (0 - никогда)."),
                                QStringLiteral("S"), QString::number(vkkt::Server::DefaultIdleTimeoutMs / 1000));
     parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt});
-    parser.process(app);
+    // A usage error exits with 2, as the bad values below do.
+    if (!parser.parse(app.arguments())) {
+        err << "vkkt: " << parser.errorText() << "\n";
+        return 2;
+    }
+    if (parser.isSet(helpOpt))
+        parser.showHelp(0);
+    if (parser.isSet(versionOpt))
+        parser.showVersion();
+    if (!parser.positionalArguments().isEmpty()) {
+        err << "vkkt: лишние аргументы: " << parser.positionalArguments().join(u' ') << "\n";
+        return 2;
+    }
 
     bool ok = false;
     const int port = parser.value(portOpt).toInt(&ok);

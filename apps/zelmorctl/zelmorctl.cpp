@@ -1,4 +1,5 @@
 #include "apps/zelmorctl/zelmorctl.h"
+#include "apps/common/infooptions.h"
 #include "zelmor/zelmor.h"
 
 namespace zelmor {
@@ -7,7 +8,9 @@ namespace {
 
 const char Usage[] =
     "usage: zelmorctl [set NAME=VALUE ...] [call METHOD ...] [get NAME ...]\n"
+    "       zelmorctl --help | --version\n"
     "  Words are processed in order; a failed set stops the run before any later call.\n"
+    "  Exit status: 0 all went well, 1 a called method failed, 2 a usage error or a refused value.\n"
     "  call PropertySupported NAME, call MethodSupported NAME and call GetPortNames print their answer.\n"
     "  Examples:\n"
     "    zelmorctl set Password=30 call Beep get ResultCode ResultCodeDescription\n"
@@ -44,6 +47,10 @@ int runZelmorctl(Zelmor& driver, const QStringList& args, QTextStream& out, QTex
 {
     enum class Mode { None, Set, Call, Get } mode = Mode::None;
     int status = 0;
+    if (args.contains(QStringLiteral("--version"))) {
+        out << versionLine(QStringLiteral("zelmorctl")) << "\n";
+        return 0;
+    }
     if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         (args.isEmpty() ? err : out) << Usage;
         return args.isEmpty() ? 2 : 0;

@@ -21,10 +21,6 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
-#ifndef QUILLON_VERSION
-#define QUILLON_VERSION "1.0.0.0"
-#endif
-
 namespace {
 
 // The two button pictures, drawn so that the program needs no image files.
@@ -104,7 +100,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
 {
     TController& c = Controller();
     c.X5Mode = DetectX5Mode(QCoreApplication::applicationDirPath());
-    setWindowTitle(WizardCaption(QStringLiteral(QUILLON_VERSION), c.X5Mode));
+    setWindowTitle(WizardCaption(QStringLiteral(BRENTA_VERSION), c.X5Mode));
     BuildUi();
     CreatePages(WizardPageTable());
 }

@@ -20,6 +20,18 @@
       <translation>Driver test version:</translation>
     </message>
     <message>
+      <source>Тест драйвера кассовой техники: страницы проверки драйвера и ККТ.</source>
+      <translation>Cash register driver test: pages that check the driver and the register.</translation>
+    </message>
+    <message>
+      <source>Использование: brentatest [--help] [--version] [параметры Qt]</source>
+      <translation>Usage: brentatest [--help] [--version] [Qt options]</translation>
+    </message>
+    <message>
+      <source>Язык окна (RU или EN) хранится в %1.</source>
+      <translation>The window's language (RU or EN) is kept in %1.</translation>
+    </message>
+    <message>
       <source>Ошибка</source>
       <translation>Error</translation>
     </message>
