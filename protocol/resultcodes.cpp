@@ -284,7 +284,9 @@ QString resultCodeDescription(int code)
     case E_PORTNOTLOCKED: return QStringLiteral("Порт не заблокирован");
     case E_CANCELLED: return QStringLiteral("Операция прервана");
     case E_TIMEOUT: return QStringLiteral("Истекло время ожидания");
+    case E_DOCNOTFOUND: return QStringLiteral("Документ не найден в БД чеков");
     case E_NOMOREDOCS: return QStringLiteral("Нет больше документов");
+    case E_DBERROR: return QStringLiteral("Ошибка БД чеков");
     default: return QStringLiteral("Ошибка драйвера (%1)").arg(code);
     }
 }

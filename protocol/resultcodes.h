@@ -16,7 +16,9 @@ enum ResultCodes : int {
     E_PORTNOTLOCKED = -8,
     E_CANCELLED = -9,
     E_TIMEOUT = -11,         // a wait did not end in time
+    E_DOCNOTFOUND = -40,     // the receipt database has no such document
     E_NOMOREDOCS = -41,      // end of a receipt-database walk
+    E_DBERROR = -42,         // the receipt database cannot be opened or read
 
     // Device codes the programs rely on, and those the register's model answers with.
     D_FNDATETIME = 0x07,     // the FN refuses a date before its last document

@@ -42,6 +42,8 @@ void visit(S& c, F&& f)
         f("TCPPort", c.tcpPort);
         f("TCPConnectionTimeout", c.tcpConnectionTimeout);
         f("Password", c.password);
+    } else if constexpr (std::is_same_v<std::remove_const_t<S>, DatabaseSettings>) {
+        f("ReceiptDbPath", c.receiptDbPath);
     } else {
         f("ComNumber", c.comNumber);
         f("BaudRate", c.baudRate);
@@ -115,6 +117,21 @@ EmbeddedSettings loadEmbeddedSettings()
 }
 
 void saveEmbeddedSettings(const EmbeddedSettings& e) { save("Embedded", e); }
+
+DatabaseSettings loadDatabaseSettings()
+{
+    DatabaseSettings d;
+    load("Database", d);
+    return d;
+}
+
+void saveDatabaseSettings(const DatabaseSettings& d) { save("Database", d); }
+
+QString receiptDatabasePath()
+{
+    const DatabaseSettings d = loadDatabaseSettings();
+    return d.receiptDbPath.isEmpty() ? QDir(userDataPath()).filePath(QStringLiteral("receipts")) : d.receiptDbPath;
+}
 
 QString userDataPath()
 {

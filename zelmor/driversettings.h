@@ -34,11 +34,20 @@ struct EmbeddedSettings {
     QString dataDir;     // empty: the user data folder
 };
 
+// "Доп. параметры - БД чеков": where the receipt database lives; empty: the user data folder.
+struct DatabaseSettings {
+    QString receiptDbPath;
+};
+
 QString settingsFilePath();
 ConnectionSettings loadConnectionSettings();
 void saveConnectionSettings(const ConnectionSettings& s);
 EmbeddedSettings loadEmbeddedSettings();
 void saveEmbeddedSettings(const EmbeddedSettings& s);
+DatabaseSettings loadDatabaseSettings();
+void saveDatabaseSettings(const DatabaseSettings& s);
+// The receipt database's folder: the setting, or "receipts" in the user data folder.
+QString receiptDatabasePath();
 
 // The user data folder ("…/VARNOK/Zelmor"), created when missing; follows XDG_DATA_HOME.
 QString userDataPath();

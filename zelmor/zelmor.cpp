@@ -533,6 +533,16 @@ int Zelmor::callLocal(MethodId id)
         store(P::TagDescription, info->name);
         return setResult(0);
     }
+    case MethodId::DBFindDocument:
+        return dbFindDocument(false);
+    case MethodId::DBPrintDocument:
+        return dbFindDocument(true);
+    case MethodId::DBQueryDocumentsInSession:
+        return dbQueryDocumentsInSession();
+    case MethodId::DBGetNextDocument:
+        return dbNextDocument(false);
+    case MethodId::DBPrintNextDocument:
+        return dbNextDocument(true);
     case MethodId::ShowProperties:
         return showProperties();
     case MethodId::ShowTablesDlg:

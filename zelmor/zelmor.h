@@ -4,6 +4,7 @@
 #include "protocol/drivertable.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/modelparams.h"
+#include "zelmor/receiptdb.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QDialog;
@@ -23,6 +25,7 @@ namespace zelmor {
 
 class Link;
 class PortLock;
+class FieldValues;
 
 // Local time is asked for on every command; with TZ unset the C library looks at the zone file
 // each time. This fixes the zone of the process start for its life (once, before other threads
@@ -164,6 +167,16 @@ private:
     // The model is learned when the link opens; its parameters are answered from it.
     int learnModel();
     int readModelParamValue();
+    // The receipt database (receiptdbcalls.cpp).
+    int dbFindDocument(bool print);
+    int dbQueryDocumentsInSession();
+    int dbNextDocument(bool print);
+    int openReceiptDb(QString& fnSerial);
+    std::optional<DbDocument> dbDocument(const QString& fnSerial, quint32 number, int& rc);
+    int dbPrint(const QString& text);
+    // A device command on values of its own: the caller's properties, ECRInput and ECROutput
+    // stay as they are. The device's code, or the link's failure.
+    int quietCall(MethodId id, const FieldValues& in, FieldValues& out);
 
     mutable QRecursiveMutex m_mutex;
     mutable std::vector<QVariant> m_values;
@@ -184,6 +197,9 @@ private:
     QWidget* m_dialogParent = nullptr;
     QPointer<QWidget> m_tapeWindow;
     ModelParams m_model;
+    std::unique_ptr<ReceiptDatabase> m_receiptDb;
+    QList<DbDocument> m_dbWalk; // the shift being walked
+    qsizetype m_dbWalkNext = 0;
 };
 
 } // namespace zelmor

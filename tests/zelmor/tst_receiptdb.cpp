@@ -1,6 +1,10 @@
 // The driver's receipt database: documents kept across restarts, the shift walk, the gaps to
 // fill, an older file brought up to date, and files it must refuse without touching them.
+#include "protocol/innrnm.h"
+#include "protocol/resultcodes.h"
+#include "testenv.h"
 #include "zelmor/receiptdb.h"
+#include "zelmor/zelmor.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,9 +43,146 @@ QByteArray fileBytes(const QString& path)
 
 } // namespace
 
+// A registered FN on the embedded register with a shift of two sales and a return.
+struct RegisterWithReceipts {
+    QString fn;
+    QList<qint64> receipts;
+    Currency returned;
+
+    void make(Zelmor& d)
+    {
+        QCOMPARE(d.ReadSerialNumber(), 0);
+        const QString inn = QStringLiteral("7700000009");
+        d.setINN(inn);
+        d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), inn, d.SerialNumber()));
+        d.setTaxType(1);
+        d.setWorkMode(0);
+        QCOMPARE(d.FNBuildRegistrationReport(), 0);
+        QCOMPARE(d.FNGetSerial(), 0);
+        fn = d.SerialNumber();
+        QCOMPARE(d.OpenSession(), 0);
+        const struct {
+            int checkType;
+            const char* price;
+        } sales[] = {{1, "10.50"}, {1, "99.99"}, {2, "3.00"}};
+        for (const auto& s : sales) {
+            d.setCheckType(s.checkType == 1 ? 0 : 2); // the receipt's own kinds: sale, sale return
+            QCOMPARE(d.OpenCheck(), 0);
+            d.setCheckType(s.checkType);
+            d.setQuantity(1);
+            d.setPrice(*Currency::parse(QString::fromLatin1(s.price)));
+            d.setSumm1Enabled(false);
+            d.setTaxValueEnabled(false);
+            d.setTax1(1);
+            d.setDepartment(1);
+            d.setPaymentTypeSign(4);
+            d.setPaymentItemSign(1);
+            d.setStringForPrinting(QStringLiteral("Товар"));
+            QCOMPARE(d.FNOperation(), 0);
+            d.setSumm1(*Currency::parse(QString::fromLatin1(s.price)));
+            d.setTaxType(1);
+            d.setStringForPrinting(QString());
+            QCOMPARE(d.FNCloseCheckEx(), 0);
+            receipts << d.DocumentNumber();
+        }
+        returned = *Currency::parse(QStringLiteral("3.00"));
+    }
+};
+
 class TstReceiptDb : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { testenv::isolate(); }
+
+    // The driver's methods: a receipt made before a restart is found by FN serial and number,
+    // printed again, and walked with its shift; what is missing is said so.
+    void driverFindsAndWalksDocuments()
+    {
+        QTemporaryDir dbDir;
+        RegisterWithReceipts r;
+        QString sign;
+        QString text;
+        {
+            Zelmor d;
+            r.make(d);
+            if (QTest::currentTestFailed())
+                return;
+            d.setDocumentNumber(r.receipts[1]);
+            QCOMPARE(d.FNFindDocument(), 0);
+            sign = d.FiscalSignAsString();
+            d.setDocumentNumber(r.receipts[1]);
+            d.setRequestDocumentType(0);
+            d.setShowTagNumber(false);
+            QCOMPARE(d.FNGetDocumentAsString(), 0);
+            text = d.StringForPrinting();
+        }
+        Zelmor d; // a new program: the database is all it has of earlier runs besides the FN
+        d.setDBFilePath(dbDir.path());
+        d.setSerialNumber(QString()); // the connected register's FN
+        d.setDocumentNumber(r.receipts[1]);
+        QCOMPARE(d.DBFindDocument(), 0);
+        QCOMPARE(d.FiscalSignAsString(), sign);
+        QCOMPARE(d.Summ1(), *Currency::parse(QStringLiteral("99.99")));
+        QCOMPARE(d.SessionNumber(), 1);
+        QCOMPARE(d.StringForPrinting(), text);
+        QVERIFY(d.Date().date().isValid());
+
+        // Kept: found again with no register at all behind the driver.
+        {
+            ReceiptDatabase db(dbDir.path());
+            QVERIFY(db.open());
+            QCOMPARE(db.find(r.fn, quint32(r.receipts[1]))->fiscalSign, sign);
+        }
+
+        d.setDocumentNumber(r.receipts[0]);
+        QCOMPARE(d.DBPrintDocument(), 0);
+        QVERIFY(!d.FiscalSignAsString().isEmpty());
+
+        d.setDocumentNumber(9999);
+        QCOMPARE(d.DBFindDocument(), int(E_DOCNOTFOUND));
+        d.setSerialNumber(QStringLiteral("0000000000000001"));
+        d.setDocumentNumber(r.receipts[0]);
+        QCOMPARE(d.DBFindDocument(), int(E_DOCNOTFOUND));
+        d.setSerialNumber(r.fn);
+
+        // The walk of shift 1: the receipts found so far, with their kinds, then the end.
+        d.setDocumentNumber(r.receipts[2]);
+        QCOMPARE(d.DBFindDocument(), 0);
+        d.setSessionNumber(1);
+        QCOMPARE(d.DBQueryDocumentsInSession(), 0);
+        QList<qint64> numbers;
+        QList<int> types;
+        while (d.DBGetNextDocument() == 0) {
+            numbers << d.DocumentNumber();
+            types << d.DBDocType();
+        }
+        QCOMPARE(d.ResultCode(), int(E_NOMOREDOCS));
+        QCOMPARE(numbers, r.receipts);
+        QCOMPARE(types, (QList<int>{1, 1, 2}));
+        QCOMPARE(d.Summ1(), r.returned);
+        QCOMPARE(d.ClearResult(), 0);
+
+        d.setSessionNumber(7);
+        QCOMPARE(d.DBQueryDocumentsInSession(), 0);
+        QCOMPARE(d.DBPrintNextDocument(), int(E_NOMOREDOCS));
+    }
+
+    // A database that cannot be used fails its own methods with the file named; the register
+    // still answers.
+    void driverWorksWithoutADatabase()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(ReceiptDatabase::fileName()));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, 'z')) == 4096);
+        f.close();
+        Zelmor d;
+        d.setDBFilePath(dir.path());
+        d.setDocumentNumber(1);
+        QCOMPARE(d.DBFindDocument(), int(E_DBERROR));
+        QVERIFY2(d.ResultCodeDescription().contains(f.fileName()), qPrintable(d.ResultCodeDescription()));
+        QCOMPARE(d.GetShortECRStatus(), 0);
+    }
+
     void keepsDocumentsAcrossRestarts()
     {
         QTemporaryDir dir;
