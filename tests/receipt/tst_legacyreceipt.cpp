@@ -4,6 +4,7 @@
 
 #include "apps/brentatest/catalogue.h"
 #include "receipttest.h"
+#include "shell/language.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -194,6 +195,24 @@ private Q_SLOTS:
         QCOMPARE(titles, (QStringList{"fmReceipt:Регистрация (устаревш.)", "fmTestReceipt:Тестовый чек", "fmTestMultiReceipt:Тестовые чеки"}));
         QCOMPARE(child<QComboBox>(page.get(), "cbOperationType")->itemData(7).toInt(), 19);
         QCOMPARE(child<QComboBox>(page.get(), "cbTax4")->itemText(6), QStringLiteral("6 группа"));
+    }
+
+    // Last: the English catalogue stays installed.
+    void english()
+    {
+        SetLanguage(QStringLiteral("EN"));
+        QVERIFY(InstallTranslations(*QCoreApplication::instance(), qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/locale")));
+        QStringList titles;
+        const QList<TCatalogueGroup> groups = BrentatestCatalogue();
+        for (const auto& make : groups[3].Pages) {
+            std::unique_ptr<TPage> p(make(nullptr));
+            titles << p->windowTitle();
+        }
+        QCOMPARE(titles, (QStringList{"Registration (legacy)", "Test receipt", "Test receipts"}));
+        TfmReceipt p;
+        QCOMPARE(child<QPushButton>(&p, "btnCloseCheckWithKPK")->text(), QStringLiteral("Close receipt with KPK"));
+        QCOMPARE(child<QComboBox>(&p, "cbTax1")->itemText(2), QStringLiteral("group 2"));
+        QCOMPARE(child<QComboBox>(&p, "cbOperationType")->itemData(4).toInt(), 16);
     }
 };
 
