@@ -185,6 +185,10 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
     addRow(attrs, row, tr_("Наименование:"), edtPositionName);
     attrs->addWidget(chkPositionAddNumber, row++, 2);
     attrs->setColumnStretch(1, 1);
+    for (QComboBox* c : findChildren<QComboBox*>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(c->objectName().endsWith(QLatin1String("ApplyType")) ? 14 : 10);
+    }
 
     auto* counts = new QGridLayout;
     counts->setVerticalSpacing(2);
@@ -195,12 +199,13 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
         {QT_TRANSLATE_NOOP("brentatest", "Операций в чеке:"), seOperationCount, chkRandomOperationCount},
         {QT_TRANSLATE_NOOP("brentatest", "Чеков в смене:"), seReceiptCount, chkRandomReceiptCount},
         {QT_TRANSLATE_NOOP("brentatest", "Смен:"), seDayCount, chkUnlimitedDayCount}};
+    // Each count with its random box under it: the captions are long.
     for (const auto& [text, field, box] : countRows) {
-        addRow(counts, row, tr_(text), field);
-        counts->addWidget(box, row++, 2);
+        addRow(counts, row++, tr_(text), field);
+        counts->addWidget(box, row++, 0, 1, 2);
     }
-    counts->addWidget(chkCloseDay, row++, 1, 1, 2);
-    counts->addWidget(chkRequestDocStatus, row++, 1, 1, 2);
+    counts->addWidget(chkCloseDay, row++, 0, 1, 2);
+    counts->addWidget(chkRequestDocStatus, row++, 0, 1, 2);
     counts->setColumnStretch(1, 1);
 
     auto* top = new QHBoxLayout;
@@ -211,8 +216,8 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
     addRow(status, 0, tr_("Количество смен:"), edtDayCount);
     addRow(status, 0, tr_("Количество чеков:"), edtRecCount, 2);
     addRow(status, 0, tr_("Прошло:"), edtElapsed, 4);
-    status->addWidget(btnStart, 0, 6);
-    status->addWidget(btnStop, 0, 7);
+    status->addWidget(btnStart, 1, 4);
+    status->addWidget(btnStop, 1, 5);
 
     auto* body = new QVBoxLayout;
     body->addLayout(top);
