@@ -1,4 +1,5 @@
 #include "driver/untdriver.h"
+#include "driver/retry.h"
 
 #include "driver/binutils.h"
 
@@ -20,7 +21,7 @@ constexpr int TagTypeString = 7;
 constexpr int BusyPrinting = 80;
 constexpr int BusyBuffer = 75;
 constexpr int PrintAttempts = 5;
-constexpr unsigned long PrintRetryDelayMs = 50;
+constexpr int PrintRetryDelayMs = 50;
 
 std::mutex g_driverMutex;
 std::unique_ptr<TDriver> g_driver;
@@ -255,15 +256,12 @@ void TDriver::PrintText(const QString& Text, int Font)
     for (QString line : splitLines(Text)) {
         do {
             setStringForPrinting(line.left(width));
-            int code = 0;
-            for (int attempt = 1; attempt <= PrintAttempts; ++attempt) {
-                setFontType(Font);
-                code = PrintStringWithFont();
-                if ((code != BusyPrinting && code != BusyBuffer) || attempt == PrintAttempts)
-                    break;
-                QThread::msleep(PrintRetryDelayMs);
-            }
-            Check(code);
+            Check(RetryWhileBusy(
+                [&] {
+                    setFontType(Font);
+                    return PrintStringWithFont();
+                },
+                {BusyPrinting, BusyBuffer}, {PrintAttempts, 0, PrintRetryDelayMs}));
             line.remove(0, width);
         } while (!line.isEmpty());
     }

@@ -1,6 +1,8 @@
 #include "shell/busy.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 TShellBusy& TShellBusy::Instance()
 {
@@ -30,5 +32,18 @@ TLongLoop::~TLongLoop() = default;
 bool TLongLoop::Step()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !TShellBusy::Instance().StopRequested();
+}
+
+bool WaitResponsive(int DelayMs)
+{
+    QDeadlineTimer deadline(qMax(0, DelayMs));
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (TShellBusy::Instance().StopRequested())
+            return false;
+        if (!deadline.hasExpired())
+            QThread::msleep(unsigned(qMin<qint64>(5, deadline.remainingTime())));
+    } while (!deadline.hasExpired());
     return !TShellBusy::Instance().StopRequested();
 }

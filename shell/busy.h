@@ -44,3 +44,7 @@ public:
 private:
     TBusyScope FBusy;
 };
+
+// A pause of a long loop (between busy answers of the register, say) in which the window keeps
+// working; false once "Прервать" asked the loop to stop.
+bool WaitResponsive(int DelayMs);

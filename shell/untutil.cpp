@@ -111,6 +111,18 @@ qint64 StrToInt64(const QString& Text)
     return value;
 }
 
+double GetFloat(const QString& Text, const QString& FieldName)
+{
+    QString t = Text;
+    t.remove(u' ');
+    t.remove(QChar(0x00A0));
+    try {
+        return StrToFloat(t);
+    } catch (const std::runtime_error&) {
+        throw EFieldError(invalidFieldText() + u'\n' + u'"' + FieldName + u'"', FieldName);
+    }
+}
+
 double StrToFloat(const QString& Text)
 {
     QString t = Text.trimmed();

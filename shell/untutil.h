@@ -29,6 +29,10 @@ inline constexpr zelmor::Currency MaxSumm = zelmor::Currency::fromUnits(10995116
 // EFieldError "Некорректное значение в поле\n\"<FieldName>\"".
 zelmor::Currency GetSumm(const QString& Text, const QString& FieldName);
 
+// A number with a fraction typed into a field (a point or a comma before the fraction, blanks
+// ignored); anything else raises EFieldError naming the field as GetSumm does.
+double GetFloat(const QString& Text, const QString& FieldName);
+
 // Text longer than 1024 characters raises EFieldError "Некорректное значение в поле
 // \"<FieldName>\""; anything else is returned unchanged.
 QString CheckIntStr(const QString& Text, const QString& FieldName);

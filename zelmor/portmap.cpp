@@ -334,6 +334,20 @@ std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int& code, QString& e
     return std::unique_ptr<PortLock>(new PortLock(path, fd));
 }
 
+bool PortLock::heldElsewhere(int comNumber)
+{
+    const QString device = devicePathOfCom(comNumber);
+    if (isRealPort(device))
+        return otherLockHolder(device) != 0;
+    const QString path = runtimeDir() + QStringLiteral("/COM%1.lock").arg(comNumber);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false; // never locked
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 PortLock::~PortLock()
 {
     if (m_fd >= 0) {

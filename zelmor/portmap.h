@@ -44,6 +44,9 @@ public:
     // nullptr with a negative result code and its description when the port is held or the
     // lock cannot be had.
     static std::unique_ptr<PortLock> acquire(int comNumber, int& code, QString& error);
+    // Whether another process or driver object holds the port now (a lock of our own object is
+    // not asked about: its holder does not call this).
+    static bool heldElsewhere(int comNumber);
     QString path() const { return m_path; }
 
 private:

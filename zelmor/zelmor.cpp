@@ -309,6 +309,19 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
 {
     if (command.size() > wire::MaxFrameData)
         return setResult(E_BADPARAM, QStringLiteral("%1: команда длиннее %2 байт").arg(resultCodeDescription(E_BADPARAM)).arg(wire::MaxFrameData));
+    // A port another program locked for a run of its own: wait for it a while, then say it is busy.
+    if (!m_portLock && ConnectionType() != 6 && PortLock::heldElsewhere(ComNumber())) {
+        QElapsedTimer waited;
+        waited.start();
+        while (PortLock::heldElsewhere(ComNumber())) {
+            if (waited.elapsed() >= qMax(0, Timeout())) {
+                storeExchanged(P::ECRInput, command);
+                storeExchanged(P::ECROutput, QByteArray());
+                return setResult(E_PORTBUSY, QStringLiteral("%1: COM%2 заблокирован").arg(resultCodeDescription(E_PORTBUSY)).arg(ComNumber()));
+            }
+            QThread::msleep(20);
+        }
+    }
     int rc = ensureConnected();
     storeExchanged(P::ECRInput, command);
     storeExchanged(P::ECROutput, QByteArray());

@@ -10,7 +10,10 @@
 #include "pages/receipt/fnoperation.h"
 #include "pages/receipt/fnoperation2.h"
 #include "pages/receipt/fntag.h"
+#include "pages/receipt/legacyreceipt.h"
 #include "pages/receipt/printcheckattributeparams.h"
+#include "pages/receipt/testmultireceipt.h"
+#include "pages/receipt/testreceipt.h"
 
 // The twelve groups in their order. Pages are added to their group, in place, as they are built.
 QList<TCatalogueGroup> BrentatestCatalogue()
@@ -21,7 +24,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "ФН чеки (ФФД 1.05-1.2)"),
          true,
          {PageOf<TfmFNOperation>(), PageOf<TfmFNCheckAttributes>(), PageOf<TfmFNTag>(), PageOf<TfmFNOperation2>(), PageOf<TfmFNAgent>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "Чеки (ФФД 1.0)"), true, {}},
+        {QT_TRANSLATE_NOOP("brentatest", "Чеки (ФФД 1.0)"), true, {PageOf<TfmReceipt>(), PageOf<TfmTestReceipt>(), PageOf<TfmTestMultiReceipt>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {PageOf<TfmReports>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать текста"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <thread>
+
 #include <unistd.h>
 
 using namespace zelmor;
@@ -82,6 +84,31 @@ private Q_SLOTS:
         QCOMPARE(b.LockPort(), 0);
         QCOMPARE(b.UnlockPort(), 0);
         QCOMPARE(b.UnlockPort(), int(E_PORTNOTLOCKED));
+    }
+
+    // While one driver object holds the port for a run, another's commands wait for it and get
+    // "busy" when it is not given back in time; the holder's own commands go through.
+    void lockedPortKeepsOthersOut()
+    {
+        const int com = loadEmbeddedSettings().comNumber;
+        Zelmor a;
+        Zelmor b;
+        a.setComNumber(com);
+        b.setComNumber(com);
+        b.setTimeout(150);
+        QCOMPARE(a.LockPort(), 0);
+        QCOMPARE(a.Beep(), 0);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(b.Beep(), int(E_PORTBUSY));
+        QVERIFY(t.elapsed() >= 150);
+        // Given back while the other waits: the command goes on.
+        std::thread holder([&a] {
+            QThread::msleep(50);
+            a.UnlockPort();
+        });
+        QCOMPARE(b.Beep(), 0);
+        holder.join();
     }
 
     // A real port's lock is the system's LCK..<device> with the holder's pid in ten characters;

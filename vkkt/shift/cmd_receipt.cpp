@@ -23,14 +23,6 @@ std::optional<qint64> wholeNumber(const QString& s)
     return ok && n > 0 && n <= 0xFFFFFFFFLL ? std::optional<qint64>(n) : std::nullopt;
 }
 
-// The driver's quantity (a floating-point property) in millionths; nullopt when it is not a number.
-std::optional<qint64> quantityMicro(double q)
-{
-    if (!(q >= 0) || q > double(MaxQuantity / QuantityScale) + 1)
-        return std::nullopt;
-    return qRound64(q * double(QuantityScale));
-}
-
 ReceiptClose closeInputs(const Context& c)
 {
     static const P summs[] = {P::Summ1, P::Summ2, P::Summ3, P::Summ4, P::Summ5, P::Summ6, P::Summ7, P::Summ8,
@@ -243,6 +235,8 @@ void registerReceiptCommands(Device& d)
         inner.string(1085, name).string(1086, value);
         return d.module<FiscalStorage>()->addTlv(ffd::TlvWriter().stlv(1084, inner).data());
     }));
+
+    registerLegacyReceiptCommands(d, e);
 }
 
 } // namespace vkkt

@@ -32,6 +32,9 @@ constexpr int NoSuchSetting = 0x35; // not with the format version the register 
 constexpr int NotRegisteredTax = 0x19;
 constexpr int NoDocument = 0x56;
 constexpr int MaxItemTlv = 1024;
+constexpr int DiscountOverTotal = 0x59;
+constexpr int ChargeRange = 0x5A;
+constexpr int NoSuchOperation = 0x5E; // a storno of what the receipt does not hold
 
 constexpr int Ffd105 = 2;
 
@@ -324,6 +327,85 @@ int ReceiptEngine::addItemTags(const QByteArray& tlv)
     return 0;
 }
 
+int ReceiptEngine::stornoItem(const ReceiptLine& s)
+{
+    if (!m_open)
+        return ReceiptClosed;
+    if (s.price < Currency() || s.quantity <= 0)
+        return D_BADPARAM;
+    const Currency price = strict ? s.price : roundKopecks(s.price);
+    const int department = s.department != 0 ? s.department : int(m_device.tables().intValue(CoreTable, 1, DefDepartment));
+    for (int i = int(m_items.size()) - 1; i >= 0; --i) {
+        ReceiptLine& l = m_items[i];
+        if (l.price != price || l.department != department || (s.tax != 0 && s.tax != l.tax) || l.denominator != 0
+            || l.quantity < s.quantity || (s.paymentItem != 0 && s.paymentItem != l.paymentItem))
+            continue;
+        if (l.quantity == s.quantity) {
+            m_items.removeAt(i);
+            return 0;
+        }
+        // Part of an item whose sum was changed cannot be taken back: which part had the discount?
+        if (l.amountGiven || l.discount != Currency() || l.charge != Currency())
+            return NoSuchOperation;
+        const auto amount = lineAmount(l.price, l.quantity - s.quantity);
+        if (!amount)
+            return SumRange;
+        l.quantity -= s.quantity;
+        l.amount = *amount;
+        if (!l.vatGiven)
+            l.vat = includedVat(l.amount, taxRate(l.tax));
+        else if (l.vat > l.amount)
+            l.vat = l.amount;
+        return 0;
+    }
+    return NoSuchOperation;
+}
+
+int ReceiptEngine::adjustLast(bool charge, bool storno, Currency amount)
+{
+    if (!m_open)
+        return ReceiptClosed;
+    if (m_items.isEmpty())
+        return WrongSequence;
+    if (amount < Currency())
+        return D_BADPARAM;
+    if (amount > MaxAmount)
+        return SumRange;
+    if (!wholeKopecks(amount)) {
+        if (strict)
+            return D_BADPARAM;
+        amount = roundKopecks(amount);
+    }
+    ReceiptLine& l = m_items.last();
+    if (!storno && !charge && amount > l.amount)
+        return DiscountOverTotal;
+    if (!storno && charge && subtotal() + amount > MaxAmount)
+        return ChargeRange;
+    if (storno && amount > (charge ? l.charge : l.discount))
+        return NoSuchOperation;
+    if (storno && !charge && subtotal() + amount > MaxAmount)
+        return TotalOverflow;
+    const bool up = charge != storno;
+    l.amount += up ? amount : -amount;
+    Currency& given = charge ? l.charge : l.discount;
+    given += storno ? -amount : amount;
+    if (!l.vatGiven)
+        l.vat = includedVat(l.amount, taxRate(l.tax));
+    else if (l.vat > l.amount)
+        l.vat = l.amount;
+    return 0;
+}
+
+void ReceiptEngine::dropEmpty()
+{
+    if (!m_open || !m_items.isEmpty())
+        return;
+    if (FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr)
+        fn->cancelDocument();
+    clearReceipt();
+    setMode();
+}
+
 QByteArray ReceiptEngine::itemTlv(const ReceiptLine& l) const
 {
     TlvWriter w;
@@ -380,11 +462,24 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
     FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr;
     const TableStore& t = m_device.tables();
 
-    // Rounding down to the rouble is a discount taken off the last items first.
+    // Rounding down to the rouble is a discount taken off the last items first, as is a
+    // discount on the receipt; a charge goes onto the last item.
     QVector<ReceiptLine> items = m_items;
     if (in.rounding < 0 || in.rounding > 99 || Currency::fromKopecks(in.rounding) > subtotal())
         return D_BADPARAM;
-    Currency left = Currency::fromKopecks(in.rounding);
+    if (in.discount < Currency() || in.charge < Currency() || !wholeKopecks(in.discount) || !wholeKopecks(in.charge))
+        return D_BADPARAM;
+    if (Currency::fromKopecks(in.rounding) + in.discount > subtotal())
+        return DiscountOverTotal;
+    if (in.charge > Currency()) {
+        if (subtotal() + in.charge > MaxAmount)
+            return TotalOverflow;
+        ReceiptLine& l = items.last();
+        l.amount += in.charge;
+        if (!l.vatGiven)
+            l.vat = includedVat(l.amount, taxRate(l.tax));
+    }
+    Currency left = Currency::fromKopecks(in.rounding) + in.discount;
     for (int i = int(items.size()) - 1; i >= 0 && left > Currency(); --i) {
         ReceiptLine& l = items[i];
         const Currency off = qMin(left, l.amount);

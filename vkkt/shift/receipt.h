@@ -39,6 +39,8 @@ struct ReceiptLine {
     int paymentItem = 1;    // tag 1212
     int measure = 0;        // tag 2108
     int status = 0;         // tag 2110; 0: none
+    Currency discount;      // given to the item by the older commands (already in amount)
+    Currency charge;
     QByteArray tags;        // the elements bound to the item (agent data, supplier…)
 };
 
@@ -49,6 +51,8 @@ struct ReceiptClose {
     bool addTaxes = false;                         // VAT sums of rows 7..10 are taken too
     int rounding = 0;                              // kopecks off the total
     int taxType = 0;                               // one bit of the registered tax systems; 0: the registered one
+    Currency discount;                             // off the whole receipt, taken from the last items first
+    Currency charge;                               // on the whole receipt, added to the last item
     QString text;
 };
 
@@ -89,6 +93,14 @@ public:
     int addItem(ReceiptLine line, int operationType);
     // Elements bound to the last item.
     int addItemTags(const QByteArray& tlv);
+    // The older commands' item operations. The storno takes back quantity of an item with the
+    // line's price and department (and tax, when given); a discount or charge changes the last
+    // item's sum, and its storno takes back what was given.
+    int stornoItem(const ReceiptLine& line);
+    int adjustLast(bool charge, bool storno, Currency amount);
+    // A receipt that an item operation opened and whose first item was refused is dropped
+    // without a trace: nothing was registered in it.
+    void dropEmpty();
     int close(const ReceiptClose& in, Currency& change, FnStamp& stamp);
     int cancel();
     int correction105(const Correction105& in, FnStamp& stamp, int& receiptNumber, int cashier);
@@ -128,5 +140,7 @@ private:
 };
 
 void registerReceiptCommands(Device& d);
+// The older operation-by-operation commands on the same engine.
+void registerLegacyReceiptCommands(Device& d, ReceiptEngine& e);
 
 } // namespace vkkt

@@ -21,6 +21,13 @@ Currency roundKopecks(Currency c) { return Currency::fromRaw(mulDivRound(c.raw()
 
 bool wholeKopecks(Currency c) { return c.raw() % Kopeck == 0; }
 
+std::optional<qint64> quantityMicro(double q)
+{
+    if (!(q >= 0) || q > double(MaxQuantity / QuantityScale) + 1)
+        return std::nullopt;
+    return qRound64(q * double(QuantityScale));
+}
+
 std::optional<Currency> lineAmount(Currency price, qint64 quantityMicro)
 {
     if (price < Currency() || price > MaxAmount || quantityMicro < 0 || quantityMicro > MaxQuantity)

@@ -21,6 +21,9 @@ constexpr qint64 MaxQuantity = 99999999LL * QuantityScale;
 Currency roundKopecks(Currency c);
 bool wholeKopecks(Currency c);
 
+// The driver's quantity (a floating-point property) in millionths; nullopt when it is negative
+// or not a number.
+std::optional<qint64> quantityMicro(double q);
 // price × quantity (millionths), rounded to kopecks; nullopt past the register's limit.
 std::optional<Currency> lineAmount(Currency price, qint64 quantityMicro);
 // price × numerator / denominator, rounded to kopecks; nullopt for a zero denominator or past the limit.
