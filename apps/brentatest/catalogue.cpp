@@ -3,6 +3,7 @@
 #include "pages/connect/devicestatus.h"
 #include "pages/connect/fullstatus.h"
 #include "pages/device/cashtotalizer.h"
+#include "pages/device/loader.h"
 #include "pages/device/nonclearablesumm.h"
 #include "pages/device/table.h"
 #include "pages/device/totalizers.h"
@@ -31,7 +32,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "Печать текста"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
-          PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>()}},
+          PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},

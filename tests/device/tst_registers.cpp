@@ -1,6 +1,7 @@
 // The registers a receipt moves (cash, operation, extended, the FN's non-clearable totals) and
 // the four register pages against the embedded register.
 #include "pages/device/cashtotalizer.h"
+#include "pages/device/loader.h"
 #include "pages/device/nonclearablesumm.h"
 #include "pages/device/totalizers.h"
 #include "pages/device/worktotalizer.h"
@@ -261,6 +262,19 @@ private Q_SLOTS:
         QCOMPARE(TfmWorkTotalizer::PairTotal(5, 1), 65541);
         QCOMPARE(TfmWorkTotalizer::PairTotal(0, 0x8000), int(0x80000000));
         QVERIFY(!child<QPushButton>(&page, "btnStop")->isEnabled());
+    }
+
+    void loaderPage()
+    {
+        TfmLoader page;
+        click(&page, "btnReadLoaderVersion");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(child<QLineEdit>(&page, "edtLoaderVersion")->text(), Driver().LoaderVersion());
+        QVERIFY(!Driver().LoaderVersion().isEmpty());
+        child<QLineEdit>(&page, "edtLoaderVersion")->clear();
+        device()->injectResult(0xFE44, 0x10, 1);
+        click(&page, "btnReadLoaderVersion");
+        QVERIFY(child<QLineEdit>(&page, "edtLoaderVersion")->text().isEmpty());
     }
 
     void nonClearablePage()
