@@ -560,6 +560,10 @@ int Zelmor::callLocal(MethodId id)
         return showProperties();
     case MethodId::ShowTablesDlg:
         return showTablesDlg();
+    case MethodId::ExportTables:
+        return exportTables();
+    case MethodId::ImportTables:
+        return importTables();
     default:
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
     }

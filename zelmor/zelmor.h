@@ -162,6 +162,8 @@ private:
     int pollShortStatus(const std::function<int()>& verdict);
     void writeConnected(bool on);
     int showTablesDlg();
+    int exportTables();
+    int importTables();
     int saveParams();
     int showProperties();
     // The model is learned when the link opens; its parameters are answered from it.

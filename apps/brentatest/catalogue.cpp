@@ -2,6 +2,12 @@
 #include "pages/connect/connection.h"
 #include "pages/connect/devicestatus.h"
 #include "pages/connect/fullstatus.h"
+#include "pages/device/cashtotalizer.h"
+#include "pages/device/loader.h"
+#include "pages/device/nonclearablesumm.h"
+#include "pages/device/table.h"
+#include "pages/device/totalizers.h"
+#include "pages/device/worktotalizer.h"
 #include "pages/fn/fn.h"
 #include "pages/fn/fnfiscalization.h"
 #include "pages/print/reports.h"
@@ -28,7 +34,8 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {PageOf<TfmReports>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать текста"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmPrintCheckAttributeParams>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
+          PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},

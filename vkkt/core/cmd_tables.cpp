@@ -19,6 +19,11 @@ void putFieldStruct(FieldValues& out, const FieldDef& f)
     out.set(P::MAXValueOfField, qlonglong(f.isString ? 0 : f.max));
 }
 
+// What the table initialisation keeps: the registration written by the FN (a register cannot
+// forget whom it is registered to) and the exchange settings (the link it is reached by).
+constexpr int FnParametersTable = 18;
+constexpr int ExchangeTable = 11;
+
 // Service settings (table 10) are written with the firmware's fixed service password.
 constexpr quint32 ServicePassword = 0;
 
@@ -26,6 +31,16 @@ constexpr quint32 ServicePassword = 0;
 
 void registerTableCommands(Device& d)
 {
+    // Factory values for every table; with a shift open the register refuses, as the shift's
+    // receipts were made under the settings it has.
+    d.addCommand(MethodId::InitTable, Access::Admin, [&d](Context&) {
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        d.tables().resetValues({FnParametersTable, ExchangeTable});
+        d.markDirty();
+        return 0;
+    });
+
     d.addCommand(MethodId::GetTableStruct, Access::Operator, [&d](Context& c) {
         const TableDef* t = d.tables().table(c.in.toInt(P::TableNumber));
         if (!t)

@@ -780,6 +780,17 @@ int TableStore::setValue(int tableNumber, int row, int fieldNumber, const QVaria
     return 0;
 }
 
+void TableStore::resetValues(std::initializer_list<int> keepTables)
+{
+    for (auto it = m_values.begin(); it != m_values.end();) {
+        const int t = std::get<0>(it->first);
+        if (std::find(keepTables.begin(), keepTables.end(), t) != keepTables.end())
+            ++it;
+        else
+            it = m_values.erase(it);
+    }
+}
+
 QJsonObject TableStore::toJson() const
 {
     QJsonObject o;

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
 #include <map>
 #include <tuple>
 
@@ -48,6 +49,9 @@ public:
     // Error code 0 or the device's: 93 no such table/field/row, 51 out of range or too long.
     int check(int table, int row, int field, const QVariant& v) const;
     int setValue(int table, int row, int field, const QVariant& v);
+
+    // Every value back to its default, except the tables listed.
+    void resetValues(std::initializer_list<int> keepTables);
 
     QJsonObject toJson() const;
     // Restores saved values over the defaults; unknown or invalid entries are skipped.

@@ -221,6 +221,7 @@ void FiscalStorage::replace(bool debug)
     m_confirmedUpTo = 0;
     m_registrations.clear();
     m_shiftCounters = FnCounters();
+    m_totalCounters = FnCounters();
     m_loadError.clear();
 }
 
@@ -267,6 +268,7 @@ QJsonValue FiscalStorage::save() const
     }
     o[u"registrations"] = regs;
     o[u"shiftCounters"] = countersJson(m_shiftCounters);
+    o[u"totalCounters"] = countersJson(m_totalCounters);
     return o;
 }
 
@@ -319,6 +321,7 @@ bool FiscalStorage::loadImage(const QJsonObject& o)
         return false;
     m_confirmedUpTo = *confirmed;
     m_shiftCounters = countersFromJson(o.value(u"shiftCounters"));
+    m_totalCounters = countersFromJson(o.value(u"totalCounters"));
     m_registrations.clear();
     const QJsonArray regs = o.value(u"registrations").toArray();
     if (regs.size() > MaxRegistrations)
@@ -1006,19 +1009,24 @@ int FiscalStorage::receipt(int type, int operationType, Currency total, const QB
     w.byte(1054, quint8(operationType));
     w.vln(1020, quint64(qMax<qint64>(0, total.raw() / 100)));
     w.raw(bodyTlv);
-    // The shift's counters, from what the document says.
-    FnSignCounters& counters = (type == ffd::DocCorrectionReceipt || type == ffd::DocCorrectionBso
-                                    ? m_shiftCounters.corrections
-                                    : m_shiftCounters.receipts)[size_t(operationType - 1)];
-    counters.count += 1;
-    counters.sums[0] += total;
+    // The shift's and the FN's counters, from what the document says.
+    FnSignCounters delta;
+    delta.count = 1;
+    delta.sums[0] = total;
     if (const auto body = ffd::parse(bodyTlv)) {
         static const std::pair<int, int> sumTags[] = {{1031, 1}, {1081, 2}, {1215, 3}, {1216, 4}, {1217, 5}, {1102, 6},
                                                       {1103, 7}, {1106, 8}, {1107, 9}, {1104, 10}, {1105, 11}};
         for (const ffd::Tlv& t : *body)
             for (const auto& [tag, index] : sumTags)
                 if (t.tag == tag)
-                    counters.sums[size_t(index)] += Currency::fromKopecks(qint64(ffd::toUInt(t)));
+                    delta.sums[size_t(index)] += Currency::fromKopecks(qint64(ffd::toUInt(t)));
+    }
+    const bool correction = type == ffd::DocCorrectionReceipt || type == ffd::DocCorrectionBso;
+    for (FnCounters* all : {&m_shiftCounters, &m_totalCounters}) {
+        FnSignCounters& counters = (correction ? all->corrections : all->receipts)[size_t(operationType - 1)];
+        counters.count += delta.count;
+        for (size_t i = 0; i < counters.sums.size(); ++i)
+            counters.sums[i] += delta.sums[i];
     }
     FnDocument doc;
     doc.session = m_sessionNumber;

@@ -189,6 +189,8 @@ public:
     int ffdVersion() const;
     // The counters of the open (or last) shift.
     const FnCounters& shiftCounters() const { return m_shiftCounters; }
+    // Since the FN was new: never cleared (the non-clearable totals).
+    const FnCounters& totalCounters() const { return m_totalCounters; }
     int calculationState(FnStamp& stamp, int& unconfirmed, QDateTime& firstUnconfirmed);
 
     // The register's shift. Checks first, then the document (the register prints it).
@@ -237,6 +239,7 @@ private:
     quint32 m_confirmedUpTo = 0;
     QVector<FnRegistration> m_registrations;
     FnCounters m_shiftCounters;
+    FnCounters m_totalCounters;
     quint32 m_readingDocument = 0; // the document being read element by element
     int m_readingOffset = 0;
     QString m_loadError; // why the saved FN could not be taken over

@@ -31,6 +31,12 @@ void registerServiceCommands(Device& d)
         return 0;
     });
 
+    // The boot loader is not replaced by a firmware update: its version stays what the factory put.
+    d.addCommand(MethodId::ReadLoaderVersion, Access::Operator, [](Context& c) {
+        c.out.set(P::LoaderVersion, QStringLiteral("2.1.305"));
+        return 0;
+    });
+
     // The factory number is written once; a register that has one refuses another.
     d.addCommand(MethodId::SetSerialNumber, Access::Admin, [&d](Context& c) {
         // Zeros only are what a register without a number reports.

@@ -174,6 +174,38 @@ void registerReceiptCommands(Device& d)
         return 0;
     }));
 
+    // By receipt type 1..4: the FN's twelve sums of its receipts since it was new (total, cash,
+    // electronic, prepayment, credit, counter-provision, six VAT sums), then its correction
+    // receipts of that type (total, cash, electronic) and the total of both. Type 5: the
+    // correction totals of the four types.
+    d.addCommand(MethodId::FNGetNonClearableSummEx, Access::Operator, fnOnly([&d](Context& c) {
+        const FiscalStorage* fn = d.module<FiscalStorage>();
+        const int type = c.in.toInt(P::CheckType);
+        if (!fn || type < 1 || type > 5)
+            return int(D_BADPARAM);
+        const P out[] = {P::Summ1, P::Summ2,  P::Summ3,  P::Summ4,  P::Summ5,  P::Summ6,  P::Summ7,  P::Summ8,
+                         P::Summ9, P::Summ10, P::Summ11, P::Summ12, P::Summ13, P::Summ14, P::Summ15, P::Summ16};
+        const FnCounters& t = fn->totalCounters();
+        std::array<Currency, 16> sums{};
+        if (type == 5) {
+            for (int k = 0; k < KindCount; ++k)
+                sums[size_t(k)] = t.corrections[size_t(k)].sums[0];
+        } else {
+            const FnSignCounters& r = t.receipts[size_t(type - 1)];
+            const FnSignCounters& k = t.corrections[size_t(type - 1)];
+            for (int i = 0; i < FnSignCounters::SumCount; ++i)
+                sums[size_t(i)] = r.sums[size_t(i)];
+            sums[12] = k.sums[0];
+            sums[13] = k.sums[1];
+            sums[14] = k.sums[2];
+            sums[15] = r.sums[0] + k.sums[0];
+        }
+        c.out.set(P::CheckType, type);
+        for (int i = 0; i < 16; ++i)
+            c.out.setCurrency(out[i], sums[size_t(i)]);
+        return 0;
+    }));
+
     // ---- printing ----
     d.addCommand(MethodId::RepeatDocument, Access::Operator, whenPrinterReady(d, [&e](Context&) { return e.repeatLast(); }));
     // Nothing is left waiting: the register prints each document whole before it answers.

@@ -3,6 +3,7 @@
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/shift/extregisters.h"
 #include "vkkt/shift/shift.h"
 #include "protocol/resultcodes.h"
 
@@ -44,6 +45,19 @@ void registerReportCommands(Device& d)
             return int(D_BADPARAM);
         c.out.set(P::NameCashReg, s.cashRegisterName(n));
         c.out.setCurrency(P::ContentsOfCashRegister, s.cashRegister(n));
+        return 0;
+    });
+
+    d.addCommand(MethodId::GetCashRegEx, Access::Operator, [&d, &s](Context& c) {
+        if (!d.modelProfile().capFN)
+            return int(D_NOTSUPPORTED);
+        const int n = c.in.toInt(P::RegisterNumber);
+        if (!isExtendedRegister(n))
+            return int(D_BADPARAM);
+        const FiscalStorage* fn = d.module<FiscalStorage>();
+        c.out.set(P::NameCashRegEx, extendedRegisterName(n));
+        c.out.setCurrency(P::ContentsOfCashRegister,
+                          extendedRegister(n, s, fn ? &fn->shiftCounters() : nullptr, fn ? &fn->totalCounters() : nullptr));
         return 0;
     });
 

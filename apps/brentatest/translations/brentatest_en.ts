@@ -368,6 +368,226 @@
       <translation> OPERATION REGISTERS:</translation>
     </message>
     <message>
+      <source>Денежные регистры</source>
+      <translation>Cash registers</translation>
+    </message>
+    <message>
+      <source>Прочитать денежные регистры</source>
+      <translation>Read cash registers</translation>
+    </message>
+    <message>
+      <source>Прочитать расширенные регистры (К)</source>
+      <translation>Read extended registers (K)</translation>
+    </message>
+    <message>
+      <source>Синхронизировать регистры с счетчиками ФН</source>
+      <translation>Synchronize registers with FN counters</translation>
+    </message>
+    <message>
+      <source> ДЕНЕЖНЫЕ РЕГИСТРЫ (К):</source>
+      <translation> CASH REGISTERS (K):</translation>
+    </message>
+    <message>
+      <source>Загрузчик</source>
+      <translation>Loader</translation>
+    </message>
+    <message>
+      <source>Прочитать версию загрузчика</source>
+      <translation>Read loader version</translation>
+    </message>
+    <message>
+      <source>прихода</source>
+      <translation>income</translation>
+    </message>
+    <message>
+      <source>возврата прихода</source>
+      <translation>income return</translation>
+    </message>
+    <message>
+      <source>расхода</source>
+      <translation>expense</translation>
+    </message>
+    <message>
+      <source>возврата расхода</source>
+      <translation>expense return</translation>
+    </message>
+    <message>
+      <source>коррекции</source>
+      <translation>correction</translation>
+    </message>
+    <message>
+      <source>Необнуляемые суммы</source>
+      <translation>Non-clearable totals</translation>
+    </message>
+    <message>
+      <source>Коррекция</source>
+      <translation>Correction</translation>
+    </message>
+    <message>
+      <source>Запрос необнуляемых сумм (расш.)</source>
+      <translation>Request non-clearable totals (ext.)</translation>
+    </message>
+    <message>
+      <source>Запрос всех необн. сумм (расш.)</source>
+      <translation>Request all non-clearable totals (ext.)</translation>
+    </message>
+    <message>
+      <source>Необн. суммы</source>
+      <translation>Non-clearable totals of</translation>
+    </message>
+    <message>
+      <source>Коррекция прихода</source>
+      <translation>Income correction</translation>
+    </message>
+    <message>
+      <source>Коррекция возврата прихода</source>
+      <translation>Income return correction</translation>
+    </message>
+    <message>
+      <source>Коррекция расхода</source>
+      <translation>Expense correction</translation>
+    </message>
+    <message>
+      <source>Коррекция возврата расхода</source>
+      <translation>Expense return correction</translation>
+    </message>
+    <message>
+      <source>Таблицы</source>
+      <translation>Tables</translation>
+    </message>
+    <message>
+      <source>Номер таблицы:</source>
+      <translation>Table number:</translation>
+    </message>
+    <message>
+      <source>Номер ряда:</source>
+      <translation>Row number:</translation>
+    </message>
+    <message>
+      <source>Номер поля:</source>
+      <translation>Field number:</translation>
+    </message>
+    <message>
+      <source>Значение:</source>
+      <translation>Value:</translation>
+    </message>
+    <message>
+      <source>Имя файла:</source>
+      <translation>File name:</translation>
+    </message>
+    <message>
+      <source>Название поля</source>
+      <translation>Field name</translation>
+    </message>
+    <message>
+      <source>Тип поля: строка</source>
+      <translation>Field type: string</translation>
+    </message>
+    <message>
+      <source>Тип поля: число</source>
+      <translation>Field type: number</translation>
+    </message>
+    <message>
+      <source>Размер поля</source>
+      <translation>Field size</translation>
+    </message>
+    <message>
+      <source>Мин. значение</source>
+      <translation>Min. value</translation>
+    </message>
+    <message>
+      <source>Макс. значение</source>
+      <translation>Max. value</translation>
+    </message>
+    <message>
+      <source>Название таблицы</source>
+      <translation>Table name</translation>
+    </message>
+    <message>
+      <source>Количество рядов</source>
+      <translation>Row count</translation>
+    </message>
+    <message>
+      <source>Количество полей</source>
+      <translation>Field count</translation>
+    </message>
+    <message>
+      <source>Структура поля</source>
+      <translation>Field structure</translation>
+    </message>
+    <message>
+      <source>Инициализировать таблицы</source>
+      <translation>Initialize tables</translation>
+    </message>
+    <message>
+      <source>Вы уверены?</source>
+      <translation>Are you sure?</translation>
+    </message>
+    <message>
+      <source>Получить структуру таблицы</source>
+      <translation>Get table structure</translation>
+    </message>
+    <message>
+      <source>Получить структуру поля</source>
+      <translation>Get field structure</translation>
+    </message>
+    <message>
+      <source>Прочитать таблицу</source>
+      <translation>Read table</translation>
+    </message>
+    <message>
+      <source>Записать таблицу</source>
+      <translation>Write table</translation>
+    </message>
+    <message>
+      <source>Редактирование таблиц...</source>
+      <translation>Edit tables...</translation>
+    </message>
+    <message>
+      <source>Сохранить таблицы в файл</source>
+      <translation>Save tables to file</translation>
+    </message>
+    <message>
+      <source>Загрузить таблицы из файла</source>
+      <translation>Load tables from file</translation>
+    </message>
+    <message>
+      <source>Регистры</source>
+      <translation>Registers</translation>
+    </message>
+    <message>
+      <source>Номер регистра:</source>
+      <translation>Register number:</translation>
+    </message>
+    <message>
+      <source>Название регистра:</source>
+      <translation>Register name:</translation>
+    </message>
+    <message>
+      <source>Содержимое регистра:</source>
+      <translation>Register contents:</translation>
+    </message>
+    <message>
+      <source>Операционный регистр</source>
+      <translation>Operation register</translation>
+    </message>
+    <message>
+      <source>Денежный регистр</source>
+      <translation>Cash register</translation>
+    </message>
+    <message>
+      <source>Денежный регистр (K)</source>
+      <translation>Cash register (K)</translation>
+    </message>
+    <message>
+      <source>Операционные регистры</source>
+      <translation>Operation registers</translation>
+    </message>
+    <message>
+      <source>Прочитать все</source>
+      <translation>Read all</translation>
+    </message>
+    <message>
       <source>ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ</source>
       <translation>KEYS UPDATED: %d, NO ERRORS</translation>
     </message>
