@@ -198,12 +198,11 @@ QString GetGTIN(const QString& Code)
     return gtin.size() == 14 && allDigits(gtin) ? gtin : QString();
 }
 
-QByteArray UnescapeGS(const QString& Text)
+QString UnescapeGS(const QString& Text)
 {
     static const QRegularExpression gs(QStringLiteral("<0x1D>"), QRegularExpression::CaseInsensitiveOption);
     QString t = Text;
-    t.replace(gs, QString(QChar(GS)));
-    return t.toLatin1();
+    return t.replace(gs, QString(QChar(GS)));
 }
 
 QString EscapeGS(const QString& Text)

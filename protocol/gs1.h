@@ -65,7 +65,7 @@ int parse_gs1(const QByteArray& Data, TMarkingDesc& Desc);
 QString GetGTIN(const QString& Code);
 
 // "<0x1D>" (any letter case) to the group separator, and back.
-QByteArray UnescapeGS(const QString& Text);
+QString UnescapeGS(const QString& Text);
 QString EscapeGS(const QString& Text);
 
 // The kind of a marking code as the FN reports it when it recognises the code.

@@ -129,9 +129,9 @@ private Q_SLOTS:
 
     void escaping()
     {
-        QCOMPARE(UnescapeGS(QStringLiteral("01<0x1D>91<0x1d>92")), QByteArray("01\x1d" "91\x1d" "92"));
-        QCOMPARE(UnescapeGS(QStringLiteral("<0X1d>")), QByteArray("\x1d"));
-        QCOMPARE(UnescapeGS(QStringLiteral("<0x1E>")), QByteArray("<0x1E>"));
+        QCOMPARE(UnescapeGS(QStringLiteral("01<0x1D>91<0x1d>92")), QString::fromLatin1("01\x1d" "91\x1d" "92"));
+        QCOMPARE(UnescapeGS(QStringLiteral("<0X1d>")), QString::fromLatin1("\x1d"));
+        QCOMPARE(UnescapeGS(QStringLiteral("<0x1E>Ж")), QStringLiteral("<0x1E>Ж"));
         QCOMPARE(EscapeGS(QStringLiteral("a") + GS + QStringLiteral("b") + GS), QStringLiteral("a<0x1D>b<0x1D>"));
     }
 
