@@ -4,10 +4,14 @@
 #include "pages/connect/fullstatus.h"
 #include "pages/fn/fn.h"
 #include "pages/fn/fnfiscalization.h"
+#include "pages/fn/minimizeef.h"
+#include "pages/fn/rnm.h"
 #include "pages/print/reports.h"
 #include "pages/receipt/fnagent.h"
 #include "pages/receipt/fncheckattributes.h"
 #include "pages/receipt/fnoperation.h"
+#include "pages/receipt/fnktn.h"
+#include "pages/receipt/fnktn2.h"
 #include "pages/receipt/fnoperation2.h"
 #include "pages/receipt/fntag.h"
 #include "pages/receipt/printcheckattributeparams.h"
@@ -17,15 +21,16 @@ QList<TCatalogueGroup> BrentatestCatalogue()
 {
     return {
         {QT_TRANSLATE_NOOP("brentatest", "Состояние"), true, {PageOf<TfmDeviceStatus>(), PageOf<TfmFullStatus>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {PageOf<TfmFN>(), PageOf<TfmFNFiscalization>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {PageOf<TfmFN>(), PageOf<TfmFNFiscalization>(), PageOf<TfmRNM>()}},
         {QT_TRANSLATE_NOOP("brentatest", "ФН чеки (ФФД 1.05-1.2)"),
          true,
-         {PageOf<TfmFNOperation>(), PageOf<TfmFNCheckAttributes>(), PageOf<TfmFNTag>(), PageOf<TfmFNOperation2>(), PageOf<TfmFNAgent>()}},
+         {PageOf<TfmFNOperation>(), PageOf<TfmFNCheckAttributes>(), PageOf<TfmFNTag>(), PageOf<TfmFNOperation2>(), PageOf<TfmFNKTN>(), PageOf<TfmFNKTN2>(),
+          PageOf<TfmFNAgent>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Чеки (ФФД 1.0)"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {PageOf<TfmReports>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать текста"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmPrintCheckAttributeParams>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},

@@ -70,6 +70,15 @@ int checkQuantityTlv(int itemStatus, const QByteArray& tlv)
 
 void MarkingStore::reset(const ModelProfile&)
 {
+    serverOn = true;
+    serverRefusal = 0;
+    failingCodes.clear();
+    serverDelayMs = 3000;
+    clearState();
+}
+
+void MarkingStore::clearState()
+{
     m_fnSerial.clear();
     m_result.reset();
     m_code.clear();
@@ -136,8 +145,7 @@ void MarkingStore::followFn()
     const FiscalStorage* fn = m_device.module<FiscalStorage>();
     if (!fn || fn->serial() == m_fnSerial)
         return;
-    const ModelProfile p = m_device.modelProfile();
-    reset(p);
+    clearState();
     m_fnSerial = fn->serial();
     m_device.markDirty();
 }

@@ -60,7 +60,7 @@ public:
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
 
-    // The virtual goods-tracking server. Not kept with the state.
+    // The virtual goods-tracking server. Not kept with the state; a factory reset restores them.
     bool serverOn = true;
     int serverRefusal = 0; // a reason code (1..7) the server answers with; 0: none
     // Codes whose check code the FN finds wrong.
@@ -113,6 +113,7 @@ public:
 
 private:
     bool serverReachable() const;
+    void clearState();
     int usedBytes() const;
 
     Device& m_device;
