@@ -17,10 +17,23 @@ int controlDigit(QStringView inn, int k)
     return sum % 11 % 10;
 }
 
-QString pad(QStringView s, int width)
+// Zeros in front up to width; a longer text is kept whole, or cut to its first width characters.
+QString pad(QStringView s, int width, bool cut = false)
 {
     const QString t = s.toString();
-    return t.size() >= width ? t : QString(width - t.size(), u'0') + t;
+    if (t.size() >= width)
+        return cut ? t.left(width) : t;
+    return QString(width - t.size(), u'0') + t;
+}
+
+QString rnm(QStringView Number, QStringView INN, QStringView Serial, bool cut)
+{
+    const QString number = pad(Number, 10, cut);
+    const QString text = number + pad(INN, 12, cut) + pad(Serial, 20, cut);
+    QByteArray bytes;
+    for (QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)); // each character's low 8 bits
+    return number + pad(QString::number(Crc16CcittFalse(bytes)), 6);
 }
 
 } // namespace
@@ -53,15 +66,9 @@ quint16 Crc16CcittFalse(const QByteArray& Data)
     return crc;
 }
 
-QString MakeRNM(QStringView Number, QStringView INN, QStringView Serial)
-{
-    const QString number = pad(Number, 10);
-    const QString text = number + pad(INN, 12) + pad(Serial, 20);
-    QByteArray bytes;
-    for (QChar c : text)
-        bytes.append(char(c.unicode() & 0xFF)); // each character's low 8 bits
-    return number + pad(QString::number(Crc16CcittFalse(bytes)), 6);
-}
+QString MakeRNM(QStringView Number, QStringView INN, QStringView Serial) { return rnm(Number, INN, Serial, false); }
+
+QString GenerateRNM(QStringView Number, QStringView INN, QStringView Serial) { return rnm(Number, INN, Serial, true); }
 
 bool IsValidRNM(QStringView RNM, QStringView INN, QStringView Serial)
 {

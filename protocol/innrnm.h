@@ -20,5 +20,7 @@ quint16 Crc16CcittFalse(const QByteArray& Data);
 // 10 digits, then the CRC of number, INN and factory number padded to 10, 12 and 20, as 6
 // decimal digits. Parts longer than their width are kept whole.
 QString MakeRNM(QStringView Number, QStringView INN, QStringView Serial);
+// The same with every part cut to its width when it is longer.
+QString GenerateRNM(QStringView Number, QStringView INN, QStringView Serial);
 // All three are trimmed first.
 bool IsValidRNM(QStringView RNM, QStringView INN, QStringView Serial);

@@ -1,4 +1,5 @@
 #include "protocol/wire.h"
+#include "protocol/codepages.h"
 
 #include <cstring>
 
@@ -348,6 +349,21 @@ QByteArray frame(const QByteArray& data)
     out.append(char(lrc(body)));
     return out;
 }
+
+QByteArray barcodeBytes(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() <= 0xFF)
+            out.append(char(c.unicode()));
+        else
+            out.append(UnicodeToCp1251(QStringView(&c, 1)));
+    }
+    return out;
+}
+
+QString barcodeText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
 QString toHex(const QByteArray& bytes)
 {

@@ -77,6 +77,10 @@ QByteArray frame(const QByteArray& data);
 QString toHex(const QByteArray& bytes); // "02 0A FF"
 // Accepts upper or lower case, pairs with or without blanks; nullopt on a non-hex character.
 std::optional<QByteArray> fromHex(QStringView text);
+// BarCode and BarcodeHex are two views of one byte buffer: a character of U+0000..U+00FF is its
+// byte, any other the system code page's (CP1251); the bytes back are one character each.
+QByteArray barcodeBytes(QStringView text);
+QString barcodeText(const QByteArray& bytes);
 
 } // namespace wire
 } // namespace zelmor

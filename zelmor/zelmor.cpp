@@ -109,6 +109,18 @@ void Zelmor::store(PropId id, const QVariant& v)
     m_values[std::size_t(id)] = v;
     m_writtenAt[std::size_t(id)] = ++m_writeCounter;
     m_linkSettingsTouched = m_linkSettingsTouched || isLinkProperty(id);
+    followBarcode(id);
+}
+
+void Zelmor::followBarcode(PropId id)
+{
+    // BarCode and BarcodeHex show one byte buffer: writing either sets the other.
+    if (id == P::BarCode) {
+        m_values[std::size_t(P::BarcodeHex)] = wire::toHex(wire::barcodeBytes(m_values[std::size_t(P::BarCode)].toString())).remove(u' ');
+    } else if (id == P::BarcodeHex) {
+        const auto bytes = wire::fromHex(m_values[std::size_t(P::BarcodeHex)].toString());
+        m_values[std::size_t(P::BarCode)] = bytes ? wire::barcodeText(*bytes) : QString();
+    }
 }
 
 void Zelmor::storeExchanged(PropId id, const QByteArray& bytes)
@@ -370,6 +382,7 @@ int Zelmor::deviceCall(const MethodInfo& m)
         setOperatorNumber(operatorNumber);
     for (int i = 0; i < out.size(); ++i) {
         m_values[std::size_t(out.at(i).first)] = out.at(i).second;
+        followBarcode(out.at(i).first);
         m_linkSettingsTouched = m_linkSettingsTouched || isLinkProperty(out.at(i).first);
     }
     return setResult(error);

@@ -141,6 +141,7 @@ private:
     void put_Variant(PropId id, const QVariant& v) { store(id, v); }
 
     QVariant value(PropId id) const;
+    void followBarcode(PropId id);
     void store(PropId id, const QVariant& v);
     // ECRInput/ECROutput: the bytes are kept as they are and turned into text when read.
     void storeExchanged(PropId id, const QByteArray& bytes);

@@ -10,10 +10,14 @@
 #include "pages/device/worktotalizer.h"
 #include "pages/fn/fn.h"
 #include "pages/fn/fnfiscalization.h"
+#include "pages/fn/minimizeef.h"
+#include "pages/fn/rnm.h"
 #include "pages/print/reports.h"
 #include "pages/receipt/fnagent.h"
 #include "pages/receipt/fncheckattributes.h"
 #include "pages/receipt/fnoperation.h"
+#include "pages/receipt/fnktn.h"
+#include "pages/receipt/fnktn2.h"
 #include "pages/receipt/fnoperation2.h"
 #include "pages/receipt/fntag.h"
 #include "pages/receipt/legacyreceipt.h"
@@ -26,16 +30,17 @@ QList<TCatalogueGroup> BrentatestCatalogue()
 {
     return {
         {QT_TRANSLATE_NOOP("brentatest", "Состояние"), true, {PageOf<TfmDeviceStatus>(), PageOf<TfmFullStatus>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {PageOf<TfmFN>(), PageOf<TfmFNFiscalization>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {PageOf<TfmFN>(), PageOf<TfmFNFiscalization>(), PageOf<TfmRNM>()}},
         {QT_TRANSLATE_NOOP("brentatest", "ФН чеки (ФФД 1.05-1.2)"),
          true,
-         {PageOf<TfmFNOperation>(), PageOf<TfmFNCheckAttributes>(), PageOf<TfmFNTag>(), PageOf<TfmFNOperation2>(), PageOf<TfmFNAgent>()}},
+         {PageOf<TfmFNOperation>(), PageOf<TfmFNCheckAttributes>(), PageOf<TfmFNTag>(), PageOf<TfmFNOperation2>(), PageOf<TfmFNKTN>(), PageOf<TfmFNKTN2>(),
+          PageOf<TfmFNAgent>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Чеки (ФФД 1.0)"), true, {PageOf<TfmReceipt>(), PageOf<TfmTestReceipt>(), PageOf<TfmTestMultiReceipt>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {PageOf<TfmReports>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать текста"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
-          PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>()}},
+          PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},

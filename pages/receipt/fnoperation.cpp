@@ -132,31 +132,7 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent), memResult(Creat
                    QT_TRANSLATE_NOOP("brentatest", "6. Мерный товар, реализован"),
                    QT_TRANSLATE_NOOP("brentatest", "255. Статус товара не изменился")});
     cbMeasureUnit = combo(this, "cbMeasureUnit", QStringLiteral("MeasureUnit"));
-    addCodedItems(cbMeasureUnit,
-                  {QT_TRANSLATE_NOOP("brentatest", "0. шт. или ед."),
-                   QT_TRANSLATE_NOOP("brentatest", "10. Грамм"),
-                   QT_TRANSLATE_NOOP("brentatest", "11. Килограмм"),
-                   QT_TRANSLATE_NOOP("brentatest", "12. Тонна"),
-                   QT_TRANSLATE_NOOP("brentatest", "20. Сантиметр"),
-                   QT_TRANSLATE_NOOP("brentatest", "21. Дециметр"),
-                   QT_TRANSLATE_NOOP("brentatest", "22. Метр"),
-                   QT_TRANSLATE_NOOP("brentatest", "30. Квадратный сантиметр"),
-                   QT_TRANSLATE_NOOP("brentatest", "31. Квадратный дециметр"),
-                   QT_TRANSLATE_NOOP("brentatest", "32. Квадратный метр"),
-                   QT_TRANSLATE_NOOP("brentatest", "40. Миллилитр"),
-                   QT_TRANSLATE_NOOP("brentatest", "41. Литр"),
-                   QT_TRANSLATE_NOOP("brentatest", "42. Кубический метр"),
-                   QT_TRANSLATE_NOOP("brentatest", "50. Киловатт час"),
-                   QT_TRANSLATE_NOOP("brentatest", "51. Гигакалория"),
-                   QT_TRANSLATE_NOOP("brentatest", "70. Сутки"),
-                   QT_TRANSLATE_NOOP("brentatest", "71. Час"),
-                   QT_TRANSLATE_NOOP("brentatest", "72. Минута"),
-                   QT_TRANSLATE_NOOP("brentatest", "73. Секунда"),
-                   QT_TRANSLATE_NOOP("brentatest", "80. Килобайт"),
-                   QT_TRANSLATE_NOOP("brentatest", "81. Мегабайт"),
-                   QT_TRANSLATE_NOOP("brentatest", "82. Гигабайт"),
-                   QT_TRANSLATE_NOOP("brentatest", "83. Терабайт"),
-                   QT_TRANSLATE_NOOP("brentatest", "255. Иное")});
+    addMeasureUnits(cbMeasureUnit);
     cbTax1 = combo(this, "cbTax1", QStringLiteral("Tax1"));
     addCodedItems(cbTax1, {QT_TRANSLATE_NOOP("brentatest", "1. НДС 22%"), QT_TRANSLATE_NOOP("brentatest", "2. НДС 10%"),
                            QT_TRANSLATE_NOOP("brentatest", "3. НДС 0%"), QT_TRANSLATE_NOOP("brentatest", "4. БЕЗ НДС"),

@@ -1,5 +1,8 @@
 #include "pages/receipt/receiptform.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +62,39 @@ QWidget* addSubTab(QTabWidget* Tabs, const QString& Caption, QLayout* Contents, 
     page->setLayout(Contents);
     Tabs->addTab(page, Caption);
     return page;
+}
+
+void addMeasureUnits(QComboBox* Combo)
+{
+    static const char* const Units[] = {QT_TRANSLATE_NOOP("brentatest", "0. шт. или ед."),
+                   QT_TRANSLATE_NOOP("brentatest", "10. Грамм"),
+                   QT_TRANSLATE_NOOP("brentatest", "11. Килограмм"),
+                   QT_TRANSLATE_NOOP("brentatest", "12. Тонна"),
+                   QT_TRANSLATE_NOOP("brentatest", "20. Сантиметр"),
+                   QT_TRANSLATE_NOOP("brentatest", "21. Дециметр"),
+                   QT_TRANSLATE_NOOP("brentatest", "22. Метр"),
+                   QT_TRANSLATE_NOOP("brentatest", "30. Квадратный сантиметр"),
+                   QT_TRANSLATE_NOOP("brentatest", "31. Квадратный дециметр"),
+                   QT_TRANSLATE_NOOP("brentatest", "32. Квадратный метр"),
+                   QT_TRANSLATE_NOOP("brentatest", "40. Миллилитр"),
+                   QT_TRANSLATE_NOOP("brentatest", "41. Литр"),
+                   QT_TRANSLATE_NOOP("brentatest", "42. Кубический метр"),
+                   QT_TRANSLATE_NOOP("brentatest", "50. Киловатт час"),
+                   QT_TRANSLATE_NOOP("brentatest", "51. Гигакалория"),
+                   QT_TRANSLATE_NOOP("brentatest", "70. Сутки"),
+                   QT_TRANSLATE_NOOP("brentatest", "71. Час"),
+                   QT_TRANSLATE_NOOP("brentatest", "72. Минута"),
+                   QT_TRANSLATE_NOOP("brentatest", "73. Секунда"),
+                   QT_TRANSLATE_NOOP("brentatest", "80. Килобайт"),
+                   QT_TRANSLATE_NOOP("brentatest", "81. Мегабайт"),
+                   QT_TRANSLATE_NOOP("brentatest", "82. Гигабайт"),
+                   QT_TRANSLATE_NOOP("brentatest", "83. Терабайт"),
+                   QT_TRANSLATE_NOOP("brentatest", "255. Иное")};
+    for (const char* item : Units) {
+        const QString text = QCoreApplication::translate("brentatest", item);
+        Combo->addItem(text, text.section(u'.', 0, 0).trimmed().toInt());
+    }
+    Combo->setCurrentIndex(0);
 }
 
 } // namespace receiptform

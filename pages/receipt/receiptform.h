@@ -4,6 +4,7 @@
 #include "shell/resultmemo.h"
 #include <QString>
 
+class QComboBox;
 class QGridLayout;
 class QLayout;
 class QLineEdit;
@@ -33,5 +34,8 @@ void setBody(QWidget* Page, QLayout* Body);
 // paths stay as they were), or none of its own.
 QTabWidget* subTabs(QWidget* Parent);
 QWidget* addSubTab(QTabWidget* Tabs, const QString& Caption, QLayout* Contents, const char* Name = nullptr);
+
+// The measures of quantity, "0. шт. или ед." … "255. Иное", each with its code; item 0 chosen.
+void addMeasureUnits(QComboBox* Combo);
 
 } // namespace receiptform

@@ -66,6 +66,29 @@ private Q_SLOTS:
         // A part longer than its width is kept whole.
         QCOMPARE(MakeRNM(u"12345678901", inn, serial).left(11), QStringLiteral("12345678901"));
     }
+
+    // The generator cuts a part longer than its width; the CRC field always starts with 0.
+    void generated_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("inn");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("rnm");
+        QTest::newRow("empty INN and serial") << "1" << "" << "" << "0000000001059332";
+        QTest::newRow("short parts") << "123" << "7707083893" << "0012345678901234" << "0000000123014803";
+        QTest::newRow("full widths") << "1" << "123456789012" << "12345678901234567890" << "0000000001035193";
+        QTest::newRow("number cut") << "12345678901" << "" << "" << "1234567890049574";
+        QTest::newRow("number whole") << "1234567890" << "" << "" << "1234567890049574";
+    }
+    void generated()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, inn);
+        QFETCH(QString, serial);
+        QFETCH(QString, rnm);
+        QCOMPARE(GenerateRNM(number, inn, serial), rnm);
+        QCOMPARE(rnm.at(10), u'0');
+    }
 };
 
 QTEST_GUILESS_MAIN(TstInnRnm)

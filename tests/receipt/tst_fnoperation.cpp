@@ -347,7 +347,7 @@ private Q_SLOTS:
             return t;
         };
         QCOMPARE(titles(groups[2]), (QStringList{"fmFNOperation:Операции ФН", "fmFNCheckAttributes:Атрибуты чека", "fmFNTag:Теги ОФД",
-                                                 "fmFNOperation2:Чек коррекции (ФФД 1.05)", "fmFNAgent:Агент"}));
+                                                 "fmFNOperation2:Чек коррекции (ФФД 1.05)", "fmFNKTN:КТ", "fmFNKTN2:КТ 2", "fmFNAgent:Агент"}));
         QVERIFY(titles(groups[7]).contains(QStringLiteral("fmPrintCheckAttributeParams:Печать реквизитов")));
     }
 
@@ -366,7 +366,7 @@ private Q_SLOTS:
             std::unique_ptr<TPage> made(make(nullptr));
             titles << made->windowTitle();
         }
-        QCOMPARE(titles, (QStringList{"FN operations", "Receipt attributes", "OFD tags", "Correction receipt (FFD 1.05)", "Agent"}));
+        QCOMPARE(titles, (QStringList{"FN operations", "Receipt attributes", "OFD tags", "Correction receipt (FFD 1.05)", "Product code", "Product code 2", "Agent"}));
         // The codes stay those of the Russian items.
         QCOMPARE(child<QComboBox>(&p, "cbMeasureUnit")->itemData(1).toInt(), 10);
     }

@@ -2,6 +2,7 @@
 #include "vkkt/server/console.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/fn/marking.h"
 #include "protocol/innrnm.h"
 #include "protocol/wire.h"
 
@@ -54,6 +55,23 @@ private Q_SLOTS:
         QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("clock")), QStringLiteral("Сдвиг часов: 3600 с"));
         beep(d);
         QVERIFY(vkkt::runConsoleCommand(d, QStringLiteral("log")).endsWith(QStringLiteral("13 -> 00")));
+    }
+
+    void markingServerAndCodes()
+    {
+        vkkt::Device d({});
+        vkkt::MarkingStore* m = d.module<vkkt::MarkingStore>();
+        auto run = [&](const char* line) { return vkkt::runConsoleCommand(d, QString::fromLatin1(line)); };
+        for (const char* bad : {"km server maybe", "km refuse x", "km fail", "km"})
+            QVERIFY2(run(bad).contains(QStringLiteral("help")), bad);
+        QCOMPARE(run("km server off"), QStringLiteral("ok"));
+        QVERIFY(!m->serverOn);
+        QCOMPARE(run("km refuse 5"), QStringLiteral("ok"));
+        QCOMPARE(m->serverRefusal, 5);
+        QCOMPARE(run("km fail 010460123456789321AB<0x1d>91EE07"), QStringLiteral("ok"));
+        QVERIFY(m->failingCodes.contains(QByteArray("010460123456789321AB\x1d" "91EE07")));
+        QCOMPARE(run("km pass 010460123456789321AB<0x1D>91EE07"), QStringLiteral("ok"));
+        QVERIFY(m->failingCodes.isEmpty());
     }
 
     void fnSlotFirmwareAndOfd()

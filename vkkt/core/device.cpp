@@ -2,6 +2,7 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/core/exchange.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/fn/marking.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/storage.h"
 #include "vkkt/print/tape.h"
@@ -42,6 +43,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerPeripheralCommands(*this);
     // Last: a receipt left open is cancelled against the shift and the FN loaded before it.
     registerReceiptCommands(*this);
+    registerMarkingCommands(*this);
     QMutexLocker lock(&m_mutex);
     loadOrStartFresh();
 }

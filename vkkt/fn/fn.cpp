@@ -620,6 +620,49 @@ TlvWriter FiscalStorage::commonTags(int type) const
     return w;
 }
 
+namespace {
+
+// Table 17: the tags the register leaves out of the electronic form of its documents.
+constexpr int EfMinimisationField = 28;
+
+// The document without the tags the mask's bits name: the user's name, INN, address and place
+// of settlement, the tax service's site, and the items' VAT rate and sum (unless bit 12 asks for
+// the sum).
+TlvWriter minimised(const TlvWriter& body, qint64 mask)
+{
+    if (mask == 0)
+        return body;
+    const std::pair<int, int> documentBits[] = {{0, 1048}, {1, 1018}, {2, 1009}, {3, 1187}, {11, 1060}};
+    QSet<int> top, item;
+    for (const auto& [bit, tag] : documentBits)
+        if (mask & (qint64(1) << bit))
+            top.insert(tag);
+    if ((mask & (1 << 4)) && !(mask & (1 << 12)))
+        item.insert(1200);
+    if (mask & (1 << 10))
+        item.insert(1199);
+    const auto items = ffd::parse(body.data());
+    if (!items)
+        return body;
+    TlvWriter out;
+    for (const ffd::Tlv& t : *items) {
+        if (top.contains(t.tag))
+            continue;
+        if (t.tag == 1059 && !item.isEmpty()) {
+            TlvWriter inner;
+            for (const ffd::Tlv& c : ffd::parse(t.value).value_or(QVector<ffd::Tlv>()))
+                if (!item.contains(c.tag))
+                    inner.bytes(c.tag, c.value);
+            out.stlv(1059, inner);
+        } else {
+            out.bytes(t.tag, t.value);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 FnStamp FiscalStorage::archive(int type, TlvWriter body, FnDocument doc)
 {
     doc.number = lastDocumentNumber() + 1;
@@ -640,6 +683,7 @@ FnStamp FiscalStorage::archive(int type, TlvWriter body, FnDocument doc)
         body = kept;
         body.raw(m_pendingTlv);
     }
+    body = minimised(body, m_device.tables().intValue(17, 1, EfMinimisationField));
     // The fiscal sign: a keyed digest of the document that only this FN can make.
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(m_serial.toLatin1());

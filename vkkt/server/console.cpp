@@ -1,6 +1,7 @@
 #include "vkkt/server/console.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/fn/marking.h"
 #include "vkkt/service/peripherals.h"
 
 #include <QStringList>
@@ -75,6 +76,36 @@ static QString runFnCommand(Device& device, const QStringList& w, const QString&
     return bad ? usage : answer;
 }
 
+// The goods-tracking server and the marking codes the FN finds wrong.
+static QString runMarkingCommand(Device& device, const QStringList& w, const QString& usage)
+{
+    const QString arg = w.size() > 1 ? w[1].toLower() : QString();
+    bool bad = false;
+    device.control([&](Device& d) {
+        MarkingStore* m = d.module<MarkingStore>();
+        if (arg == u"server" && w.size() == 3 && (w[2].toLower() == u"on" || w[2].toLower() == u"off")) {
+            m->serverOn = w[2].toLower() == u"on";
+        } else if (arg == u"refuse" && w.size() == 3) {
+            bool ok = false;
+            const int reason = w[2].toInt(&ok);
+            if (ok && reason >= 0 && reason <= 255)
+                m->serverRefusal = reason;
+            else
+                bad = true;
+        } else if ((arg == u"fail" || arg == u"pass") && w.size() == 3) {
+            // The code as the scanner gives it, with <0x1D> for the group separator.
+            const QByteArray code = UnescapeGS(w[2]).toLatin1();
+            if (arg == u"fail")
+                m->failingCodes.insert(code);
+            else
+                m->failingCodes.remove(code);
+        } else {
+            bad = true;
+        }
+    });
+    return bad ? usage : QStringLiteral("ok");
+}
+
 QString consoleHelp()
 {
     return QStringLiteral(
@@ -98,6 +129,9 @@ QString consoleHelp()
         "  firmware old|new     прошивка без новых команд ФН (они отвечают 55) или с ними\n"
         "  ofd confirm [N]      ОФД подтвердил документы по N включительно (без N - все)\n"
         "  ofd delay MS         через сколько ОФД подтверждает документ (при заданном сервере ОФД)\n"
+        "  km server on|off     сервер проверки КМ (ОИСМ) отвечает или нет\n"
+        "  km refuse N          сервер отвечает отказом с причиной N (0 - без отказа)\n"
+        "  km fail|pass КОД     КМ (<0x1D> - разделитель групп) не проходит или проходит проверку в ФН\n"
         "  help                 эта справка");
 }
 
@@ -208,6 +242,8 @@ QString runConsoleCommand(Device& device, const QString& line)
         setKeyUpdate(device, result, status);
         return QStringLiteral("ok");
     }
+    if (cmd == u"km")
+        return runMarkingCommand(device, w, usage());
     if (cmd == u"fn" || cmd == u"firmware" || cmd == u"ofd")
         return runFnCommand(device, w, usage());
     if (cmd == u"profile") {

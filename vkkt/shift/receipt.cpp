@@ -303,8 +303,24 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
     } else {
         l.vat = includedVat(l.amount, taxRate(l.tax));
     }
+    // A marked good is sold only with a code the FN checked and the cashier accepted; a product
+    // code sent before goes with the next item.
+    MarkingStore* marking = fn ? m_device.module<MarkingStore>() : nullptr;
+    if (marking)
+        marking->followFn();
+    const bool needsCode = marking && marked(l.paymentItem) && fn->ffdVersion() > Ffd105;
+    if (needsCode) {
+        if (const int rc = marking->checkItemCode())
+            return rc;
+    }
+    const QByteArray productCode = marking ? marking->pendingProductCode() : QByteArray();
+    l.tags += productCode;
     if (itemTlv(l).size() > MaxItemTlv + 4)
         return FnTlvTooBig;
+    if (needsCode)
+        l.mark = marking->takeItemCode();
+    if (!productCode.isEmpty())
+        marking->takeProductCode();
     // Not written through: a receipt still open when the register stops is cancelled anyway,
     // and a write per item would make receipts slow.
     m_items.append(l);
@@ -432,6 +448,10 @@ QByteArray ReceiptEngine::itemTlv(const ReceiptLine& l) const
         w.byte(2108, quint8(l.measure));
     if (l.status != 0)
         w.byte(2110, quint8(l.status));
+    if (!l.mark.code.isEmpty()) {
+        w.bytes(2000, l.mark.code);
+        w.byte(2106, quint8(l.mark.checkStatus));
+    }
     w.byte(1199, quint8(ffdVatCode(l.tax)));
     w.vln(1043, quint64(l.amount.raw() / 100));
     if (taxRate(l.tax) > 0 || l.vatGiven)
@@ -578,10 +598,20 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
     if (fn)
         body.byte(1209, quint8(fn->ffdVersion()));
 
+    // The codes sold make a sale notification; the FN refuses the receipt when it has no room.
+    QVector<AcceptedCode> codes;
+    for (const ReceiptLine& l : items)
+        if (!l.mark.code.isEmpty())
+            codes.append(l.mark);
+    MarkingStore* marking = fn ? m_device.module<MarkingStore>() : nullptr;
+    if (marking && !marking->canHoldNotification(codes))
+        return McTableFull;
     if (fn) {
         const int type = m_correction ? ffd::DocCorrectionReceipt : ffd::DocReceipt;
         if (const int rc = fn->receipt(type, int(m_kind) + 1, total, body.data(), stamp))
             return rc;
+        if (marking)
+            marking->addNotification(stamp.number, stamp.fiscalSign, codes);
     }
     shift->addReceipt(r);
     const QByteArray document = fn && fn->document(stamp.number) ? fn->document(stamp.number)->tlv : QByteArray();
@@ -724,7 +754,9 @@ void ReceiptEngine::remember(const PrintedDocument& doc)
 
 int ReceiptEngine::beginComposite(int tag)
 {
-    if (!isComposite(tag))
+    // The fractional quantity is put together for the TLV of a marking-code check; sent for an
+    // item or the document it is refused there, as the register forms it itself.
+    if (!isComposite(tag) && tag != 1291)
         return TagMalformed;
     m_compositeTag = tag;
     m_composite.clear();

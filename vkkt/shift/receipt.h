@@ -7,6 +7,7 @@
 // cancels it when it starts again, as an FN does: nothing half-made reaches the archive. Its
 // items are not written one by one: the cancelled sum counted then is the one last written.
 #include "vkkt/core/device.h"
+#include "vkkt/fn/marking.h"
 #include "vkkt/print/printout.h"
 #include "vkkt/shift/receiptmath.h"
 #include "vkkt/shift/receiptprint.h"
@@ -42,6 +43,7 @@ struct ReceiptLine {
     Currency discount;      // given to the item by the older commands (already in amount)
     Currency charge;
     QByteArray tags;        // the elements bound to the item (agent data, supplier…)
+    AcceptedCode mark;      // a marked item's checked code
 };
 
 // What closing a receipt takes.

@@ -3303,5 +3303,697 @@ Go on anyway?</translation>
       <source>Прочее</source>
       <translation>Other</translation>
     </message>
+    <message>
+      <source>Нераспознанный код (0)</source>
+      <translation>Unrecognised code (0)</translation>
+    </message>
+    <message>
+      <source>Массив информации шк товара. Длина до 30 байт</source>
+      <translation>Product barcode data. Up to 30 bytes</translation>
+    </message>
+    <message>
+      <source>Код EAN-8, UPC-E (17672)</source>
+      <translation>EAN-8, UPC-E code (17672)</translation>
+    </message>
+    <message>
+      <source>Код товара в кодировке EAN-8 в формате ASCII. 8 цифр</source>
+      <translation>EAN-8 product code in ASCII. 8 digits</translation>
+    </message>
+    <message>
+      <source>Код EAN-13, UPC-A (17677)</source>
+      <translation>EAN-13, UPC-A code (17677)</translation>
+    </message>
+    <message>
+      <source>Код товара в кодировке EAN-13 в формате ASCII. 13 цифр</source>
+      <translation>EAN-13 product code in ASCII. 13 digits</translation>
+    </message>
+    <message>
+      <source>Код ITF-14 (18702)</source>
+      <translation>ITF-14 code (18702)</translation>
+    </message>
+    <message>
+      <source>Код товара в кодировке ITF-14 в формате ASCII. 14 цифр</source>
+      <translation>ITF-14 product code in ASCII. 14 digits</translation>
+    </message>
+    <message>
+      <source>Код GS1 Data Matrix (17485)</source>
+      <translation>GS1 Data Matrix code (17485)</translation>
+    </message>
+    <message>
+      <source>Серийный номер (и GTIN)</source>
+      <translation>Serial number (and GTIN)</translation>
+    </message>
+    <message>
+      <source>Код мехового изделия (21062)</source>
+      <translation>Fur product code (21062)</translation>
+    </message>
+    <message>
+      <source>Код мехового изделия. 20 символов (СС-ЦЦЦЦЦЦ-СССССССССС)</source>
+      <translation>Fur product code. 20 characters (LL-DDDDDD-LLLLLLLLLL)</translation>
+    </message>
+    <message>
+      <source>Код EGAIS 2.0 PDF14 (50452)</source>
+      <translation>EGAIS 2.0 PDF14 code (50452)</translation>
+    </message>
+    <message>
+      <source>Код EGAIS 2.0 в кодировке ASCII. 23 символа (с 9 по 31 из 68)</source>
+      <translation>EGAIS 2.0 code in ASCII. 23 characters (9th to 31st of 68)</translation>
+    </message>
+    <message>
+      <source>Код EGAIS 3.0 Data Matrix (50462)</source>
+      <translation>EGAIS 3.0 Data Matrix code (50462)</translation>
+    </message>
+    <message>
+      <source>Код EGAIS 3.0 в кодировке ASCII. Первые 14 символов из 150</source>
+      <translation>EGAIS 3.0 code in ASCII. The first 14 characters of 150</translation>
+    </message>
+    <message>
+      <source>КТ</source>
+      <translation>Product code</translation>
+    </message>
+    <message>
+      <source>Интерпретировать как ASCII</source>
+      <translation>Interpret as ASCII</translation>
+    </message>
+    <message>
+      <source>Интерпретировать как HEX</source>
+      <translation>Interpret as HEX</translation>
+    </message>
+    <message>
+      <source>Тип маркировки:</source>
+      <translation>Marking type:</translation>
+    </message>
+    <message>
+      <source>GTIN:</source>
+      <translation>GTIN:</translation>
+    </message>
+    <message>
+      <source>Код товара</source>
+      <translation>Product code</translation>
+    </message>
+    <message>
+      <source>Передать КТ</source>
+      <translation>Send product code</translation>
+    </message>
+    <message>
+      <source>КТ 2</source>
+      <translation>Product code 2</translation>
+    </message>
+    <message>
+      <source>1. Штучный товар, реализован</source>
+      <translation>1. Piece goods, sold</translation>
+    </message>
+    <message>
+      <source>2. Мерный товар, в стадии реализации</source>
+      <translation>2. Measured goods, being sold</translation>
+    </message>
+    <message>
+      <source>3. Штучный товар, возвращен</source>
+      <translation>3. Piece goods, returned</translation>
+    </message>
+    <message>
+      <source>4. Часть товара, возвращена</source>
+      <translation>4. Part of the goods, returned</translation>
+    </message>
+    <message>
+      <source>Признак ОСУ</source>
+      <translation>OSU sign</translation>
+    </message>
+    <message>
+      <source>Выделять КТ из КМ</source>
+      <translation>Cut the product code out of the marking code</translation>
+    </message>
+    <message>
+      <source>Данные штрихкода. Символ 0x1D следует записать как &lt;0x1D&gt;. При вставке в поле ввода заменяется автоматически</source>
+      <translation>Barcode data. Write the character 0x1D as &lt;0x1D&gt;. Pasted text is converted automatically</translation>
+    </message>
+    <message>
+      <source>Планируемый статус:</source>
+      <translation>Planned status:</translation>
+    </message>
+    <message>
+      <source>Мера количества:</source>
+      <translation>Measure of quantity:</translation>
+    </message>
+    <message>
+      <source>Количество:</source>
+      <translation>Quantity:</translation>
+    </message>
+    <message>
+      <source>Передать и распознать КТ</source>
+      <translation>Send and recognise code</translation>
+    </message>
+    <message>
+      <source>Распознанный тип КТ: </source>
+      <translation>Recognised code type: </translation>
+    </message>
+    <message>
+      <source>Причина ошибки               : </source>
+      <translation>Error reason                 : </translation>
+    </message>
+    <message>
+      <source>Проверить код маркировки</source>
+      <translation>Check marking code</translation>
+    </message>
+    <message>
+      <source>Не выбран планируемый статус товара</source>
+      <translation>No planned status of the goods is chosen</translation>
+    </message>
+    <message>
+      <source>Причина ошибки             : </source>
+      <translation>Error reason               : </translation>
+    </message>
+    <message>
+      <source>Сохраненный результат проверки КМ: </source>
+      <translation>Saved marking code check result: </translation>
+    </message>
+    <message>
+      <source>Принять КМ</source>
+      <translation>Accept marking code</translation>
+    </message>
+    <message>
+      <source>Отвергнуть КМ</source>
+      <translation>Decline marking code</translation>
+    </message>
+    <message>
+      <source>Очистить рез-ты проверок КМ</source>
+      <translation>Clear check results</translation>
+    </message>
+    <message>
+      <source>Запрос статуса по работе с КМ</source>
+      <translation>Marking work status</translation>
+    </message>
+    <message>
+      <source>Состояние проверки КМ               : </source>
+      <translation>Marking code check state           : </translation>
+    </message>
+    <message>
+      <source>Сост. по форм. уведомления          : </source>
+      <translation>Notification forming state          : </translation>
+    </message>
+    <message>
+      <source>Флаги разрешения команд работы с КМ : </source>
+      <translation>Marking command permission flags    : </translation>
+    </message>
+    <message>
+      <source>Кол-во сохр. результатов проверки КМ: </source>
+      <translation>Saved check results                 : </translation>
+    </message>
+    <message>
+      <source>Кол-во КМ, вкл. в уведомление о реализации: </source>
+      <translation>Marking codes in the sale notification: </translation>
+    </message>
+    <message>
+      <source>Заполнение области хранения уведомлений   : </source>
+      <translation>Notification storage filled              : </translation>
+    </message>
+    <message>
+      <source>Количество уведомлений в очереди: </source>
+      <translation>Notifications in the queue: </translation>
+    </message>
+    <message>
+      <source>Получить сост. передачи увед.</source>
+      <translation>Notification exchange status</translation>
+    </message>
+    <message>
+      <source>Состояние передачи уведомлений   : </source>
+      <translation>Notification exchange state      : </translation>
+    </message>
+    <message>
+      <source>Количество уведомлений в очереди : </source>
+      <translation>Notifications in the queue       : </translation>
+    </message>
+    <message>
+      <source>Номер текущего уведомления       : </source>
+      <translation>Current notification number      : </translation>
+    </message>
+    <message>
+      <source>Дата и время текущего уведомления: </source>
+      <translation>Current notification date/time   : </translation>
+    </message>
+    <message>
+      <source>Дата и время текущего уведомления: на все уведомления получена квитанция</source>
+      <translation>Current notification date/time   : all notifications are acknowledged</translation>
+    </message>
+    <message>
+      <source>Заполн. обл. хранения уведомлений  : </source>
+      <translation>Notification storage filled        : </translation>
+    </message>
+    <message>
+      <source>Начать чтение уведомлений</source>
+      <translation>Begin reading notifications</translation>
+    </message>
+    <message>
+      <source>Количество уведомлений    : </source>
+      <translation>Notification count       : </translation>
+    </message>
+    <message>
+      <source>Номер первого уведомления : </source>
+      <translation>First notification number: </translation>
+    </message>
+    <message>
+      <source>Размер первого уведомления: </source>
+      <translation>First notification size  : </translation>
+    </message>
+    <message>
+      <source>Прочитать блок уведомления</source>
+      <translation>Read notification block</translation>
+    </message>
+    <message>
+      <source>Номер текущего уведомления   : </source>
+      <translation>Current notification number  : </translation>
+    </message>
+    <message>
+      <source>Смещение текущего уведомления: </source>
+      <translation>Current notification offset  : </translation>
+    </message>
+    <message>
+      <source>Размер текущего уведомления  : </source>
+      <translation>Current notification size    : </translation>
+    </message>
+    <message>
+      <source>Блок данных                  : </source>
+      <translation>Data block                   : </translation>
+    </message>
+    <message>
+      <source>Прочитать уведомление</source>
+      <translation>Read notification</translation>
+    </message>
+    <message>
+      <source>Подтвердить выгрузку</source>
+      <translation>Confirm upload</translation>
+    </message>
+    <message>
+      <source>№</source>
+      <translation>No.</translation>
+    </message>
+    <message>
+      <source>CRC</source>
+      <translation>CRC</translation>
+    </message>
+    <message>
+      <source>Выгрузка уведомлений на закладке "Архив ФН"</source>
+      <translation>Notifications are unloaded on the tab "FN archive"</translation>
+    </message>
+    <message>
+      <source>Статус локальной проверки    : </source>
+      <translation>Local check status           : </translation>
+    </message>
+    <message>
+      <source>Результат локальной проверки : </source>
+      <translation>Local check result           : </translation>
+    </message>
+    <message>
+      <source>Распознанный тип КМ          : </source>
+      <translation>Recognised marking code type : </translation>
+    </message>
+    <message>
+      <source>Код ответа ФН на команду онлайн-проверки: </source>
+      <translation>FN answer to the online check command: </translation>
+    </message>
+    <message>
+      <source>Результат проверки КМ        : </source>
+      <translation>Marking code check result    : </translation>
+    </message>
+    <message>
+      <source>Реквизиты ответа сервера     : </source>
+      <translation>Server answer tags           : </translation>
+    </message>
+    <message>
+      <source>Уведомление: </source>
+      <translation>Notification: </translation>
+    </message>
+    <message>
+      <source>CRC: </source>
+      <translation>CRC: </translation>
+    </message>
+    <message>
+      <source>Данные:</source>
+      <translation>Data:</translation>
+    </message>
+    <message>
+      <source>неизвестное значение</source>
+      <translation>unknown value</translation>
+    </message>
+    <message>
+      <source>КМ-88</source>
+      <translation>MC-88</translation>
+    </message>
+    <message>
+      <source>Симметричный</source>
+      <translation>Symmetric</translation>
+    </message>
+    <message>
+      <source>Табачный</source>
+      <translation>Tobacco</translation>
+    </message>
+    <message>
+      <source>КМ-44</source>
+      <translation>MC-44</translation>
+    </message>
+    <message>
+      <source>GS-1 без маркировки</source>
+      <translation>GS-1 without marking</translation>
+    </message>
+    <message>
+      <source>Код GS1 Data Matrix</source>
+      <translation>GS1 Data Matrix code</translation>
+    </message>
+    <message>
+      <source>Нераспознанный код</source>
+      <translation>Unrecognised code</translation>
+    </message>
+    <message>
+      <source>Код EAN-8, UPC-E</source>
+      <translation>EAN-8, UPC-E code</translation>
+    </message>
+    <message>
+      <source>Код EAN-13, UPC-A</source>
+      <translation>EAN-13, UPC-A code</translation>
+    </message>
+    <message>
+      <source>Код ITF-14</source>
+      <translation>ITF-14 code</translation>
+    </message>
+    <message>
+      <source>ОСУ EAN-8</source>
+      <translation>OSU EAN-8</translation>
+    </message>
+    <message>
+      <source>ОСУ EAN-13</source>
+      <translation>OSU EAN-13</translation>
+    </message>
+    <message>
+      <source>ОСУ GTIN ITF14</source>
+      <translation>OSU GTIN ITF14</translation>
+    </message>
+    <message>
+      <source>Код мехового изделия</source>
+      <translation>Fur product code</translation>
+    </message>
+    <message>
+      <source>Код EGAIS 2.0 PDF14</source>
+      <translation>EGAIS 2.0 PDF14 code</translation>
+    </message>
+    <message>
+      <source>Код EGAIS 3.0 Data Matrix</source>
+      <translation>EGAIS 3.0 Data Matrix code</translation>
+    </message>
+    <message>
+      <source>Неизвестный тип</source>
+      <translation>Unknown type</translation>
+    </message>
+    <message>
+      <source>Тип КМ не идентифицирован</source>
+      <translation>Marking code type not identified</translation>
+    </message>
+    <message>
+      <source>Короткий КМ</source>
+      <translation>Short marking code</translation>
+    </message>
+    <message>
+      <source>КМ со значением кода проверки длиной 88 символов, подлежащим проверке в ФН</source>
+      <translation>Marking code with an 88-character check code, checked in the FN</translation>
+    </message>
+    <message>
+      <source>КМ со значением кода проверки длиной 44 символа, не подлежащим проверке в ФН</source>
+      <translation>Marking code with a 44-character check code, not checked in the FN</translation>
+    </message>
+    <message>
+      <source>КМ со значением кода проверки длиной 44 символа, подлежащим проверке в ФН</source>
+      <translation>Marking code with a 44-character check code, checked in the FN</translation>
+    </message>
+    <message>
+      <source>КМ со значением кода проверки длиной 4 символа, не подлежащим проверке в ФН</source>
+      <translation>Marking code with a 4-character check code, not checked in the FN</translation>
+    </message>
+    <message>
+      <source>КМ не подлежит проверке</source>
+      <translation>Marking code is not subject to check</translation>
+    </message>
+    <message>
+      <source>КМ проверен в ФН</source>
+      <translation>Marking code checked in the FN</translation>
+    </message>
+    <message>
+      <source>КМ данного типа не подлежит проверке в ФН</source>
+      <translation>Marking codes of this type are not checked in the FN</translation>
+    </message>
+    <message>
+      <source>ФН не содержит ключ проверки кода проверки этого КМ</source>
+      <translation>The FN has no key to check this marking code</translation>
+    </message>
+    <message>
+      <source>Проверка невозможна, так как отсутствуют теги 91 и / или 92 или их формат неверный</source>
+      <translation>Check impossible: tags 91 and/or 92 are missing or malformed</translation>
+    </message>
+    <message>
+      <source>Внутренняя ошибка в ФН при проверке этого КМ</source>
+      <translation>Internal FN error while checking this marking code</translation>
+    </message>
+    <message>
+      <source>код маркировки проверен фискальным накопителем с использованием ключа проверки КП</source>
+      <translation>the marking code was checked by the FN with its check key</translation>
+    </message>
+    <message>
+      <source>код маркировки не может быть проверен фискальным накопителем с использованием ключа проверки КП</source>
+      <translation>the marking code cannot be checked by the FN with its check key</translation>
+    </message>
+    <message>
+      <source>результат проверки КП КМ фискальным накопителем с использованием ключа проверки КП положительный</source>
+      <translation>the FN check of the check code is positive</translation>
+    </message>
+    <message>
+      <source>результат проверки КП КМ фискальным накопителем с использованием ключа проверки КП отрицательный</source>
+      <translation>the FN check of the check code is negative</translation>
+    </message>
+    <message>
+      <source>Ошибок нет</source>
+      <translation>No errors</translation>
+    </message>
+    <message>
+      <source>Сервер не ответил в течение таймаута или онлайн-проверка не выполнялась</source>
+      <translation>The server did not answer in time or no online check was made</translation>
+    </message>
+    <message>
+      <source>код маркировки проверен</source>
+      <translation>the marking code was checked</translation>
+    </message>
+    <message>
+      <source>код маркировки не был проверен ФН и (или) ОИСМ</source>
+      <translation>the marking code was not checked by the FN and/or the tracking server</translation>
+    </message>
+    <message>
+      <source>результат проверки КП КМ положительный</source>
+      <translation>the check code check is positive</translation>
+    </message>
+    <message>
+      <source>результат проверки КП КМ отрицательный или код маркировки не был проверен</source>
+      <translation>the check code check is negative or the code was not checked</translation>
+    </message>
+    <message>
+      <source>проверка статуса ОИСМ выполнена</source>
+      <translation>the tracking server checked the status</translation>
+    </message>
+    <message>
+      <source>сведения о статусе товара от ОИСМ не получены</source>
+      <translation>no status of the goods from the tracking server</translation>
+    </message>
+    <message>
+      <source>от ОИСМ получены сведения, что планируемый статус товара корректен</source>
+      <translation>the tracking server says the planned status is correct</translation>
+    </message>
+    <message>
+      <source>от ОИСМ получены сведения, что планируемый статус товара некорректен или сведения о статусе товара от ОИСМ не получены</source>
+      <translation>the tracking server says the planned status is wrong, or gave no status</translation>
+    </message>
+    <message>
+      <source>результат проверки КП КМ сформирован ККТ, работающей в автономном режиме</source>
+      <translation>the check result was formed by a register in autonomous mode</translation>
+    </message>
+    <message>
+      <source>результат проверки КП КМ и статуса товара сформирован ККТ, работающей в режиме передачи данных</source>
+      <translation>the check result was formed by a register in data transfer mode</translation>
+    </message>
+    <message>
+      <source>Неверный фискальный признак</source>
+      <translation>Wrong fiscal sign</translation>
+    </message>
+    <message>
+      <source>Неверный формат ответа</source>
+      <translation>Wrong answer format</translation>
+    </message>
+    <message>
+      <source>Неверный номер запроса в ответе</source>
+      <translation>Wrong request number in the answer</translation>
+    </message>
+    <message>
+      <source>Неверный номер ФН</source>
+      <translation>Wrong FN number</translation>
+    </message>
+    <message>
+      <source>Неверный CRC блока данных</source>
+      <translation>Wrong data block CRC</translation>
+    </message>
+    <message>
+      <source>Неверная длина ответа</source>
+      <translation>Wrong answer length</translation>
+    </message>
+    <message>
+      <source>работа с КМ временно заблокирована</source>
+      <translation>marking work temporarily blocked</translation>
+    </message>
+    <message>
+      <source>нет КМ на проверке</source>
+      <translation>no marking code under check</translation>
+    </message>
+    <message>
+      <source>передан КМ в команде B1h</source>
+      <translation>marking code sent by command B1h</translation>
+    </message>
+    <message>
+      <source>сформирован запрос о статусе КМ в команде B5h</source>
+      <translation>status request formed by command B5h</translation>
+    </message>
+    <message>
+      <source>получен ответ на запрос о статусе КМ в команде B6h</source>
+      <translation>status answer received by command B6h</translation>
+    </message>
+    <message>
+      <source>уведомление о реализации не формируется</source>
+      <translation>no sale notification is being formed</translation>
+    </message>
+    <message>
+      <source>начато формирование уведомления о реализации</source>
+      <translation>a sale notification is being formed</translation>
+    </message>
+    <message>
+      <source>менее чем 50%</source>
+      <translation>less than 50%</translation>
+    </message>
+    <message>
+      <source>от 50 до 80%</source>
+      <translation>50 to 80%</translation>
+    </message>
+    <message>
+      <source>от 80 до 90%</source>
+      <translation>80 to 90%</translation>
+    </message>
+    <message>
+      <source>более чем 90%</source>
+      <translation>more than 90%</translation>
+    </message>
+    <message>
+      <source>нет активного обмена</source>
+      <translation>no exchange in progress</translation>
+    </message>
+    <message>
+      <source>начато чтение уведомления</source>
+      <translation>notification reading begun</translation>
+    </message>
+    <message>
+      <source>ожидание квитанции на уведомление</source>
+      <translation>waiting for the notification receipt</translation>
+    </message>
+    <message>
+      <source>Уведомление не прочитано: нет данных уведомления</source>
+      <translation>Notification not read: no notification data</translation>
+    </message>
+    <message>
+      <source>Уведомление прочитано не полностью: нет запрошенных данных</source>
+      <translation>Notification read in part: no more data</translation>
+    </message>
+    <message>
+      <source>Уведомление прочитано не полностью: блок не продолжает прочитанные данные</source>
+      <translation>Notification read in part: a block does not continue the data read</translation>
+    </message>
+    <message>
+      <source>Уведомление не прочитано: данных больше размера уведомления</source>
+      <translation>Notification not read: more data than its size</translation>
+    </message>
+    <message>
+      <source>РНМ</source>
+      <translation>RNM</translation>
+    </message>
+    <message>
+      <source>ИНН (макс. 12 симв.):</source>
+      <translation>INN (max. 12 chars):</translation>
+    </message>
+    <message>
+      <source>Зав. Номер ККТ (макс 20 симв.):</source>
+      <translation>Register serial (max 20 chars):</translation>
+    </message>
+    <message>
+      <source>Номер ККТ (макс. 10 симв.):</source>
+      <translation>Register number (max. 10 chars):</translation>
+    </message>
+    <message>
+      <source>РНМ:</source>
+      <translation>RNM:</translation>
+    </message>
+    <message>
+      <source>Сгенерировать РНМ</source>
+      <translation>Generate RNM</translation>
+    </message>
+    <message>
+      <source>Запросить зав. номер</source>
+      <translation>Read serial number</translation>
+    </message>
+    <message>
+      <source>Необязательный в электронной форме</source>
+      <translation>Optional in the electronic form</translation>
+    </message>
+    <message>
+      <source>Не формировать тег 1048  "Наименование пользователя"</source>
+      <translation>Do not form tag 1048  "User name"</translation>
+    </message>
+    <message>
+      <source>Не формировать тег 1018 "ИНН пользователя"</source>
+      <translation>Do not form tag 1018 "User INN"</translation>
+    </message>
+    <message>
+      <source>Не формировать тег 1009 "Адрес расчетов"</source>
+      <translation>Do not form tag 1009 "Settlement address"</translation>
+    </message>
+    <message>
+      <source>Не формировать тег 1187 "Место расчетов"</source>
+      <translation>Do not form tag 1187 "Settlement place"</translation>
+    </message>
+    <message>
+      <source>Не формировать тег 1200 "Сумма НДС за предмет расчета"</source>
+      <translation>Do not form tag 1200 "VAT sum of the item"</translation>
+    </message>
+    <message>
+      <source>Не формировать автоматически тег 1212 "Признак предмета расчета" (только для ФФД 1.05)</source>
+      <translation>Do not form tag 1212 "Item kind" automatically (FFD 1.05 only)</translation>
+    </message>
+    <message>
+      <source>Необязательный</source>
+      <translation>Optional</translation>
+    </message>
+    <message>
+      <source>Не формировать тег 1199 "Ставка НДС"</source>
+      <translation>Do not form tag 1199 "VAT rate"</translation>
+    </message>
+    <message>
+      <source>Не формировать тег 1060 "Адрес сайта ФНС"</source>
+      <translation>Do not form tag 1060 "Tax service site"</translation>
+    </message>
+    <message>
+      <source>Формировать тег 1200 "Сумма НДС за предмет расчета"</source>
+      <translation>Form tag 1200 "VAT sum of the item"</translation>
+    </message>
+    <message>
+      <source>Обязательный в электронной форме при ставках НДС, отличных от 0%</source>
+      <translation>Required in the electronic form at VAT rates other than 0%</translation>
+    </message>
+    <message>
+      <source>Минимизация ЭФ</source>
+      <translation>EF minimisation</translation>
+    </message>
+    <message>
+      <source>Значение Т17 П28:</source>
+      <translation>Value T17 F28:</translation>
+    </message>
   </context>
 </TS>
