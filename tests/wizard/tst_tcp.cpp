@@ -61,6 +61,10 @@ private Q_SLOTS:
         QTest::newRow("plain separators") << QByteArray("SN:0012345678;IP:127.0.0.1;port:7778") << "0012345678" << "127.0.0.1" << 7778;
         QTest::newRow("blanks around the port") << QByteArray("SN:42;IP:127.0.0.1; port: 7779 \r\n") << "42" << "127.0.0.1" << 7779;
         QTest::newRow("leading zeros in the address") << QByteArray("SN:7;IP:127.000.000.001; port:1") << "7" << "127.0.0.1" << 1;
+        QTest::newRow("leading zeros are decimal") << QByteArray("SN:7;IP:192.168.001.010; port:1") << "7" << "192.168.1.10" << 1;
+        QTest::newRow("shorthand address") << QByteArray("SN:7;IP:127.1; port:1") << "" << "" << 0;
+        QTest::newRow("one number address") << QByteArray("SN:7;IP:2130706433; port:1") << "" << "" << 0;
+        QTest::newRow("hex octet") << QByteArray("SN:7;IP:0x7f.0.0.1; port:1") << "" << "" << 0;
         QTest::newRow("no port") << QByteArray("SN:1;IP:127.0.0.1;") << "" << "" << 0;
         QTest::newRow("port not a number") << QByteArray("SN:1;IP:127.0.0.1; port:abc") << "" << "" << 0;
         QTest::newRow("port too large") << QByteArray("SN:1;IP:127.0.0.1; port:70000") << "" << "" << 0;
@@ -109,10 +113,21 @@ private Q_SLOTS:
         QCOMPARE(search.Items().FindBySerial(QStringLiteral("2"))->Port(), 7779);
         search.Stop();
         QCOMPARE(search.Items().Count(), 0);
-        // A flood of distinct serials does not grow the list without end.
-        for (int i = 0; i < 1000; ++i)
+        // A flood of distinct serials does not grow the list without end, and never hides a
+        // register heard after it, nor one that keeps announcing itself.
+        QSignalSpy forgotten(&search, &TTCPDeviceSearch::Forgotten);
+        search.ProcessDatagram("SN:real;IP:127.0.0.1; port:7778");
+        for (int i = 0; i < 1000; ++i) {
             search.ProcessDatagram(QStringLiteral("SN:%1;IP:127.0.0.1; port:7778").arg(i).toLatin1());
+            if (i % 100 == 0)
+                search.ProcessDatagram("SN:real;IP:127.0.0.1; port:7778");
+        }
         QCOMPARE(search.Items().Count(), TTCPDeviceSearch::MaxItems);
+        QVERIFY(search.Items().FindBySerial(QStringLiteral("real")));
+        QCOMPARE(search.Items().Item(TTCPDeviceSearch::MaxItems - 1)->Serial(), QStringLiteral("999"));
+        QCOMPARE(forgotten.count(), 1001 - TTCPDeviceSearch::MaxItems);
+        search.ProcessDatagram("SN:late;IP:127.0.0.1; port:7779");
+        QVERIFY(search.Items().FindBySerial(QStringLiteral("late")));
     }
 
     void itemsMoveBetweenLists()

@@ -65,6 +65,10 @@ TfmTCPParams::TfmTCPParams(QWidget* parent) : TParamPage(QStringLiteral("Пар�
 
     connect(btnCheck, &QPushButton::clicked, this, [this] { Guarded(this, [this] { CheckConnection(); }); });
     connect(FSearch, &TTCPDeviceSearch::Found, this, &TfmTCPParams::DeviceFound);
+    connect(FSearch, &TTCPDeviceSearch::Forgotten, this, [this](const QString& serial) {
+        for (QTreeWidgetItem* row : lvDevices->findItems(serial, Qt::MatchExactly, 0))
+            delete row;
+    });
     connect(lvDevices, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         edtIP->setText(item->text(1));
         edtTCPPort->setText(item->text(2));

@@ -1,4 +1,5 @@
 #include "wizard/search/tcpdevicesearch.h"
+#include "wizard/shell/widgets.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -38,8 +39,10 @@ std::optional<TTCPAnnouncement> ParseAnnouncement(const QByteArray& datagram)
     const auto address = upToSemicolon(rest, ip + 3, &end);
     if (!address)
         return std::nullopt;
-    QHostAddress host;
-    if (!host.setAddress(*address) || host.protocol() != QAbstractSocket::IPv4Protocol)
+    // Four decimal numbers only: a host-address parser would read "010" as octal or take
+    // shorthand forms, and the list would show one address while the check used another.
+    const auto host = NormalizeIPv4(*address);
+    if (!host)
         return std::nullopt;
     // The separator may be ";" or "; ": look for "port" instead of counting characters.
     const QString tail = rest.mid(end + 1);
@@ -50,7 +53,7 @@ std::optional<TTCPAnnouncement> ParseAnnouncement(const QByteArray& datagram)
     const int port = tail.mid(portAt + 5).trimmed().toInt(&ok);
     if (!ok || port <= 0 || port > 65535)
         return std::nullopt;
-    return TTCPAnnouncement{*serial, host.toString(), port};
+    return TTCPAnnouncement{*serial, *host, port};
 }
 
 void TTCPSearchItem::SetOwner(TTCPSearchItems* owner)
@@ -79,6 +82,12 @@ void TTCPSearchItems::Clear()
     const QList<TTCPSearchItem*> items = std::move(FList);
     FList.clear();
     qDeleteAll(items);
+}
+
+void TTCPSearchItems::MoveToEnd(TTCPSearchItem* item)
+{
+    if (FList.removeOne(item))
+        FList.append(item);
 }
 
 TTCPSearchItem* TTCPSearchItems::FindBySerial(const QString& serial) const
@@ -138,7 +147,20 @@ void TTCPDeviceSearch::ReadPending()
 void TTCPDeviceSearch::ProcessDatagram(const QByteArray& datagram)
 {
     const auto a = ParseAnnouncement(datagram);
-    if (!a || FItems.FindBySerial(a->Serial) || FItems.Count() >= MaxItems)
+    if (!a)
         return;
+    // The list keeps the devices heard last: a known one moves to the end, and a full list
+    // forgets the one heard longest ago, so a flood of made-up serials cannot hide a register.
+    if (TTCPSearchItem* known = FItems.FindBySerial(a->Serial)) {
+        FItems.MoveToEnd(known);
+        return;
+    }
+    while (FItems.Count() >= MaxItems) {
+        TTCPSearchItem* oldest = FItems.Item(0);
+        const QString serial = oldest->Serial();
+        oldest->SetOwner(nullptr);
+        delete oldest;
+        Q_EMIT Forgotten(serial);
+    }
     Q_EMIT Found(FItems.Add(a->Serial, a->IP, a->Port));
 }

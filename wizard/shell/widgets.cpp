@@ -14,9 +14,11 @@ std::optional<QString> NormalizeIPv4(const QString& text)
         const QString p = part.trimmed();
         if (p.isEmpty() || p.size() > 3)
             return std::nullopt;
-        bool ok = false;
-        const int n = p.toInt(&ok);
-        if (!ok || n < 0 || n > 255 || p.startsWith(u'+') || p.startsWith(u'-'))
+        for (QChar ch : p)
+            if (ch < u'0' || ch > u'9')
+                return std::nullopt;
+        const int n = p.toInt(); // decimal: leading zeros are not octal
+        if (n > 255)
             return std::nullopt;
         out << QString::number(n);
     }
