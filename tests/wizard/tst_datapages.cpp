@@ -289,6 +289,12 @@ private Q_SLOTS:
         doubleClickRow(jobs, 3);
         QCOMPARE(Controller().NextPageClass, &TfmCalculationStateReport::staticMetaObject);
         QCOMPARE(window->PageIndex(), 0); // the report page is not in this window
+        // Coming back to the page keeps the job chosen: "Далее" does not turn it into another.
+        Controller().Next();
+        QCOMPARE(window->PageIndex(), 1);
+        QCOMPARE(jobs->currentRow(), 3);
+        Controller().Next();
+        QCOMPARE(Controller().NextPageClass, &TfmCalculationStateReport::staticMetaObject);
     }
 
     void clientTypeInWindow()

@@ -224,7 +224,7 @@ private Q_SLOTS:
             confirmAll();
         Driver().Disconnect();
         ErrorCatcher errors;
-        auto* p = show<TFmCheckStatusBeforeRegistration>();
+        auto* p = show<TFmCheckStatusBeforeReRegistration>();
         QCOMPARE(errors.messages, QStringList());
         QCOMPARE(nextEnabled(), next);
         QCOMPARE(child(p, "btnSkipCheck")->isVisibleTo(p), skip);
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(Driver().OpenSession(), 0);
         Driver().Disconnect();
         device()->setClockOffset(600 * 1000);
-        auto* p = show<TFmCheckStatusBeforeRegistration>();
+        auto* p = show<TFmCheckStatusBeforeReRegistration>();
         ErrorCatcher errors;
         child(p, "btnSyncTime")->click();
         QCOMPARE(errors.messages.size(), 1);
@@ -381,13 +381,57 @@ private Q_SLOTS:
     void skipCheck()
     {
         registerDirectly();
-        auto* p = show<TFmCheckStatusBeforeRegistration>();
+        auto* p = show<TFmCheckStatusBeforeReRegistration>();
         QVERIFY(!nextEnabled());
         QVERIFY(child(p, "btnSkipCheck")->isVisibleTo(p));
         child(p, "btnSkipCheck")->click();
-        QCOMPARE(current(), QStringLiteral("TfmEnterSerial"));
+        QCOMPARE(current(), QStringLiteral("TfmSelectClientType"));
         QCOMPARE(Controller().CurrentPage->PrevPage, p);
         QVERIFY(Driver().OFDExchangeSuspended());
+    }
+
+    // A first registration stops at the check, before any table is written, when the FN is
+    // registered already or not in the phase for it.
+    void registrationStateOfFN_data()
+    {
+        QTest::addColumn<int>("lifeState");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("ready") << 1 << "";
+        QTest::newRow("not set up") << 0 << "ФН не готов к регистрации (фаза жизни 0).\r\nЗамените ФН";
+        QTest::newRow("registered") << 3 << "ККТ уже зарегистрирована.";
+        QTest::newRow("archive closed") << 7 << "Фискальный режим ФН закрыт";
+        QTest::newRow("closed, data sent") << 15 << "Фискальный режим ФН закрыт";
+    }
+    void registrationStateOfFN()
+    {
+        QFETCH(int, lifeState);
+        QFETCH(QString, problem);
+        const QString text = RegistrationFNStateProblem(lifeState);
+        QVERIFY2(problem.isEmpty() ? text.isEmpty() : text.startsWith(problem), qPrintable(text));
+    }
+    void registeredRegisterIsNotRegisteredAgain()
+    {
+        registerDirectly();
+        confirmAll();
+        device()->clearCommandLog();
+        ErrorCatcher errors;
+        auto* p = show<TFmCheckStatusBeforeRegistration>();
+        QCOMPARE(errors.messages, QStringList());
+        QVERIFY(!nextEnabled());
+        auto* label = child<QLabel>(p, "lblOFDStatus");
+        QVERIFY2(label->text().startsWith(QStringLiteral("ККТ уже зарегистрирована.")), qPrintable(label->text()));
+        QCOMPARE(label->palette().color(QPalette::WindowText), Red);
+        QVERIFY(!connected());
+        // Nor by a way around the disabled button.
+        QString refusal;
+        try {
+            p->Next();
+        } catch (const EWizardError& e) {
+            refusal = e.Message();
+        }
+        QVERIFY2(refusal.startsWith(QStringLiteral("ККТ уже зарегистрирована.")), qPrintable(refusal));
+        QVERIFY(!log().contains(QStringLiteral("1E")));
+        QVERIFY(!connected());
     }
 
     void checkVariantsGoOn_data()
@@ -402,7 +446,8 @@ private Q_SLOTS:
     {
         QFETCH(int, variant);
         QFETCH(QString, following);
-        registerDirectly();
+        if (variant != 0) // a first registration wants an FN that is not registered yet
+            registerDirectly();
         confirmAll();
         TParamPage* p = variant == 0   ? static_cast<TParamPage*>(show<TFmCheckStatusBeforeRegistration>())
                         : variant == 1 ? static_cast<TParamPage*>(show<TFmCheckStatusBeforeReRegistration>())

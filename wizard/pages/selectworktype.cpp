@@ -42,7 +42,7 @@ void TfmSelectWorkType::OnShow()
     lbWorkType->clear();
     for (TWorkJob job : FJobs)
         lbWorkType->addItem(WorkJobText(job));
-    lbWorkType->setCurrentRow(0);
+    SelectChosen();
     lbWorkType->setFocus();
     FitHeight();
 
@@ -54,8 +54,15 @@ void TfmSelectWorkType::OnShow()
         c.RegParams.OFDEnabled = true;
         FJobs = WorkJobs(true);
         lbWorkType->addItem(WorkJobText(FJobs.last()));
+        SelectChosen();
         FitHeight();
     }
+}
+
+void TfmSelectWorkType::SelectChosen()
+{
+    const qsizetype row = FChosen ? FJobs.indexOf(*FChosen) : 0;
+    lbWorkType->setCurrentRow(row < 0 ? 0 : int(row));
 }
 
 void TfmSelectWorkType::FitHeight()
@@ -69,5 +76,6 @@ void TfmSelectWorkType::Next()
     if (row < 0 || row >= FJobs.size())
         RaiseError(QStringLiteral("Выберите тип работы"));
     TController& c = Controller();
+    FChosen = FJobs.at(row);
     c.NextPageClass = ApplyWorkJob(c, FJobs.at(row));
 }
