@@ -826,6 +826,17 @@ private Q_SLOTS:
         QCOMPARE(closed, registered);
         QVERIFY(!child<QWidget>(p, "pnlX5")->isVisibleTo(p));
         QVERIFY(!connected());
+        // Back and "Далее" again do not close the FN a second time.
+        if (registered) {
+            device()->clearCommandLog();
+            mainButton("btnPrev")->click();
+            QCOMPARE(Controller().CurrentPage, before);
+            mainButton("btnNext")->click();
+            QCOMPARE(Controller().CurrentPage, p);
+            QVERIFY(!log().contains(QStringLiteral("FF 14")));
+            QCOMPARE(label->text(), status);
+            QVERIFY(!connected());
+        }
         mainButton("btnNext")->click();
         QCOMPARE(current(), QStringLiteral("TfmSelectWorkType"));
     }
