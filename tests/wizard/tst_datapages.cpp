@@ -568,23 +568,29 @@ private Q_SLOTS:
         setTable(17, 17, 4);
     }
 
-    // The virtual register runs firmware "C.1": FFD 1.2 asks, 1.05 does not.
+    // The default virtual register's firmware has FFD 1.2; the "fn254" one runs "C.1", where
+    // FFD 1.2 asks and 1.05 does not.
     void ffdNext_data()
     {
+        QTest::addColumn<QString>("profile");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<int>("ffd");
-        QTest::newRow("1.05") << 0 << int(QMessageBox::Cancel) << false << 2;
-        QTest::newRow("1.2 confirmed") << 1 << int(QMessageBox::Ok) << true << 4;
-        QTest::newRow("1.2 cancelled") << 1 << int(QMessageBox::Cancel) << true << 255;
+        QTest::newRow("default, 1.2") << "fn" << 1 << int(QMessageBox::Cancel) << false << 4;
+        QTest::newRow("1.05") << "fn254" << 0 << int(QMessageBox::Cancel) << false << 2;
+        QTest::newRow("1.2 confirmed") << "fn254" << 1 << int(QMessageBox::Ok) << true << 4;
+        QTest::newRow("1.2 cancelled") << "fn254" << 1 << int(QMessageBox::Cancel) << true << 255;
     }
     void ffdNext()
     {
+        QFETCH(QString, profile);
         QFETCH(int, row);
         QFETCH(int, answer);
         QFETCH(bool, asked);
         QFETCH(int, ffd);
+        device()->setProfile(profile);
+        auto restore = qScopeGuard([this] { device()->setProfile(QStringLiteral("fn")); });
         TfmFFD page;
         page.OnShow();
         child<QComboBox>(&page, "cbbFFD")->setCurrentIndex(row);

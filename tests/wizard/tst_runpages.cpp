@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -676,8 +677,10 @@ private Q_SLOTS:
         // The tape: the report's lines, a feed, a cut.
         device()->clearPrintTape();
         ErrorCatcher errors;
+        Boxes boxes;
         child(p, "btnPrint")->click();
         QCOMPARE(errors.messages, QStringList());
+        QCOMPARE(boxes.seen, QStringList{QStringLiteral("Информация|Чек для регистрации в ЛК ОФД напечатан.")});
         const QStringList tape = device()->printTape();
         QVERIFY2(tape.size() >= lines.size() + 8 + 1, qPrintable(tape.join(u'\n')));
         QCOMPARE(tape.mid(0, lines.size()), lines);
@@ -713,8 +716,10 @@ private Q_SLOTS:
         if (refused)
             device()->injectResult(0x0017, 0x33, refused);
         ErrorCatcher errors;
+        Boxes boxes;
         child(p, "btnPrint")->click();
         QCOMPARE(errors.messages, message.isEmpty() ? QStringList() : QStringList{message.arg(lines.size())});
+        QCOMPARE(boxes.seen.size(), message.isEmpty() ? 1 : 0); // success only when all was printed
         const QStringList tape = device()->printTape();
         QCOMPARE(tape.mid(0, lines.size() - (message.isEmpty() ? 0 : 1)), message.isEmpty() ? lines : lines.mid(1));
         QCOMPARE(tape.last(), QStringLiteral("----"));
@@ -730,14 +735,20 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("отчет"));
         // The directory first, then the typed name: selectFile() with a whole path moves the
         // dialog's folder asynchronously, and the name could land in the old one.
-        onModal([&dir](QWidget* w) {
+        // The dialog opens in the user's documents folder.
+        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+        QCOMPARE(ReportFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QString opened;
+        onModal([&dir, &opened](QWidget* w) {
             auto* dlg = qobject_cast<QFileDialog*>(w);
             QVERIFY(dlg);
+            opened = dlg->directory().absolutePath();
             dlg->setDirectory(dir.path());
             dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("отчет"));
             static_cast<QDialog*>(dlg)->accept();
         });
         child(p, "btnSave")->click();
+        QCOMPARE(opened, QDir(ReportFolder()).absolutePath());
         QFile f(path + QStringLiteral(".txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()), p->Slip().Lines().join(u'\n') + u'\n');

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QTest::newRow("no separators") << QByteArray("SN:1 IP:127.0.0.1 port:7778") << "" << "" << 0;
         QTest::newRow("no separator after the address") << QByteArray("SN:1;IP:127.0.0.1 port:7778") << "" << "" << 0;
         QTest::newRow("address not an address") << QByteArray("SN:1;IP:999.1.1.1; port:7778") << "" << "" << 0;
-        QTest::newRow("empty serial") << QByteArray("SN:;IP:127.0.0.1; port:7778") << "" << "" << 0;
+        QTest::newRow("empty serial") << QByteArray("SN:;IP:127.0.0.1; port:7778") << "" << "127.0.0.1" << 7778;
         QTest::newRow("serial too long") << QByteArray("SN:" + QByteArray(65, '1') + ";IP:127.0.0.1; port:7778") << "" << "" << 0;
         QTest::newRow("truncated after SN") << QByteArray("SN") << "" << "" << 0;
         QTest::newRow("truncated after IP") << QByteArray("SN:1;IP") << "" << "" << 0;
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QString, ip);
         QFETCH(int, port);
         const auto a = ParseAnnouncement(datagram);
-        QCOMPARE(a.has_value(), !serial.isEmpty());
+        QCOMPARE(a.has_value(), port != 0);
         if (a) {
             QCOMPARE(a->Serial, serial);
             QCOMPARE(a->IP, ip);
@@ -128,6 +128,12 @@ private Q_SLOTS:
         QCOMPARE(forgotten.count(), 1001 - TTCPDeviceSearch::MaxItems);
         search.ProcessDatagram("SN:late;IP:127.0.0.1; port:7779");
         QVERIFY(search.Items().FindBySerial(QStringLiteral("late")));
+        // Registers without a factory number are told apart by where they answer.
+        search.Stop();
+        search.ProcessDatagram("SN:;IP:127.0.0.1; port:7778");
+        search.ProcessDatagram("SN:;IP:127.0.0.1; port:7779");
+        search.ProcessDatagram("SN:;IP:127.0.0.1; port:7778");
+        QCOMPARE(search.Items().Count(), 2);
     }
 
     void itemsMoveBetweenLists()
@@ -189,13 +195,21 @@ private Q_SLOTS:
         QCOMPARE(ip->text(), QStringLiteral("127.0.0.1"));
         QCOMPARE(port->text(), QString::number(server.tcpPort));
 
+        // What was read from another register before does not carry over to this one.
+        Controller().KKTSN = QStringLiteral("другая");
+        Controller().RegParams.AutomatNumber = QStringLiteral("12");
+        Controller().RegParams.ReasonCodesEx = 0x10;
+        Controller().RegParams.KKTSerial = QStringLiteral("другая");
         page->findChild<QPushButton*>(QStringLiteral("btnCheck"))->click();
         QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join(u'\n')));
+        QVERIFY(Controller().RegParams.AutomatNumber.isEmpty());
+        QCOMPARE(Controller().RegParams.ReasonCodesEx, 0u);
+        QVERIFY(Controller().RegParams.KKTSerial.isEmpty());
         QVERIFY2(info->text().startsWith(QStringLiteral("Найдено устройство ВИРТУАЛЬНАЯ ККТ-Ф, Зав. номер: ")), qPrintable(info->text()));
         QVERIFY(next->isEnabled());
         QVERIFY(!Driver().Connected());
         QCOMPARE(Controller().KKTName, QStringLiteral("ВИРТУАЛЬНАЯ ККТ-Ф"));
-        QCOMPARE(Controller().KKTSN, row->text(0) == QStringLiteral("0000000000000000") ? QString() : row->text(0));
+        QCOMPARE(Controller().KKTSN, row->text(0));
 
         next->click();
         QCOMPARE(window.PageIndex(), 2);

@@ -29,8 +29,9 @@ std::optional<TTCPAnnouncement> ParseAnnouncement(const QByteArray& datagram)
     if (sn < 0 || !text.contains(QStringLiteral("IP")) || !text.contains(QStringLiteral("port")))
         return std::nullopt;
     qsizetype end = 0;
+    // A register without a factory number announces an empty one.
     const auto serial = upToSemicolon(text, sn + 3, &end);
-    if (!serial || serial->isEmpty() || serial->size() > MaxSerialLength)
+    if (!serial || serial->size() > MaxSerialLength)
         return std::nullopt;
     const QString rest = text.mid(end + 1);
     const qsizetype ip = rest.indexOf(QStringLiteral("IP"));
@@ -82,6 +83,15 @@ void TTCPSearchItems::Clear()
     const QList<TTCPSearchItem*> items = std::move(FList);
     FList.clear();
     qDeleteAll(items);
+}
+
+TTCPSearchItem* TTCPSearchItems::Find(const QString& serial, const QString& ip, int port) const
+{
+    // Registers without a factory number differ by where they answer.
+    for (TTCPSearchItem* item : FList)
+        if (item->Serial() == serial && (!serial.isEmpty() || (item->IP() == ip && item->Port() == port)))
+            return item;
+    return nullptr;
 }
 
 void TTCPSearchItems::MoveToEnd(TTCPSearchItem* item)
@@ -151,16 +161,15 @@ void TTCPDeviceSearch::ProcessDatagram(const QByteArray& datagram)
         return;
     // The list keeps the devices heard last: a known one moves to the end, and a full list
     // forgets the one heard longest ago, so a flood of made-up serials cannot hide a register.
-    if (TTCPSearchItem* known = FItems.FindBySerial(a->Serial)) {
+    if (TTCPSearchItem* known = FItems.Find(a->Serial, a->IP, a->Port)) {
         FItems.MoveToEnd(known);
         return;
     }
     while (FItems.Count() >= MaxItems) {
         TTCPSearchItem* oldest = FItems.Item(0);
-        const QString serial = oldest->Serial();
         oldest->SetOwner(nullptr);
+        Q_EMIT Forgotten(oldest);
         delete oldest;
-        Q_EMIT Forgotten(serial);
     }
     Q_EMIT Found(FItems.Add(a->Serial, a->IP, a->Port));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Registers on the network announce themselves over UDP to port 16327:
 // "SN:<factory number>;IP:<address>; port:<TCP port>" (";" or "; " between the parts). The
-// listener lists each factory number once. Datagrams are untrusted: anything malformed is
+// listener lists each factory number once (a register without one: each address and port). Datagrams are untrusted: anything malformed is
 // dropped, and the address must be four decimal numbers.
 #include <QByteArray>
 #include <QHostAddress>
@@ -55,6 +55,8 @@ public:
     TTCPSearchItem* Add(const QString& serial, const QString& ip, int port);
     void Clear();
     TTCPSearchItem* FindBySerial(const QString& serial) const;
+    // The item of the register: by its factory number, or by its address and port when it has none.
+    TTCPSearchItem* Find(const QString& serial, const QString& ip, int port) const;
     void MoveToEnd(TTCPSearchItem* item);
 
 private:
@@ -87,7 +89,7 @@ public:
 Q_SIGNALS:
     void Found(const TTCPSearchItem* item);
     // The device heard longest ago left a full list.
-    void Forgotten(const QString& serial);
+    void Forgotten(const TTCPSearchItem* item);
 
 private:
     void ReadPending();
