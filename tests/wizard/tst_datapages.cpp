@@ -262,6 +262,25 @@ private Q_SLOTS:
         QCOMPARE(Controller().IsOFDSettingMode, ofdMode);
     }
 
+    // Jobs whose pages are placeholders are not offered (the X5 registrations until they exist).
+    void workTypeOffersBuiltJobsOnly()
+    {
+        Controller().X5Mode = true;
+        TfmSelectWorkType page;
+        page.OnShow();
+        auto* list = child<QListWidget>(&page, "lbWorkType");
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        const bool x5Built = !TfmKKTParamsX5::staticMetaObject.inherits(&TPendingPage::staticMetaObject);
+        QCOMPARE(shown.contains(WorkJobText(TWorkJob::Registration)), x5Built);
+        QCOMPARE(shown.contains(WorkJobText(TWorkJob::ReRegistration)), x5Built);
+        QVERIFY(shown.contains(WorkJobText(TWorkJob::CloseFN)));
+        QVERIFY(shown.contains(WorkJobText(TWorkJob::OFDSetting)));
+        QCOMPARE(outcome([&] { page.Next(); }), QString());
+        QVERIFY(!Controller().NextPageClass->inherits(&TPendingPage::staticMetaObject));
+    }
+
     // A register that does not answer still leaves the five jobs, and lets go of the port.
     void workTypeDeviceError()
     {

@@ -1,4 +1,5 @@
 #include "vkkt/server/console.h"
+#include "vkkt/ofd/network.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/service/peripherals.h"
@@ -98,6 +99,8 @@ QString consoleHelp()
         "  firmware old|new     прошивка без новых команд ФН (они отвечают 55) или с ними\n"
         "  ofd confirm [N]      ОФД подтвердил документы по N включительно (без N - все)\n"
         "  ofd delay MS         через сколько ОФД подтверждает документ (при заданном сервере ОФД)\n"
+        "  reboot               перезагрузить ККТ: вступают в силу сетевые настройки (таблицы 16, 21, 22)\n"
+        "  dhcp MS|never        через сколько после перезагрузки DHCP выдает адрес, или никогда\n"
         "  help                 эта справка");
 }
 
@@ -166,6 +169,19 @@ QString runConsoleCommand(Device& device, const QString& line)
     }
     if (cmd == u"log")
         return device.commandLog().join(u'\n');
+    if (cmd == u"reboot" && w.size() == 1) {
+        device.control([](Device& d) { d.module<NetworkModel>()->restart(d); });
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"dhcp" && w.size() == 2) {
+        bool ok = false;
+        const int ms = w[1].toInt(&ok);
+        const bool never = w[1].toLower() == u"never";
+        if (!never && (!ok || ms < 0))
+            return usage();
+        device.control([&](Device& d) { d.module<NetworkModel>()->setDhcp(never ? 0 : ms, never); });
+        return QStringLiteral("ok");
+    }
     if (cmd == u"tape") {
         bool ok = false;
         const int n = w.size() > 1 ? w[1].toInt(&ok) : 40;
