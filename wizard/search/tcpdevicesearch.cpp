@@ -1,5 +1,5 @@
 #include "wizard/search/tcpdevicesearch.h"
-#include "wizard/shell/widgets.h"
+#include "wizard/shell/ipv4.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
