@@ -27,8 +27,11 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <memory>
@@ -259,6 +262,25 @@ private Q_SLOTS:
         QCOMPARE(Controller().IsOFDSettingMode, ofdMode);
     }
 
+    // Jobs whose pages are placeholders are not offered (the X5 registrations until they exist).
+    void workTypeOffersBuiltJobsOnly()
+    {
+        Controller().X5Mode = true;
+        TfmSelectWorkType page;
+        page.OnShow();
+        auto* list = child<QListWidget>(&page, "lbWorkType");
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        const bool x5Built = !TfmKKTParamsX5::staticMetaObject.inherits(&TPendingPage::staticMetaObject);
+        QCOMPARE(shown.contains(WorkJobText(TWorkJob::Registration)), x5Built);
+        QCOMPARE(shown.contains(WorkJobText(TWorkJob::ReRegistration)), x5Built);
+        QVERIFY(shown.contains(WorkJobText(TWorkJob::CloseFN)));
+        QVERIFY(shown.contains(WorkJobText(TWorkJob::OFDSetting)));
+        QCOMPARE(outcome([&] { page.Next(); }), QString());
+        QVERIFY(!Controller().NextPageClass->inherits(&TPendingPage::staticMetaObject));
+    }
+
     // A register that does not answer still leaves the five jobs, and lets go of the port.
     void workTypeDeviceError()
     {
@@ -286,6 +308,12 @@ private Q_SLOTS:
         doubleClickRow(jobs, 3);
         QCOMPARE(Controller().NextPageClass, &TfmCalculationStateReport::staticMetaObject);
         QCOMPARE(window->PageIndex(), 0); // the report page is not in this window
+        // Coming back to the page keeps the job chosen: "Далее" does not turn it into another.
+        Controller().Next();
+        QCOMPARE(window->PageIndex(), 1);
+        QCOMPARE(jobs->currentRow(), 3);
+        Controller().Next();
+        QCOMPARE(Controller().NextPageClass, &TfmCalculationStateReport::staticMetaObject);
     }
 
     void clientTypeInWindow()
@@ -559,23 +587,29 @@ private Q_SLOTS:
         setTable(17, 17, 4);
     }
 
-    // The virtual register runs firmware "C.1": FFD 1.2 asks, 1.05 does not.
+    // The default virtual register's firmware has FFD 1.2; the "fn254" one runs "C.1", where
+    // FFD 1.2 asks and 1.05 does not.
     void ffdNext_data()
     {
+        QTest::addColumn<QString>("profile");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<int>("ffd");
-        QTest::newRow("1.05") << 0 << int(QMessageBox::Cancel) << false << 2;
-        QTest::newRow("1.2 confirmed") << 1 << int(QMessageBox::Ok) << true << 4;
-        QTest::newRow("1.2 cancelled") << 1 << int(QMessageBox::Cancel) << true << 255;
+        QTest::newRow("default, 1.2") << "fn" << 1 << int(QMessageBox::Cancel) << false << 4;
+        QTest::newRow("1.05") << "fn254" << 0 << int(QMessageBox::Cancel) << false << 2;
+        QTest::newRow("1.2 confirmed") << "fn254" << 1 << int(QMessageBox::Ok) << true << 4;
+        QTest::newRow("1.2 cancelled") << "fn254" << 1 << int(QMessageBox::Cancel) << true << 255;
     }
     void ffdNext()
     {
+        QFETCH(QString, profile);
         QFETCH(int, row);
         QFETCH(int, answer);
         QFETCH(bool, asked);
         QFETCH(int, ffd);
+        device()->setProfile(profile);
+        auto restore = qScopeGuard([this] { device()->setProfile(QStringLiteral("fn")); });
         TfmFFD page;
         page.OnShow();
         child<QComboBox>(&page, "cbbFFD")->setCurrentIndex(row);
@@ -693,6 +727,22 @@ private Q_SLOTS:
         QTest::newRow("broken") << QByteArray("<OFDParams><OFDName>X</OFDParams>") << QStringList() << "Ошибка в шаблоне";
         QTest::newRow("empty file") << QByteArray() << QStringList() << "Ошибка в шаблоне";
         QTest::newRow("not XML") << QByteArray("OFDServer=x") << QStringList() << "Ошибка в шаблоне";
+        QTest::newRow("entities declared")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE OFDParams [<!ENTITY a \"aaaaaaaaaa\">]><OFDParams><OFDName>&a;&a;</OFDName></OFDParams>")
+            << QStringList() << "объявления в документе не допускаются";
+        QTest::newRow("document type alone") << QByteArray("<!DOCTYPE OFDParams><OFDParams/>") << QStringList()
+                                             << "объявления в документе не допускаются";
+        QTest::newRow("field too long") << QByteArray("<OFDParams><OFDName>" + QByteArray(513, 'x') + "</OFDName></OFDParams>")
+                                        << QStringList() << "значение \"OFDName\" длиннее 512 символов";
+        QTest::newRow("longest field") << QByteArray("<OFDParams><OFDName>" + QByteArray(512, 'x') + "</OFDName></OFDParams>")
+                                       << QStringList{"", "", QString(512, u'x'), "", "", "", "", "", ""} << "";
+        QByteArray attributes("<OFDParams><OFDName");
+        for (int i = 0; attributes.size() < 15000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("many attributes, within the size") << attributes + ">X</OFDName></OFDParams>"
+                                                          << QStringList{"", "", "X", "", "", "", "", "", ""} << "";
+        QTest::newRow("larger than a template") << QByteArray("<OFDParams>" + QByteArray(16 * 1024, ' ') + "</OFDParams>")
+                                                << QStringList() << "слишком большой";
     }
     void templateRead()
     {
@@ -706,7 +756,10 @@ private Q_SLOTS:
         f.write(xml);
         f.close();
         TOfdTemplate t;
+        QElapsedTimer took;
+        took.start();
         const QString result = outcome([&] { t = ReadOfdTemplate(path); });
+        QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
         if (!error.isEmpty()) {
             QVERIFY2(result.contains(error), qPrintable(result));
             QVERIFY(result.contains(QDir::toNativeSeparators(path)));
@@ -723,6 +776,20 @@ private Q_SLOTS:
         QVERIFY(outcome([&] { ReadOfdTemplate(dir.filePath(QStringLiteral("none.xml"))); }).startsWith(QStringLiteral("Не удалось открыть шаблон")));
         QVERIFY(outcome([&] { WriteOfdTemplate(dir.filePath(QStringLiteral("no/such/dir/t.xml")), {}); })
                     .startsWith(QStringLiteral("Не удалось сохранить шаблон")));
+        // A name that leads to a FIFO would block on open: it is neither listed nor opened.
+        const QString fifo = dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QVERIFY(QFile::link(fifo, dir.filePath(QStringLiteral("pipe.xml"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.xml"))));
+        WriteOfdTemplate(dir.filePath(QStringLiteral("good.xml")), {});
+        WriteOfdTemplate(dir.filePath(QStringLiteral(".hidden.xml")), {});
+        QStringList skipped;
+        const QStringList listed = ListOfdTemplates(dir.path(), &skipped);
+        QCOMPARE(listed, QStringList{dir.filePath(QStringLiteral("good.xml"))});
+        QCOMPARE(skipped, (QStringList{QStringLiteral(".hidden.xml (скрытый файл)"), QStringLiteral("pipe.xml (не файл)"),
+                                       QStringLiteral("zero.xml (не файл)")}));
+        QVERIFY(outcome([&] { ReadOfdTemplate(dir.filePath(QStringLiteral("pipe.xml"))); }).endsWith(QStringLiteral("это не файл")));
+        QVERIFY(outcome([&] { ReadOfdTemplate(dir.filePath(QStringLiteral("zero.xml"))); }).endsWith(QStringLiteral("это не файл")));
     }
 
     // ---- OFD page ----
@@ -840,13 +907,34 @@ private Q_SLOTS:
         QCOMPARE(name->text(), QStringLiteral("Девайс ОФД"));
         QCOMPARE(child<QLineEdit>(&page, "edtTaxOfficeURL")->text(), DefaultTaxOfficeURL());
         QCOMPARE(child<QLineEdit>(&page, "edtServerKM")->text(), QString());
-        // A template that went bad since the list was made: the box says so, the fields stay.
+        // A template that went bad since the list was made: the box says so, the fields stay and
+        // the list goes back to the row they came from.
         ErrorCatcher errors;
-        QFile::remove(page.TemplateFiles().at(0));
+        list->setCurrentIndex(2);
+        QFile f(page.TemplateFiles().at(0));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<OFDParams><OFDName>broken");
+        f.close();
         list->setCurrentIndex(1);
         QCOMPARE(errors.messages.size(), 1);
-        QVERIFY(errors.messages.first().startsWith(QStringLiteral("Не удалось открыть шаблон")));
-        QCOMPARE(name->text(), QStringLiteral("Девайс ОФД"));
+        QVERIFY(errors.messages.first().startsWith(QStringLiteral("Ошибка в шаблоне")));
+        QCOMPARE(name->text(), QStringLiteral("B"));
+        QCOMPARE(list->currentIndex(), 2);
+        QFile::remove(page.TemplateFiles().at(0));
+        list->setCurrentIndex(1);
+        QCOMPARE(errors.messages.size(), 2);
+        QVERIFY(errors.messages.last().startsWith(QStringLiteral("Не удалось открыть шаблон")));
+        QCOMPARE(name->text(), QStringLiteral("B"));
+        QCOMPARE(list->currentIndex(), 2);
+        // Files left out of the list are said once, not at every show.
+        WriteOfdTemplate(dir.filePath(QStringLiteral(".hidden.xml")), {});
+        SetOfdTemplateFolder(dir.path());
+        errors.messages.clear();
+        page.OnShow();
+        page.OnShow();
+        SetOfdTemplateFolder(templates.path());
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY(errors.messages.first().contains(QStringLiteral(".hidden.xml (скрытый файл)")));
     }
 
     // The buttons go through the file dialogs; saving adds the extension.

@@ -11,7 +11,10 @@
 #include "wizard/tasks/workthread.h"
 #include "zelmor/zelmor.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -34,6 +37,8 @@ public:
     int shows = 0;
     int homes = 0;
     int prevs = 0;
+    int nexts = 0;
+    std::function<void()> duringNext;
     void OnShow() override
     {
         ++shows;
@@ -44,6 +49,9 @@ public:
     }
     void Next() override
     {
+        ++nexts;
+        if (duringNext)
+            duringNext();
         if (silentNext)
             throw EAbort();
         if (failNext)
@@ -128,6 +136,7 @@ class TestNavigation : public QObject {
     std::unique_ptr<TfmMain> window;
     QPushButton* button(const char* name) { return window->findChild<QPushButton*>(QLatin1String(name)); }
     QToolButton* tool(const char* name) { return window->findChild<QToolButton*>(QLatin1String(name)); }
+    QAbstractButton* anyButton(const char* name) { return window->findChild<QAbstractButton*>(QLatin1String(name)); }
     QString caption() { return window->findChild<QLabel*>(QStringLiteral("pnlTop"))->text(); }
     void open(const QList<TPageFactory>& pages)
     {
@@ -352,6 +361,57 @@ private Q_SLOTS:
         Controller().EnableHome(false);
         Controller().Home();
         QCOMPARE(a->homes, 0);
+    }
+
+    // Clicks made while a step talks to the device are not carried out on the page it lands on:
+    // a double click on "Далее >" does not skip that page, nor does a Home made meanwhile leave it.
+    void clicksDuringAStepAreDropped_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("step made") << false;
+        QTest::newRow("step refused") << true;
+    }
+    void clicksDuringAStepAreDropped()
+    {
+        QFETCH(bool, refused);
+        ErrorCatcher errors;
+        PageA* a = nullptr;
+        PageB* b = nullptr;
+        PageC* c = nullptr;
+        open({make<PageA>(&a), make<PageB>(&b), make<PageC>(&c)});
+        a->next = &PageB::staticMetaObject;
+        b->next = &PageC::staticMetaObject;
+        Controller().Next();
+        b->failNext = refused;
+        QCursor* cursor = nullptr;
+        bool buttonsOff = false;
+        b->duringNext = [&] {
+            cursor = QApplication::overrideCursor();
+            buttonsOff = !button("btnNext")->isEnabled() && !button("btnPrev")->isEnabled() && !tool("btnHome")->isEnabled()
+                         && !tool("btnMenu")->isEnabled();
+            for (const char* name : {"btnNext", "btnHome", "btnPrev"}) {
+                QWidget* w = anyButton(name);
+                const QPointF at(w->width() / 2, w->height() / 2);
+                QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                                                               Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                                                               Qt::NoButton, Qt::NoModifier));
+            }
+            QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        };
+        button("btnNext")->click();
+        QVERIFY(cursor && cursor->shape() == Qt::WaitCursor);
+        QVERIFY(buttonsOff);
+        QVERIFY(!QApplication::overrideCursor());
+        QCoreApplication::processEvents();
+        QCOMPARE(b->nexts, 1);
+        QCOMPARE(c->nexts, 0);
+        QCOMPARE(b->homes + c->homes + b->prevs + c->prevs, 0);
+        QCOMPARE(window->PageIndex(), refused ? 1 : 2);
+        // The page's buttons are its own again.
+        QVERIFY(button("btnNext")->isEnabled());
+        QVERIFY(button("btnPrev")->isEnabled());
+        QVERIFY(tool("btnHome")->isEnabled());
     }
 
     // Background work stops while the driver still exists; the driver goes last.

@@ -417,7 +417,8 @@ private Q_SLOTS:
     {
         const RegData r = person12();
         STEP(registerViaWizard(r));
-        QVERIFY2(boxes->seen.join(u'\n').contains(QStringLiteral("несовместима ФФД 1.2")), qPrintable(boxes->seen.join(u'\n')));
+        // The default register's firmware knows FFD 1.2: no question about it.
+        QVERIFY2(!boxes->seen.join(u'\n').contains(QStringLiteral("несовместима ФФД 1.2")), qPrintable(boxes->seen.join(u'\n')));
         QCOMPARE(table(18, 1, 2), PersonINN);
         QCOMPARE(table(18, 1, 12), TypedOfdINN);
         QCOMPARE(table(19, 1, 1), QStringLiteral("ofd.example.ru"));

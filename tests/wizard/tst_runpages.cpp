@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -224,7 +225,7 @@ private Q_SLOTS:
             confirmAll();
         Driver().Disconnect();
         ErrorCatcher errors;
-        auto* p = show<TFmCheckStatusBeforeRegistration>();
+        auto* p = show<TFmCheckStatusBeforeReRegistration>();
         QCOMPARE(errors.messages, QStringList());
         QCOMPARE(nextEnabled(), next);
         QCOMPARE(child(p, "btnSkipCheck")->isVisibleTo(p), skip);
@@ -368,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(Driver().OpenSession(), 0);
         Driver().Disconnect();
         device()->setClockOffset(600 * 1000);
-        auto* p = show<TFmCheckStatusBeforeRegistration>();
+        auto* p = show<TFmCheckStatusBeforeReRegistration>();
         ErrorCatcher errors;
         child(p, "btnSyncTime")->click();
         QCOMPARE(errors.messages.size(), 1);
@@ -381,13 +382,57 @@ private Q_SLOTS:
     void skipCheck()
     {
         registerDirectly();
-        auto* p = show<TFmCheckStatusBeforeRegistration>();
+        auto* p = show<TFmCheckStatusBeforeReRegistration>();
         QVERIFY(!nextEnabled());
         QVERIFY(child(p, "btnSkipCheck")->isVisibleTo(p));
         child(p, "btnSkipCheck")->click();
-        QCOMPARE(current(), QStringLiteral("TfmEnterSerial"));
+        QCOMPARE(current(), QStringLiteral("TfmSelectClientType"));
         QCOMPARE(Controller().CurrentPage->PrevPage, p);
         QVERIFY(Driver().OFDExchangeSuspended());
+    }
+
+    // A first registration stops at the check, before any table is written, when the FN is
+    // registered already or not in the phase for it.
+    void registrationStateOfFN_data()
+    {
+        QTest::addColumn<int>("lifeState");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("ready") << 1 << "";
+        QTest::newRow("not set up") << 0 << "ФН не готов к регистрации (фаза жизни 0).\r\nЗамените ФН";
+        QTest::newRow("registered") << 3 << "ККТ уже зарегистрирована.";
+        QTest::newRow("archive closed") << 7 << "Фискальный режим ФН закрыт";
+        QTest::newRow("closed, data sent") << 15 << "Фискальный режим ФН закрыт";
+    }
+    void registrationStateOfFN()
+    {
+        QFETCH(int, lifeState);
+        QFETCH(QString, problem);
+        const QString text = RegistrationFNStateProblem(lifeState);
+        QVERIFY2(problem.isEmpty() ? text.isEmpty() : text.startsWith(problem), qPrintable(text));
+    }
+    void registeredRegisterIsNotRegisteredAgain()
+    {
+        registerDirectly();
+        confirmAll();
+        device()->clearCommandLog();
+        ErrorCatcher errors;
+        auto* p = show<TFmCheckStatusBeforeRegistration>();
+        QCOMPARE(errors.messages, QStringList());
+        QVERIFY(!nextEnabled());
+        auto* label = child<QLabel>(p, "lblOFDStatus");
+        QVERIFY2(label->text().startsWith(QStringLiteral("ККТ уже зарегистрирована.")), qPrintable(label->text()));
+        QCOMPARE(label->palette().color(QPalette::WindowText), Red);
+        QVERIFY(!connected());
+        // Nor by a way around the disabled button.
+        QString refusal;
+        try {
+            p->Next();
+        } catch (const EWizardError& e) {
+            refusal = e.Message();
+        }
+        QVERIFY2(refusal.startsWith(QStringLiteral("ККТ уже зарегистрирована.")), qPrintable(refusal));
+        QVERIFY(!log().contains(QStringLiteral("1E")));
+        QVERIFY(!connected());
     }
 
     void checkVariantsGoOn_data()
@@ -402,7 +447,8 @@ private Q_SLOTS:
     {
         QFETCH(int, variant);
         QFETCH(QString, following);
-        registerDirectly();
+        if (variant != 0) // a first registration wants an FN that is not registered yet
+            registerDirectly();
         confirmAll();
         TParamPage* p = variant == 0   ? static_cast<TParamPage*>(show<TFmCheckStatusBeforeRegistration>())
                         : variant == 1 ? static_cast<TParamPage*>(show<TFmCheckStatusBeforeReRegistration>())
@@ -631,8 +677,10 @@ private Q_SLOTS:
         // The tape: the report's lines, a feed, a cut.
         device()->clearPrintTape();
         ErrorCatcher errors;
+        Boxes boxes;
         child(p, "btnPrint")->click();
         QCOMPARE(errors.messages, QStringList());
+        QCOMPARE(boxes.seen, QStringList{QStringLiteral("Информация|Чек для регистрации в ЛК ОФД напечатан.")});
         const QStringList tape = device()->printTape();
         QVERIFY2(tape.size() >= lines.size() + 8 + 1, qPrintable(tape.join(u'\n')));
         QCOMPARE(tape.mid(0, lines.size()), lines);
@@ -668,8 +716,10 @@ private Q_SLOTS:
         if (refused)
             device()->injectResult(0x0017, 0x33, refused);
         ErrorCatcher errors;
+        Boxes boxes;
         child(p, "btnPrint")->click();
         QCOMPARE(errors.messages, message.isEmpty() ? QStringList() : QStringList{message.arg(lines.size())});
+        QCOMPARE(boxes.seen.size(), message.isEmpty() ? 1 : 0); // success only when all was printed
         const QStringList tape = device()->printTape();
         QCOMPARE(tape.mid(0, lines.size() - (message.isEmpty() ? 0 : 1)), message.isEmpty() ? lines : lines.mid(1));
         QCOMPARE(tape.last(), QStringLiteral("----"));
@@ -685,14 +735,20 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("отчет"));
         // The directory first, then the typed name: selectFile() with a whole path moves the
         // dialog's folder asynchronously, and the name could land in the old one.
-        onModal([&dir](QWidget* w) {
+        // The dialog opens in the user's documents folder.
+        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+        QCOMPARE(ReportFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QString opened;
+        onModal([&dir, &opened](QWidget* w) {
             auto* dlg = qobject_cast<QFileDialog*>(w);
             QVERIFY(dlg);
+            opened = dlg->directory().absolutePath();
             dlg->setDirectory(dir.path());
             dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("отчет"));
             static_cast<QDialog*>(dlg)->accept();
         });
         child(p, "btnSave")->click();
+        QCOMPARE(opened, QDir(ReportFolder()).absolutePath());
         QFile f(path + QStringLiteral(".txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()), p->Slip().Lines().join(u'\n') + u'\n');
@@ -781,6 +837,17 @@ private Q_SLOTS:
         QCOMPARE(closed, registered);
         QVERIFY(!child<QWidget>(p, "pnlX5")->isVisibleTo(p));
         QVERIFY(!connected());
+        // Back and "Далее" again do not close the FN a second time.
+        if (registered) {
+            device()->clearCommandLog();
+            mainButton("btnPrev")->click();
+            QCOMPARE(Controller().CurrentPage, before);
+            mainButton("btnNext")->click();
+            QCOMPARE(Controller().CurrentPage, p);
+            QVERIFY(!log().contains(QStringLiteral("FF 14")));
+            QCOMPARE(label->text(), status);
+            QVERIFY(!connected());
+        }
         mainButton("btnNext")->click();
         QCOMPARE(current(), QStringLiteral("TfmSelectWorkType"));
     }

@@ -61,6 +61,10 @@ private Q_SLOTS:
         QTest::newRow("plain separators") << QByteArray("SN:0012345678;IP:127.0.0.1;port:7778") << "0012345678" << "127.0.0.1" << 7778;
         QTest::newRow("blanks around the port") << QByteArray("SN:42;IP:127.0.0.1; port: 7779 \r\n") << "42" << "127.0.0.1" << 7779;
         QTest::newRow("leading zeros in the address") << QByteArray("SN:7;IP:127.000.000.001; port:1") << "7" << "127.0.0.1" << 1;
+        QTest::newRow("leading zeros are decimal") << QByteArray("SN:7;IP:192.168.001.010; port:1") << "7" << "192.168.1.10" << 1;
+        QTest::newRow("shorthand address") << QByteArray("SN:7;IP:127.1; port:1") << "" << "" << 0;
+        QTest::newRow("one number address") << QByteArray("SN:7;IP:2130706433; port:1") << "" << "" << 0;
+        QTest::newRow("hex octet") << QByteArray("SN:7;IP:0x7f.0.0.1; port:1") << "" << "" << 0;
         QTest::newRow("no port") << QByteArray("SN:1;IP:127.0.0.1;") << "" << "" << 0;
         QTest::newRow("port not a number") << QByteArray("SN:1;IP:127.0.0.1; port:abc") << "" << "" << 0;
         QTest::newRow("port too large") << QByteArray("SN:1;IP:127.0.0.1; port:70000") << "" << "" << 0;
@@ -68,7 +72,7 @@ private Q_SLOTS:
         QTest::newRow("no separators") << QByteArray("SN:1 IP:127.0.0.1 port:7778") << "" << "" << 0;
         QTest::newRow("no separator after the address") << QByteArray("SN:1;IP:127.0.0.1 port:7778") << "" << "" << 0;
         QTest::newRow("address not an address") << QByteArray("SN:1;IP:999.1.1.1; port:7778") << "" << "" << 0;
-        QTest::newRow("empty serial") << QByteArray("SN:;IP:127.0.0.1; port:7778") << "" << "" << 0;
+        QTest::newRow("empty serial") << QByteArray("SN:;IP:127.0.0.1; port:7778") << "" << "127.0.0.1" << 7778;
         QTest::newRow("serial too long") << QByteArray("SN:" + QByteArray(65, '1') + ";IP:127.0.0.1; port:7778") << "" << "" << 0;
         QTest::newRow("truncated after SN") << QByteArray("SN") << "" << "" << 0;
         QTest::newRow("truncated after IP") << QByteArray("SN:1;IP") << "" << "" << 0;
@@ -86,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QString, ip);
         QFETCH(int, port);
         const auto a = ParseAnnouncement(datagram);
-        QCOMPARE(a.has_value(), !serial.isEmpty());
+        QCOMPARE(a.has_value(), port != 0);
         if (a) {
             QCOMPARE(a->Serial, serial);
             QCOMPARE(a->IP, ip);
@@ -109,10 +113,27 @@ private Q_SLOTS:
         QCOMPARE(search.Items().FindBySerial(QStringLiteral("2"))->Port(), 7779);
         search.Stop();
         QCOMPARE(search.Items().Count(), 0);
-        // A flood of distinct serials does not grow the list without end.
-        for (int i = 0; i < 1000; ++i)
+        // A flood of distinct serials does not grow the list without end, and never hides a
+        // register heard after it, nor one that keeps announcing itself.
+        QSignalSpy forgotten(&search, &TTCPDeviceSearch::Forgotten);
+        search.ProcessDatagram("SN:real;IP:127.0.0.1; port:7778");
+        for (int i = 0; i < 1000; ++i) {
             search.ProcessDatagram(QStringLiteral("SN:%1;IP:127.0.0.1; port:7778").arg(i).toLatin1());
+            if (i % 100 == 0)
+                search.ProcessDatagram("SN:real;IP:127.0.0.1; port:7778");
+        }
         QCOMPARE(search.Items().Count(), TTCPDeviceSearch::MaxItems);
+        QVERIFY(search.Items().FindBySerial(QStringLiteral("real")));
+        QCOMPARE(search.Items().Item(TTCPDeviceSearch::MaxItems - 1)->Serial(), QStringLiteral("999"));
+        QCOMPARE(forgotten.count(), 1001 - TTCPDeviceSearch::MaxItems);
+        search.ProcessDatagram("SN:late;IP:127.0.0.1; port:7779");
+        QVERIFY(search.Items().FindBySerial(QStringLiteral("late")));
+        // Registers without a factory number are told apart by where they answer.
+        search.Stop();
+        search.ProcessDatagram("SN:;IP:127.0.0.1; port:7778");
+        search.ProcessDatagram("SN:;IP:127.0.0.1; port:7779");
+        search.ProcessDatagram("SN:;IP:127.0.0.1; port:7778");
+        QCOMPARE(search.Items().Count(), 2);
     }
 
     void itemsMoveBetweenLists()
@@ -174,13 +195,21 @@ private Q_SLOTS:
         QCOMPARE(ip->text(), QStringLiteral("127.0.0.1"));
         QCOMPARE(port->text(), QString::number(server.tcpPort));
 
+        // What was read from another register before does not carry over to this one.
+        Controller().KKTSN = QStringLiteral("другая");
+        Controller().RegParams.AutomatNumber = QStringLiteral("12");
+        Controller().RegParams.ReasonCodesEx = 0x10;
+        Controller().RegParams.KKTSerial = QStringLiteral("другая");
         page->findChild<QPushButton*>(QStringLiteral("btnCheck"))->click();
         QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join(u'\n')));
+        QVERIFY(Controller().RegParams.AutomatNumber.isEmpty());
+        QCOMPARE(Controller().RegParams.ReasonCodesEx, 0u);
+        QVERIFY(Controller().RegParams.KKTSerial.isEmpty());
         QVERIFY2(info->text().startsWith(QStringLiteral("Найдено устройство ВИРТУАЛЬНАЯ ККТ-Ф, Зав. номер: ")), qPrintable(info->text()));
         QVERIFY(next->isEnabled());
         QVERIFY(!Driver().Connected());
         QCOMPARE(Controller().KKTName, QStringLiteral("ВИРТУАЛЬНАЯ ККТ-Ф"));
-        QCOMPARE(Controller().KKTSN, row->text(0) == QStringLiteral("0000000000000000") ? QString() : row->text(0));
+        QCOMPARE(Controller().KKTSN, row->text(0));
 
         next->click();
         QCOMPARE(window.PageIndex(), 2);

@@ -476,7 +476,8 @@ private Q_SLOTS:
                 return text.endsWith(ours);
             }(),
             8000);
-        QCOMPARE(text, QStringLiteral("SN:0000000000000000;IP:127.0.0.1; port:%1").arg(s.tcpPort).toLatin1());
+        // A register without a factory number says so: the number is what ReadSerialNumber answers.
+        QCOMPARE(text, QStringLiteral("SN:;IP:127.0.0.1; port:%1").arg(s.tcpPort).toLatin1());
     }
 
     // The server goes away under a connected driver: the call fails in time, the process lives

@@ -1,6 +1,7 @@
 // Device table commands: structure and values.
 #include "vkkt/core/commands.h"
 #include "vkkt/core/device.h"
+#include "vkkt/ofd/network.h"
 #include "protocol/resultcodes.h"
 
 namespace vkkt {
@@ -65,6 +66,10 @@ void registerTableCommands(Device& d)
         const FieldDef* f = d.tables().field(table, field);
         if (!t || !f || row < 1 || row > t->rows)
             return int(D_NOTABLE);
+        // The network tables show the link as it is now (an address obtained meanwhile).
+        if (table == 16 || table == 22)
+            if (auto* net = d.module<NetworkModel>())
+                net->refresh(d);
         const QVariant v = d.tables().value(table, row, field);
         putFieldStruct(c.out, *f);
         if (f->isString) {

@@ -1,4 +1,5 @@
 #include "vkkt/core/device.h"
+#include "vkkt/ofd/network.h"
 #include "vkkt/core/commands.h"
 #include "vkkt/core/exchange.h"
 #include "vkkt/fn/fn.h"
@@ -40,6 +41,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerFnCommands(*this);
     registerTapeCommands(*this);
     registerExchangeCommands(*this);
+    registerNetworkCommands(*this);
     registerPeripheralCommands(*this);
     // Last: a receipt left open is cancelled against the shift and the FN loaded before it.
     registerReceiptCommands(*this);

@@ -122,7 +122,11 @@ ModelProfile profileByName(const QString& name)
         p.fmSoftVersion = QStringLiteral("B.2");
         return p;
     }
-    return fnProfile(110, QStringLiteral("fn"));
+    // The default register's firmware knows FFD 1.2; the other FN model keeps an older one.
+    ModelProfile p = fnProfile(110, QStringLiteral("fn"));
+    p.softVersion = QStringLiteral("C.4");
+    p.fmSoftVersion = QStringLiteral("C.4");
+    return p;
 }
 
 } // namespace vkkt

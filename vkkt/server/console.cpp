@@ -1,4 +1,5 @@
 #include "vkkt/server/console.h"
+#include "vkkt/ofd/network.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/marking.h"
@@ -132,6 +133,8 @@ QString consoleHelp()
         "  km server on|off     сервер проверки КМ (ОИСМ) отвечает или нет\n"
         "  km refuse N          сервер отвечает отказом с причиной N (0 - без отказа)\n"
         "  km fail|pass КОД     КМ (<0x1D> - разделитель групп) не проходит или проходит проверку в ФН\n"
+        "  reboot               перезагрузить ККТ: вступают в силу сетевые настройки (таблицы 16, 21, 22)\n"
+        "  dhcp MS|never        через сколько после перезагрузки DHCP выдает адрес, или никогда\n"
         "  help                 эта справка");
 }
 
@@ -200,6 +203,19 @@ QString runConsoleCommand(Device& device, const QString& line)
     }
     if (cmd == u"log")
         return device.commandLog().join(u'\n');
+    if (cmd == u"reboot" && w.size() == 1) {
+        device.control([](Device& d) { d.module<NetworkModel>()->restart(d); });
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"dhcp" && w.size() == 2) {
+        bool ok = false;
+        const int ms = w[1].toInt(&ok);
+        const bool never = w[1].toLower() == u"never";
+        if (!never && (!ok || ms < 0))
+            return usage();
+        device.control([&](Device& d) { d.module<NetworkModel>()->setDhcp(never ? 0 : ms, never); });
+        return QStringLiteral("ok");
+    }
     if (cmd == u"tape") {
         bool ok = false;
         const int n = w.size() > 1 ? w[1].toInt(&ok) : 40;

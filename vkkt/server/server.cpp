@@ -330,9 +330,8 @@ void Server::announce()
 {
     if (!m_udp || m_listenFd < 0)
         return;
-    QString serial = m_device->serialNumber();
-    if (serial.isEmpty())
-        serial = QStringLiteral("0000000000000000");
+    // What ReadSerialNumber answers: empty while the register has no factory number.
+    const QString serial = m_device->serialNumber();
     const QByteArray text = QStringLiteral("SN:%1;IP:%2; port:%3").arg(serial, QStringLiteral("127.0.0.1")).arg(tcpPort()).toLatin1();
     // Only the loopback address: the announcement never leaves this machine.
     m_udp->writeDatagram(text, QHostAddress::LocalHost, m_udpPort);

@@ -29,6 +29,14 @@ void ClearRegParams(TRegParams& p)
     p.PortKM = 0;
 }
 
+void TController::SetDevice(const QString& name, const QString& serial)
+{
+    if (name != KKTName || serial != KKTSN)
+        RegParams = TRegParams();
+    KKTName = name;
+    KKTSN = serial;
+}
+
 TController& Controller()
 {
     static TController* c = new TController; // never freed: pages may ask while they are torn down

@@ -49,6 +49,9 @@ public:
     void EnableHome(bool enable);
     void EnableSettings(bool enable);
     void ClearRegParams();
+    // The wizard is connected to the register named so: when it is another one than before,
+    // everything read from or entered for the previous one is forgotten.
+    void SetDevice(const QString& name, const QString& serial);
     TParamPage* FindPageByClass(const QMetaObject* cls) const;
 
     void SetShell(IWizardShell* shell) { FShell = shell; }

@@ -143,6 +143,14 @@ void TfmCheckStatus::UpdateState()
             SetLabelColor(lblTimeDiff, ClockDifferenceColor(difference));
         }
 
+        if (const QString problem = FNStateProblem(); !problem.isEmpty()) {
+            btnCloseSession->setEnabled(false);
+            btnRefresh->setEnabled(true);
+            SetStatus(problem, Red);
+            DisconnectDriver();
+            return;
+        }
+
         // Mode 4: shift closed (the high half of the byte is a sub-state).
         const bool closed = (d.ECRMode() & 0x0F) == 4;
         btnCloseSession->setEnabled(!closed);
@@ -226,8 +234,35 @@ void TfmCheckStatus::LeaveDevice()
     }
 }
 
+QString RegistrationFNStateProblem(int lifeState)
+{
+    // Bit 0 set up, bit 1 fiscal mode open, bit 2 fiscal mode closed.
+    if (lifeState & 0x04)
+        return QStringLiteral("Фискальный режим ФН закрыт: регистрация на этом ФН невозможна.\r\n"
+                              "Установите новый ФН и выберите \"Перерегистрация ККТ с заменой ФН\"");
+    if (lifeState & 0x02)
+        return QStringLiteral("ККТ уже зарегистрирована.\r\n"
+                              "Для изменения реквизитов выберите \"Перерегистрация ККТ без замены ФН\", для нового ФН - \"Перерегистрация ККТ с заменой ФН\"");
+    if (!(lifeState & 0x01))
+        return QStringLiteral("ФН не готов к регистрации (фаза жизни %1).\r\nЗамените ФН").arg(lifeState);
+    return {};
+}
+
+QString TFmCheckStatusBeforeRegistration::FNStateProblem()
+{
+    zelmor::Zelmor& d = Driver();
+    Check(d.FNGetStatus());
+    return RegistrationFNStateProblem(d.FNLifeState());
+}
+
 void TFmCheckStatusBeforeRegistration::Next()
 {
+    // Checked again on the way out: the FN may have been changed since the page showed.
+    {
+        TDisconnectGuard disconnect;
+        if (const QString problem = FNStateProblem(); !problem.isEmpty())
+            RaiseError(problem);
+    }
     LeaveDevice();
     Controller().NextPageClass = &TfmEnterSerial::staticMetaObject;
 }

@@ -33,6 +33,8 @@ public:
 protected:
     // The variants name their successor after this.
     void LeaveDevice();
+    // What stops the job in the FN's state (empty: nothing); read on the connected driver.
+    virtual QString FNStateProblem() { return {}; }
 
 private:
     void SetStatus(const QString& text, const QColor& color);
@@ -52,7 +54,15 @@ class TFmCheckStatusBeforeRegistration : public TfmCheckStatus {
 public:
     using TfmCheckStatus::TfmCheckStatus;
     void Next() override;
+
+protected:
+    // A registration needs an FN ready for it: set up and not yet in (or past) the fiscal mode.
+    QString FNStateProblem() override;
 };
+
+// The text that stops a first registration in an FN whose life state is lifeState (empty when
+// the FN is ready for it).
+QString RegistrationFNStateProblem(int lifeState);
 
 class TFmCheckStatusBeforeReRegistration : public TfmCheckStatus {
     Q_OBJECT

@@ -56,12 +56,28 @@ void TfmCloseFN::OnShow()
     lblStatus->clear();
     TDisconnectGuard disconnect;
     zelmor::Zelmor& d = Driver();
+    // Back and "Далее" again come here once more: the FN this page closed is not closed twice.
+    if (!FClosedFNSerial.isEmpty()) {
+        Check(d.FNGetSerial());
+        if (d.SerialNumber() == FClosedFNSerial) {
+            ShowClosed();
+            return;
+        }
+        FClosedFNSerial.clear();
+    }
     const int rc = d.FNCloseFiscalMode();
     if (rc != 0) {
         lblStatus->setText(QStringLiteral("Ошибка при закрытии архива ФН: %1, %2").arg(rc).arg(d.ResultCodeDescription()));
         SetLabelColor(lblStatus, Qt::red);
         return;
     }
+    if (d.FNGetSerial() == 0)
+        FClosedFNSerial = d.SerialNumber();
+    ShowClosed();
+}
+
+void TfmCloseFN::ShowClosed()
+{
     lblStatus->setText(QStringLiteral("Архив ФН успешно закрыт "));
     SetLabelColor(lblStatus, Qt::black);
     const TX5RunHooks& x5 = X5RunHooks();

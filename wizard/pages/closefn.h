@@ -17,6 +17,10 @@ public:
     void SaveX5();
 
 private:
+    void ShowClosed();
+
+    // The FN this page closed: shown again, it is not closed a second time.
+    QString FClosedFNSerial;
     QLabel* lblStatus;
     QWidget* pnlX5;
     QLineEdit* edtX5FactoryCode;

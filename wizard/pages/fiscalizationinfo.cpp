@@ -14,6 +14,9 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -189,13 +192,21 @@ void TfmFiscalizationInfo::PrintReport()
     const int missed = PrintReportLines(lines);
     if (missed > 0)
         RaiseError(QStringLiteral("Не напечатано строк отчета: %1 из %2").arg(missed).arg(lines.size()));
+    // The user takes the slip to the OFD's cabinet: say that it is there to take.
+    QMessageBox::information(this, QStringLiteral("Информация"), QStringLiteral("Чек для регистрации в ЛК ОФД напечатан."));
+}
+
+QString ReportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 void TfmFiscalizationInfo::SaveReport()
 {
     const QString serial = Controller().RegParams.KKTSerial.trimmed();
     const QString name = serial.isEmpty() ? QStringLiteral("Отчет о регистрации.txt") : QStringLiteral("Отчет о регистрации %1.txt").arg(serial);
-    SaveMemoToFile(this, FSlip.Lines(), name);
+    SaveMemoToFile(this, FSlip.Lines(), QDir(ReportFolder()).filePath(name));
 }
 
 void TfmFiscalizationInfo::SaveReportX5()

@@ -135,10 +135,17 @@ void TfmOFDParams::OnShow()
     FFileList.clear();
     cbTemplate->addItem(QStringLiteral("--Выбрать шаблон--"), NoTemplate);
     // A folder that cannot be made costs the templates, not the page.
-    Guarded(this, [this] { FFileList = ListOfdTemplates(OfdTemplateFolder()); });
+    QStringList skipped;
+    Guarded(this, [this, &skipped] { FFileList = ListOfdTemplates(OfdTemplateFolder(), &skipped); });
     for (int i = 0; i < FFileList.size(); ++i)
         cbTemplate->addItem(QFileInfo(FFileList.at(i)).completeBaseName(), i);
     cbTemplate->setCurrentIndex(0);
+    FShownRow = 0;
+    // Files left out are said once, not each time the page comes back.
+    if (!skipped.isEmpty() && skipped != FSkippedTold) {
+        FSkippedTold = skipped;
+        Guarded(this, [&skipped] { RaiseError(QStringLiteral("Эти файлы шаблонов не показаны в списке:\n%1").arg(skipped.join(u'\n'))); });
+    }
     cbTemplate->setMaxVisibleItems(cbTemplate->count());
 
     // The server and port live in the OFD table; the marking-code server also needs FFD 1.2.
@@ -197,10 +204,21 @@ void TfmOFDParams::TemplateChosen(int row)
         const TRegParams& p = FDefRegParams;
         SetValues({p.OFDServer, portText(p.OFDPort), p.OFDName, p.OFDUrl, p.OFDINN, p.TaxOfficeURL, p.ServerKM, portText(p.PortKM),
                    p.SenderEmail});
+        FShownRow = row;
         return;
     }
-    if (code >= 0 && code < FFileList.size())
+    if (code < 0 || code >= FFileList.size())
+        return;
+    try {
         LoadTemplate(FFileList.at(code));
+        FShownRow = row;
+    } catch (...) {
+        // The fields still hold the row shown before: the list says that row again, so the
+        // broken template's name never stands over values it did not give.
+        QSignalBlocker block(cbTemplate);
+        cbTemplate->setCurrentIndex(FShownRow);
+        throw;
+    }
 }
 
 void TfmOFDParams::LoadTemplate(const QString& path) { SetValues(ReadOfdTemplate(path)); }

@@ -54,4 +54,8 @@ private:
     // The values shown when the page opened (the list's first row brings them back).
     TRegParams FDefRegParams;
     QStringList FFileList;
+    // The list row whose values the fields hold (a failed load goes back to it).
+    int FShownRow = 0;
+    // The files left out of the list that the user was told about.
+    QStringList FSkippedTold;
 };

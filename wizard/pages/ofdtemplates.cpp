@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <filesystem>
+
 namespace {
 
 const char* const RootName = "OFDParams";
@@ -31,8 +33,17 @@ const Field Fields[] = {
     {"ServerKM", &TOfdTemplate::ServerKM},   {"PortKM", &TOfdTemplate::PortKM},           {"SenderEmail", &TOfdTemplate::SenderEmail},
 };
 
-// Templates are a few hundred bytes; anything this large is not one.
-constexpr qint64 MaxTemplateSize = 1 << 20;
+// Templates are a few hundred bytes. The bound keeps an element with thousands of attributes
+// (whose check grows with their square) cheap to refuse.
+constexpr qint64 MaxTemplateSize = 16 * 1024;
+constexpr int MaxFieldLength = 512;
+
+bool isRegularFile(const QString& path)
+{
+    // A link to a FIFO or a device would block the window on open.
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(path.toStdU16String()), ec);
+}
 
 } // namespace
 
@@ -57,13 +68,25 @@ TOfdTemplate ReadOfdTemplate(const QString& path)
 {
     const QString name = QDir::toNativeSeparators(path);
     QFile file(path);
+    if (QFileInfo::exists(path) && !isRegularFile(path))
+        RaiseError(QStringLiteral("Не удалось открыть шаблон \"%1\": это не файл").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         RaiseError(QStringLiteral("Не удалось открыть шаблон \"%1\": %2").arg(name, file.errorString()));
     if (file.size() > MaxTemplateSize)
         RaiseError(QStringLiteral("Файл \"%1\" не является шаблоном ОФД: слишком большой").arg(name));
-    QXmlStreamReader xml(&file);
+    // Read whole, at most the bound, so a file that grows meanwhile changes nothing.
+    const QByteArray data = file.read(MaxTemplateSize + 1);
+    if (data.size() > MaxTemplateSize)
+        RaiseError(QStringLiteral("Файл \"%1\" не является шаблоном ОФД: слишком большой").arg(name));
+    QXmlStreamReader xml(data);
     TOfdTemplate t;
-    if (!xml.readNextStartElement()) {
+    // A template declares nothing: a document type with entities could expand without end.
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+        if (xml.isDTD() || xml.isEntityReference())
+            RaiseError(QStringLiteral("Файл \"%1\" не является шаблоном ОФД: объявления в документе не допускаются").arg(name));
+    }
+    if (!xml.isStartElement()) {
         if (!xml.hasError())
             RaiseError(QStringLiteral("Файл \"%1\" не является шаблоном ОФД: нет данных").arg(name));
     } else if (xml.name() != QLatin1String(RootName)) {
@@ -75,9 +98,13 @@ TOfdTemplate ReadOfdTemplate(const QString& path)
             for (const Field& f : Fields)
                 if (xml.name() == QLatin1String(f.name))
                     member = f.member;
-            if (member)
+            if (member) {
                 t.*member = xml.readElementText(QXmlStreamReader::SkipChildElements);
-            else
+                if ((t.*member).size() > MaxFieldLength)
+                    RaiseError(QStringLiteral("Файл \"%1\" не является шаблоном ОФД: значение \"%2\" длиннее %3 символов")
+                                   .arg(name, xml.name().toString())
+                                   .arg(MaxFieldLength));
+            } else
                 xml.skipCurrentElement();
         }
     }
@@ -132,12 +159,28 @@ void PutPreferredTemplateFirst(QStringList& paths)
         }
 }
 
-QStringList ListOfdTemplates(const QString& folder)
+QStringList ListOfdTemplates(const QString& folder, QStringList* skipped)
 {
     const QDir dir(folder);
     QStringList paths;
-    for (const QString& file : dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
-        paths << dir.filePath(file);
+    const QDir::Filters all = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QString& file : dir.entryList({QStringLiteral("*.xml")}, all, QDir::Name | QDir::IgnoreCase)) {
+        const QString path = dir.filePath(file);
+        const QFileInfo info(path);
+        QString why;
+        if (!isRegularFile(path))
+            why = QStringLiteral("не файл");
+        else if (info.isHidden())
+            why = QStringLiteral("скрытый файл");
+        else if (!info.isReadable())
+            why = QStringLiteral("нет доступа на чтение");
+        else if (info.completeBaseName().trimmed().isEmpty())
+            why = QStringLiteral("нет имени");
+        if (why.isEmpty())
+            paths << path;
+        else if (skipped)
+            *skipped << QStringLiteral("%1 (%2)").arg(file, why);
+    }
     PutPreferredTemplateFirst(paths);
     return paths;
 }

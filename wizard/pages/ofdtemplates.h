@@ -33,5 +33,7 @@ int SeedOfdTemplates(const QString& folder);
 // The marker of the template offered first.
 QString PreferredTemplateMark();
 // The "*.xml" files of folder, by name; the last one whose path holds the marker comes first.
-QStringList ListOfdTemplates(const QString& folder);
+// Only readable regular files that are not hidden are listed; the others go to skipped as
+// "name (reason)".
+QStringList ListOfdTemplates(const QString& folder, QStringList* skipped = nullptr);
 void PutPreferredTemplateFirst(QStringList& paths);

@@ -188,8 +188,7 @@ void TfmSearchDevice::Next()
             found = s.get();
     if (!found)
         RaiseError(QStringLiteral("Устройство на COM%1 больше не найдено, повторите поиск").arg(port));
-    c.KKTName = found->GetName();
-    c.KKTSN = found->GetSerial();
+    c.SetDevice(found->GetName(), found->GetSerial());
     zelmor::Zelmor& d = Driver();
     d.setConnectionType(0);
     d.setProtocolType(0);

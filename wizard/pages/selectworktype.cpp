@@ -1,5 +1,6 @@
 #include "wizard/pages/selectworktype.h"
 #include "wizard/controller/driverops.h"
+#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -38,13 +39,8 @@ void TfmSelectWorkType::OnShow()
     c.RegParams.OFDEnabled = false;
     lblDevice->setText(QStringLiteral("%1, зав. номер %2").arg(c.KKTName, c.KKTSN));
     // The fixed jobs are offered even when the device does not answer below.
-    FJobs = WorkJobs(false);
-    lbWorkType->clear();
-    for (TWorkJob job : FJobs)
-        lbWorkType->addItem(WorkJobText(job));
-    lbWorkType->setCurrentRow(0);
+    ListJobs(false);
     lbWorkType->setFocus();
-    FitHeight();
 
     TDisconnectGuard disconnect;
     zelmor::Zelmor& d = Driver();
@@ -52,10 +48,41 @@ void TfmSelectWorkType::OnShow()
     Check(d.ReadModelParamValue());
     if (d.ModelParamValue().toLongLong() > 0) {
         c.RegParams.OFDEnabled = true;
-        FJobs = WorkJobs(true);
-        lbWorkType->addItem(WorkJobText(FJobs.last()));
-        FitHeight();
+        ListJobs(true);
     }
+}
+
+void TfmSelectWorkType::ListJobs(bool ofdEnabled)
+{
+    FJobs = OfferedJobs(ofdEnabled);
+    lbWorkType->clear();
+    for (TWorkJob job : FJobs)
+        lbWorkType->addItem(WorkJobText(job));
+    SelectChosen();
+    FitHeight();
+}
+
+QList<TWorkJob> TfmSelectWorkType::OfferedJobs(bool ofdEnabled)
+{
+    // A job whose pages are still placeholders is not offered: in X5 mode the registrations go
+    // through the X5 pages.
+    const bool x5Built = !TfmKKTParamsX5::staticMetaObject.inherits(&TPendingPage::staticMetaObject);
+    QList<TWorkJob> jobs;
+    for (TWorkJob job : WorkJobs(ofdEnabled)) {
+        TController probe = Controller();
+        const QMetaObject* next = ApplyWorkJob(probe, job);
+        const bool registration = job == TWorkJob::Registration || job == TWorkJob::ReRegistration || job == TWorkJob::ReRegistrationNewFN;
+        if ((next && next->inherits(&TPendingPage::staticMetaObject)) || (probe.X5Mode && registration && !x5Built))
+            continue;
+        jobs << job;
+    }
+    return jobs;
+}
+
+void TfmSelectWorkType::SelectChosen()
+{
+    const qsizetype row = FChosen ? FJobs.indexOf(*FChosen) : 0;
+    lbWorkType->setCurrentRow(row < 0 ? 0 : int(row));
 }
 
 void TfmSelectWorkType::FitHeight()
@@ -69,5 +96,6 @@ void TfmSelectWorkType::Next()
     if (row < 0 || row >= FJobs.size())
         RaiseError(QStringLiteral("Выберите тип работы"));
     TController& c = Controller();
+    FChosen = FJobs.at(row);
     c.NextPageClass = ApplyWorkJob(c, FJobs.at(row));
 }

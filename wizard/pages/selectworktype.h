@@ -4,6 +4,8 @@
 #include "wizard/controller/controller.h"
 #include "wizard/shell/parampage.h"
 
+#include <optional>
+
 class QLabel;
 class QListWidget;
 
@@ -17,8 +19,14 @@ public:
 private:
     // Every job in sight, without an empty tail.
     void FitHeight();
+    // The row of the job chosen last time, the first row when it is not offered.
+    void SelectChosen();
+    static QList<TWorkJob> OfferedJobs(bool ofdEnabled);
+    void ListJobs(bool ofdEnabled);
 
     QLabel* lblDevice;
     QListWidget* lbWorkType;
     QList<TWorkJob> FJobs;
+    // Kept when the user comes back to the page: the job stays the one chosen.
+    std::optional<TWorkJob> FChosen;
 };

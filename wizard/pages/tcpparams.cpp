@@ -65,6 +65,13 @@ TfmTCPParams::TfmTCPParams(QWidget* parent) : TParamPage(QStringLiteral("Пар�
 
     connect(btnCheck, &QPushButton::clicked, this, [this] { Guarded(this, [this] { CheckConnection(); }); });
     connect(FSearch, &TTCPDeviceSearch::Found, this, &TfmTCPParams::DeviceFound);
+    connect(FSearch, &TTCPDeviceSearch::Forgotten, this, [this](const TTCPSearchItem* item) {
+        for (int i = lvDevices->topLevelItemCount() - 1; i >= 0; --i) {
+            QTreeWidgetItem* row = lvDevices->topLevelItem(i);
+            if (row->text(0) == item->Serial() && row->text(1) == item->IP() && row->text(2) == QString::number(item->Port()))
+                delete row;
+        }
+    });
     connect(lvDevices, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         edtIP->setText(item->text(1));
         edtTCPPort->setText(item->text(2));
@@ -135,8 +142,7 @@ void TfmTCPParams::CheckConnection()
     const QString name = d.UDescription().trimmed();
     const QString serial = d.SerialNumber().trimmed();
     lblInfo->setText(QStringLiteral("Найдено устройство %1, Зав. номер: %2\nДля продолжения нажмите \"Далее\"").arg(name, serial));
-    c.KKTName = name;
-    c.KKTSN = serial;
+    c.SetDevice(name, serial);
     c.EnableNext(true);
 }
 

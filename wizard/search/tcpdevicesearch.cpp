@@ -1,4 +1,5 @@
 #include "wizard/search/tcpdevicesearch.h"
+#include "wizard/shell/ipv4.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -28,8 +29,9 @@ std::optional<TTCPAnnouncement> ParseAnnouncement(const QByteArray& datagram)
     if (sn < 0 || !text.contains(QStringLiteral("IP")) || !text.contains(QStringLiteral("port")))
         return std::nullopt;
     qsizetype end = 0;
+    // A register without a factory number announces an empty one.
     const auto serial = upToSemicolon(text, sn + 3, &end);
-    if (!serial || serial->isEmpty() || serial->size() > MaxSerialLength)
+    if (!serial || serial->size() > MaxSerialLength)
         return std::nullopt;
     const QString rest = text.mid(end + 1);
     const qsizetype ip = rest.indexOf(QStringLiteral("IP"));
@@ -38,8 +40,10 @@ std::optional<TTCPAnnouncement> ParseAnnouncement(const QByteArray& datagram)
     const auto address = upToSemicolon(rest, ip + 3, &end);
     if (!address)
         return std::nullopt;
-    QHostAddress host;
-    if (!host.setAddress(*address) || host.protocol() != QAbstractSocket::IPv4Protocol)
+    // Four decimal numbers only: a host-address parser would read "010" as octal or take
+    // shorthand forms, and the list would show one address while the check used another.
+    const auto host = NormalizeIPv4(*address);
+    if (!host)
         return std::nullopt;
     // The separator may be ";" or "; ": look for "port" instead of counting characters.
     const QString tail = rest.mid(end + 1);
@@ -50,7 +54,7 @@ std::optional<TTCPAnnouncement> ParseAnnouncement(const QByteArray& datagram)
     const int port = tail.mid(portAt + 5).trimmed().toInt(&ok);
     if (!ok || port <= 0 || port > 65535)
         return std::nullopt;
-    return TTCPAnnouncement{*serial, host.toString(), port};
+    return TTCPAnnouncement{*serial, *host, port};
 }
 
 void TTCPSearchItem::SetOwner(TTCPSearchItems* owner)
@@ -79,6 +83,21 @@ void TTCPSearchItems::Clear()
     const QList<TTCPSearchItem*> items = std::move(FList);
     FList.clear();
     qDeleteAll(items);
+}
+
+TTCPSearchItem* TTCPSearchItems::Find(const QString& serial, const QString& ip, int port) const
+{
+    // Registers without a factory number differ by where they answer.
+    for (TTCPSearchItem* item : FList)
+        if (item->Serial() == serial && (!serial.isEmpty() || (item->IP() == ip && item->Port() == port)))
+            return item;
+    return nullptr;
+}
+
+void TTCPSearchItems::MoveToEnd(TTCPSearchItem* item)
+{
+    if (FList.removeOne(item))
+        FList.append(item);
 }
 
 TTCPSearchItem* TTCPSearchItems::FindBySerial(const QString& serial) const
@@ -138,7 +157,19 @@ void TTCPDeviceSearch::ReadPending()
 void TTCPDeviceSearch::ProcessDatagram(const QByteArray& datagram)
 {
     const auto a = ParseAnnouncement(datagram);
-    if (!a || FItems.FindBySerial(a->Serial) || FItems.Count() >= MaxItems)
+    if (!a)
         return;
+    // The list keeps the devices heard last: a known one moves to the end, and a full list
+    // forgets the one heard longest ago, so a flood of made-up serials cannot hide a register.
+    if (TTCPSearchItem* known = FItems.Find(a->Serial, a->IP, a->Port)) {
+        FItems.MoveToEnd(known);
+        return;
+    }
+    while (FItems.Count() >= MaxItems) {
+        TTCPSearchItem* oldest = FItems.Item(0);
+        oldest->SetOwner(nullptr);
+        Q_EMIT Forgotten(oldest);
+        delete oldest;
+    }
     Q_EMIT Found(FItems.Add(a->Serial, a->IP, a->Port));
 }

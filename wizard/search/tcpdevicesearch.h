@@ -1,8 +1,8 @@
 #pragma once
 // Registers on the network announce themselves over UDP to port 16327:
 // "SN:<factory number>;IP:<address>; port:<TCP port>" (";" or "; " between the parts). The
-// listener lists each factory number once. Datagrams are untrusted: anything malformed is
-// dropped.
+// listener lists each factory number once (a register without one: each address and port). Datagrams are untrusted: anything malformed is
+// dropped, and the address must be four decimal numbers.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -55,6 +55,9 @@ public:
     TTCPSearchItem* Add(const QString& serial, const QString& ip, int port);
     void Clear();
     TTCPSearchItem* FindBySerial(const QString& serial) const;
+    // The item of the register: by its factory number, or by its address and port when it has none.
+    TTCPSearchItem* Find(const QString& serial, const QString& ip, int port) const;
+    void MoveToEnd(TTCPSearchItem* item);
 
 private:
     friend class TTCPSearchItem;
@@ -65,7 +68,7 @@ class TTCPDeviceSearch : public QObject {
     Q_OBJECT
 public:
     static constexpr quint16 DefaultPort = 16327;
-    // More distinct devices than this are not listed: a flood cannot grow the list without end.
+    // At most this many devices are listed, those heard last: a flood cannot grow the list.
     static constexpr int MaxItems = 256;
 
     explicit TTCPDeviceSearch(QObject* parent = nullptr);
@@ -85,6 +88,8 @@ public:
 
 Q_SIGNALS:
     void Found(const TTCPSearchItem* item);
+    // The device heard longest ago left a full list.
+    void Forgotten(const TTCPSearchItem* item);
 
 private:
     void ReadPending();

@@ -5,6 +5,7 @@
 #include "wizard/shell/pagetable.h"
 #include "zelmor/zelmor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -231,6 +232,7 @@ void TfmMain::Start()
 
 void TfmMain::ShowPage(int index)
 {
+    ++FShows;
     btnNext->setEnabled(true);
     btnPrev->setEnabled(true);
     btnHome->setEnabled(true);
@@ -287,7 +289,39 @@ void TfmMain::EnableSettings(bool enable) { btnMenu->setEnabled(enable); }
 
 TParamPage* TfmMain::FindPageByClass(const QMetaObject* cls) const { return FPages.PageByClass(cls); }
 
+void TfmMain::RunStep(const std::function<void()>& step)
+{
+    if (FInStep)
+        return;
+    FInStep = true;
+    const bool next = btnNext->isEnabled(), prev = btnPrev->isEnabled(), home = btnHome->isEnabled(), menu = btnMenu->isEnabled();
+    btnNext->setEnabled(false);
+    btnPrev->setEnabled(false);
+    btnHome->setEnabled(false);
+    btnMenu->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int shows = FShows;
+    step();
+    // A refused step leaves the page as it was, its buttons too.
+    if (FShows == shows) {
+        btnNext->setEnabled(next);
+        btnPrev->setEnabled(prev);
+        btnHome->setEnabled(home);
+        btnMenu->setEnabled(menu);
+    }
+    QApplication::restoreOverrideCursor();
+    // Input that arrived during the step reaches the handlers now, while they refuse it.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    FInStep = false;
+}
+
 void TfmMain::DoNext()
+{
+    RunStep([this] { NextStep(); });
+}
+
+void TfmMain::NextStep()
 {
     TController& c = Controller();
     TParamPage* current = c.CurrentPage ? c.CurrentPage : FPages.Item(FIndex);
@@ -307,6 +341,8 @@ void TfmMain::DoNext()
 
 void TfmMain::DoPrev()
 {
+    if (FInStep)
+        return;
     TController& c = Controller();
     TParamPage* current = c.CurrentPage ? c.CurrentPage : FPages.Item(FIndex);
     if (!current)
@@ -322,6 +358,8 @@ void TfmMain::DoPrev()
 
 void TfmMain::DoHome()
 {
+    if (FInStep)
+        return;
     TController& c = Controller();
     if (TParamPage* current = c.CurrentPage ? c.CurrentPage : FPages.Item(FIndex))
         Guarded(this, [current] { current->Home(); });
@@ -332,6 +370,8 @@ void TfmMain::DoHome()
 
 void TfmMain::DoSettings()
 {
+    if (FInStep)
+        return;
     Guarded(this, [this] {
         zelmor::Zelmor& d = Driver();
         d.Disconnect();

@@ -57,10 +57,16 @@ private:
     void BuildUi();
     void CreatePages(const QList<TPageFactory>& pages);
     void DoNext();
+    void NextStep();
     void DoPrev();
     void DoHome();
     void DoSettings();
     void BroadcastClose();
+    // Runs a step that may talk to the device: the wait cursor, the buttons disabled; clicks and
+    // keys that queued meanwhile are dropped afterwards instead of acting on the new page.
+    void RunStep(const std::function<void()>& step);
+    bool FInStep = false;
+    int FShows = 0;
 
     QLabel* pnlTop = nullptr;
     QStackedWidget* pnlSite = nullptr;

@@ -4,24 +4,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-std::optional<QString> NormalizeIPv4(const QString& text)
-{
-    const QStringList parts = text.trimmed().split(u'.');
-    if (parts.size() != 4)
-        return std::nullopt;
-    QStringList out;
-    for (const QString& part : parts) {
-        const QString p = part.trimmed();
-        if (p.isEmpty() || p.size() > 3)
-            return std::nullopt;
-        bool ok = false;
-        const int n = p.toInt(&ok);
-        if (!ok || n < 0 || n > 255 || p.startsWith(u'+') || p.startsWith(u'-'))
-            return std::nullopt;
-        out << QString::number(n);
-    }
-    return out.join(u'.');
-}
 
 TIpEdit::TIpEdit(QWidget* parent) : QLineEdit(parent)
 {

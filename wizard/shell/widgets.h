@@ -1,12 +1,12 @@
 #pragma once
 // Small widgets of the wizard's pages: an IPv4 address edit and a busy indicator.
+#include "wizard/shell/ipv4.h"
+
 #include <QLineEdit>
 #include <QProgressBar>
 
 #include <optional>
 
-// "192.168.001.010 " -> "192.168.1.10"; nothing when the text is not four numbers 0..255.
-std::optional<QString> NormalizeIPv4(const QString& text);
 
 class TIpEdit : public QLineEdit {
     Q_OBJECT
