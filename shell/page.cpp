@@ -97,7 +97,8 @@ TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent)
     setObjectName(QStringLiteral("fmTabbedPage"));
     FPageControl = new QTabWidget(this);
     FPageControl->setObjectName(QStringLiteral("PageControl"));
-    FPageControl->setUsesScrollButtons(false);
+    // A group with more tabs than the window is wide scrolls its tab row instead of widening the window.
+    FPageControl->setUsesScrollButtons(true);
     FPageControl->tabBar()->setExpanding(false);
     FPageControl->hide();
     FNotBuilt = new QLabel(QCoreApplication::translate("brentatest", "Страницы этой группы еще не реализованы"), this);

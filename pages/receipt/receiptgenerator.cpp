@@ -223,8 +223,10 @@ void TReceiptGenerator::Item(int Number, int Item, int Type)
     D.setPaymentTypeSign(Pick(FParams.ItemTypeApplyType, FParams.ItemType, 1, 7, Number));
     const QVector<int>& signs = ItemSignCodes();
     int sign = FParams.ItemSignIndex;
+    // A marked good (30-33) is sold only with a checked marking code, which a generated receipt
+    // has not: the random draw keeps to the unmarked signs.
     if (FParams.ItemSignApplyType == atRandom)
-        sign = Random(0, int(signs.size()) - 1);
+        sign = Random(0, int(signs.indexOf(30)) - 1);
     else if (FParams.ItemSignApplyType == atCycle)
         sign = GetCycleValue(Number, FParams.ItemSignIndex + 1) - 1;
     D.setPaymentItemSign(signs[sign]);

@@ -523,9 +523,11 @@ private Q_SLOTS:
         QTest::newRow("-7") << int(zelmor::E_NOTSUPPORTED) << "Метод не поддерживается драйвером" << true;
         QTest::newRow("-8") << int(zelmor::E_PORTNOTLOCKED) << "Порт не заблокирован" << true;
         QTest::newRow("-9") << int(zelmor::E_CANCELLED) << "Операция прервана" << true;
+        QTest::newRow("-40") << int(zelmor::E_DOCNOTFOUND) << "Документ не найден в БД чеков" << true;
         QTest::newRow("-41") << int(zelmor::E_NOMOREDOCS) << "Нет больше документов" << true;
+        QTest::newRow("-42") << int(zelmor::E_DBERROR) << "Ошибка БД чеков" << true;
         QTest::newRow("-10 other") << -10 << "Ошибка драйвера (-10)" << true;
-        QTest::newRow("-40 other") << -40 << "Ошибка драйвера (-40)" << true;
+        QTest::newRow("-43 other") << -43 << "Ошибка драйвера (-43)" << true;
     }
     void pinnedCodes()
     {
