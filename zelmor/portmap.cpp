@@ -327,25 +327,54 @@ std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int& code, QString& e
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return failed(path);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return busy(QStringLiteral("заблокирован"));
+    // Other driver objects look at the lock with a shared lock of an instant before their
+    // commands: a few short tries tell that from a real holder.
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (attempt == 5) {
+            ::close(fd);
+            return busy(QStringLiteral("заблокирован"));
+        }
+        ::usleep(1000);
     }
     return std::unique_ptr<PortLock>(new PortLock(path, fd));
 }
 
-bool PortLock::heldElsewhere(int comNumber)
+
+PortLockProbe::PortLockProbe(int comNumber) : m_com(comNumber)
 {
     const QString device = devicePathOfCom(comNumber);
-    if (isRealPort(device))
-        return otherLockHolder(device) != 0;
-    const QString path = runtimeDir() + QStringLiteral("/COM%1.lock").arg(comNumber);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false; // never locked
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
+    if (isRealPort(device)) {
+        m_device = device;
+        m_lckFile = QFile::encodeName(systemLockFile(device));
+    } else {
+        m_lockPath = QFile::encodeName(runtimeDir() + QStringLiteral("/COM%1.lock").arg(comNumber));
+    }
+}
+
+PortLockProbe::~PortLockProbe()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool PortLockProbe::heldElsewhere()
+{
+    if (!m_device.isEmpty()) {
+        struct stat st;
+        // No lock file, no holder: the common case stops at one stat.
+        return !m_lckFile.isEmpty() && ::stat(m_lckFile.constData(), &st) == 0 && otherLockHolder(m_device) != 0;
+    }
+    if (m_fd < 0) {
+        m_fd = ::open(m_lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            return false; // never locked
+    }
+    if (::flock(m_fd, LOCK_SH | LOCK_NB) != 0)
+        return true;
+    ::flock(m_fd, LOCK_UN);
+    return false;
 }
 
 PortLock::~PortLock()

@@ -44,15 +44,32 @@ public:
     // nullptr with a negative result code and its description when the port is held or the
     // lock cannot be had.
     static std::unique_ptr<PortLock> acquire(int comNumber, int& code, QString& error);
-    // Whether another process or driver object holds the port now (a lock of our own object is
-    // not asked about: its holder does not call this).
-    static bool heldElsewhere(int comNumber);
     QString path() const { return m_path; }
 
 private:
     PortLock(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
     QString m_path;
     int m_fd; // the runtime lock's descriptor; -1 for a system lock file
+};
+
+// Whether another process or driver object holds a port now (a lock of our own object is not
+// asked about: its holder does not ask), for one port, asked before every command: the port's paths are worked out once
+// and the runtime lock stays open, so a call costs a system call or two.
+class PortLockProbe {
+public:
+    explicit PortLockProbe(int comNumber);
+    ~PortLockProbe();
+    PortLockProbe(const PortLockProbe&) = delete;
+    PortLockProbe& operator=(const PortLockProbe&) = delete;
+    int comNumber() const { return m_com; }
+    bool heldElsewhere();
+
+private:
+    int m_com;
+    QString m_device;     // a real port's device; empty for a virtual one
+    QByteArray m_lckFile; // its system lock file
+    QByteArray m_lockPath; // a virtual port's runtime lock
+    int m_fd = -1;
 };
 
 // The live process other than this one that holds the system lock of a device, or 0.

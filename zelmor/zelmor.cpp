@@ -283,6 +283,7 @@ int Zelmor::call(MethodId id)
 int Zelmor::connectLink()
 {
     disconnectLink();
+    m_lockProbe.reset(); // the port may lead elsewhere now
     const ConnectionSettings s = connectionSettings();
     auto link = makeLink(s, MaxCommandSendCount(), MaxAnswerReadCount());
     QString error;
@@ -322,10 +323,12 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
     if (command.size() > wire::MaxFrameData)
         return setResult(E_BADPARAM, QStringLiteral("%1: команда длиннее %2 байт").arg(resultCodeDescription(E_BADPARAM)).arg(wire::MaxFrameData));
     // A port another program locked for a run of its own: wait for it a while, then say it is busy.
-    if (!m_portLock && ConnectionType() != 6 && PortLock::heldElsewhere(ComNumber())) {
+    if (!m_portLock && ConnectionType() != 6 && (!m_lockProbe || m_lockProbe->comNumber() != ComNumber()))
+        m_lockProbe = std::make_unique<PortLockProbe>(ComNumber());
+    if (!m_portLock && ConnectionType() != 6 && m_lockProbe->heldElsewhere()) {
         QElapsedTimer waited;
         waited.start();
-        while (PortLock::heldElsewhere(ComNumber())) {
+        while (m_lockProbe->heldElsewhere()) {
             if (waited.elapsed() >= qMax(0, Timeout())) {
                 storeExchanged(P::ECRInput, command);
                 storeExchanged(P::ECROutput, QByteArray());

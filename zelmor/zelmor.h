@@ -25,6 +25,7 @@ namespace zelmor {
 
 class Link;
 class PortLock;
+class PortLockProbe;
 class FieldValues;
 
 // Local time is asked for on every command; with TZ unset the C library looks at the zone file
@@ -195,6 +196,7 @@ private:
     std::unique_ptr<Link> m_link;
     ConnectionSettings m_linkSettings;
     std::unique_ptr<PortLock> m_portLock;
+    std::unique_ptr<PortLockProbe> m_lockProbe; // of the port the commands go to
     bool m_keepLink = false; // this call goes over the open link even if its settings changed
     bool m_linkSettingsTouched = false; // a property of the link was written since it was opened
     QWidget* m_dialogParent = nullptr;
