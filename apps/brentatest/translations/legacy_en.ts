@@ -192,10 +192,6 @@
       <translation>Sum5 – Sum16...</translation>
     </message>
     <message>
-      <source>Коррекция</source>
-      <translation>Correction</translation>
-    </message>
-    <message>
       <source>Коррекция надбавки</source>
       <translation>Charge correction</translation>
     </message>
@@ -374,10 +370,6 @@
     <message>
       <source>Наименование:</source>
       <translation>Name:</translation>
-    </message>
-    <message>
-      <source>Количество:</source>
-      <translation>Quantity:</translation>
     </message>
     <message>
       <source>Операций в чеке:</source>
