@@ -3,6 +3,7 @@
 #include "vkkt/core/registry.h"
 #include "zelmor/portmap.h"
 #include "protocol/resultcodes.h"
+#include "protocol/spinwait.h"
 #include "protocol/wire.h"
 
 #include <QFile>
@@ -95,20 +96,29 @@ FdLink::Read FdLink::fill(const QDeadlineTimer& deadline)
         m_in.clear();
         m_inPos = 0;
     }
-    // Wait first: an answer is seldom there the moment it is asked for.
+    // Wait first: an answer is seldom there the moment it is asked for. A peer on this machine
+    // answers in microseconds, so a socket is watched awake for a moment before sleeping.
+    const bool tuned = m_spin && deadline.remainingTimeNSecs() > 0;
+    const qint64 start = tuned ? wire::SpinWait::nowNs() : 0;
+    bool ready = tuned && m_spin->spin(m_fd);
     for (;;) {
-        pollfd pfd{m_fd, POLLIN, 0};
-        const int r = ::poll(&pfd, 1, int(qMin<qint64>(qMax<qint64>(0, deadline.remainingTime()), 60000)));
-        if (r < 0 && errno != EINTR)
-            return Read::Closed;
-        if (r == 0) {
-            if (deadline.hasExpired())
-                return Read::TimedOut;
-            continue;
+        if (!ready) {
+            pollfd pfd{m_fd, POLLIN, 0};
+            const int r = ::poll(&pfd, 1, int(qMin<qint64>(qMax<qint64>(0, deadline.remainingTime()), 60000)));
+            if (r < 0 && errno != EINTR)
+                return Read::Closed;
+            if (r == 0) {
+                if (deadline.hasExpired())
+                    return Read::TimedOut;
+                continue;
+            }
         }
+        ready = false;
         char buf[4096];
         const ssize_t n = ::read(m_fd, buf, sizeof buf);
         if (n > 0) {
+            if (tuned)
+                m_spin->waited(wire::SpinWait::nowNs() - start);
             m_in.append(buf, int(n));
             return Read::Ok;
         }
@@ -352,6 +362,7 @@ int TcpLink::open(QString& error)
         }
         if (r == 0) {
             m_isSocket = true;
+            m_spin = std::make_unique<wire::SpinWait>();
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             m_fd = fd;

@@ -2,6 +2,7 @@
 // The ways to a register: a serial line (or pseudo-terminal), TCP, and the embedded register on
 // its virtual serial port.
 #include "zelmor/driversettings.h"
+#include "protocol/spinwait.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -9,6 +10,7 @@
 
 #include <initializer_list>
 #include <memory>
+
 
 namespace vkkt {
 class DeviceLease;
@@ -47,6 +49,7 @@ protected:
     int m_fd = -1;
     bool m_isSocket = false; // a peer that went away must not kill the process with SIGPIPE
     int m_bytesPerSecond;
+    std::unique_ptr<wire::SpinWait> m_spin; // set for a peer that may answer within microseconds
 
 private:
     enum class Read { Ok, TimedOut, Closed };

@@ -1,6 +1,7 @@
 #include "vkkt/server/server.h"
 #include "vkkt/core/device.h"
 #include "vkkt/server/linksession.h"
+#include "protocol/spinwait.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -75,19 +76,36 @@ private:
     {
         if (m_released)
             return;
-        char buf[16384];
-        const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-            return;
-        if (n <= 0) { // the peer is gone
-            release();
-            return;
+        if (m_idleSinceNs > 0)
+            m_spin.waited(zelmor::wire::SpinWait::nowNs() - m_idleSinceNs);
+        m_idleSinceNs = 0;
+        for (;;) {
+            char buf[16384];
+            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                return;
+            if (n <= 0) { // the peer is gone
+                release();
+                return;
+            }
+            m_lastActivityMs = monotonicMs();
+            const bool ok = m_session.feed(QByteArray::fromRawData(buf, int(n)), m_lastActivityMs,
+                                           [this](const QByteArray& reply) { return send(reply); });
+            if (!ok) {
+                drop();
+                return;
+            }
+            if (m_released || !m_unsent.isEmpty())
+                return;
+            // A driver on this machine acknowledges and sends its next command within
+            // microseconds: catch it awake rather than going back to sleep in the event loop.
+            const qint64 idleStart = zelmor::wire::SpinWait::nowNs();
+            if (!m_spin.spin(m_fd)) {
+                m_idleSinceNs = idleStart;
+                return;
+            }
+            m_spin.waited(zelmor::wire::SpinWait::nowNs() - idleStart);
         }
-        m_lastActivityMs = monotonicMs();
-        const bool ok = m_session.feed(QByteArray::fromRawData(buf, int(n)), m_lastActivityMs,
-                                       [this](const QByteArray& reply) { return send(reply); });
-        if (!ok)
-            drop();
     }
 
     // Writes what the socket takes now and keeps the rest for when it can take more; false when
@@ -156,6 +174,8 @@ private:
     bool m_released = false;
     QByteArray m_unsent;
     LinkSession m_session;
+    zelmor::wire::SpinWait m_spin;
+    qint64 m_idleSinceNs = 0;
 };
 
 Server::Server(std::shared_ptr<Device> device, QObject* parent) : QObject(parent), m_device(std::move(device)) {}
