@@ -12,6 +12,7 @@
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "protocol/ffd.h"
+#include "protocol/innrnm.h"
 #include "protocol/wire.h"
 #include "zelmor/receiptdb.h"
 
@@ -57,8 +58,10 @@ int fill(const QString& dir, int docs)
 {
     vkkt::Device d(dir);
     FieldValues reg;
-    reg.set(PropId::INN, QStringLiteral("7728168971"));
-    reg.set(PropId::KKTRegistrationNumber, QStringLiteral("0000000001012345"));
+    // The FN checks the registration number's check digits against the INN and the factory number.
+    const QString inn = QStringLiteral("7700000009");
+    reg.set(PropId::INN, inn);
+    reg.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), inn, d.serialNumber()));
     reg.set(PropId::TaxType, 1);
     reg.set(PropId::WorkMode, 0);
     if (call(d, MethodId::FNBuildRegistrationReport, reg) != 0 || call(d, MethodId::OpenSession) != 0) {
