@@ -18,6 +18,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <sys/stat.h>
+
 namespace vkkt {
 
 using namespace zelmor;
@@ -317,10 +319,12 @@ bool Device::save()
 
 QString Device::diskStamp() const
 {
-    const QFileInfo fi(QDir(m_dataDir).filePath(StateFile));
-    if (!fi.exists())
+    // Taken after every save and before every command of a process that shares the folder:
+    // one stat(), no file-info object.
+    struct stat st{};
+    if (::stat(QFile::encodeName(m_dataDir + u'/' + StateFile).constData(), &st) != 0)
         return {};
-    return QStringLiteral("%1/%2").arg(fi.lastModified().toMSecsSinceEpoch()).arg(fi.size());
+    return QString::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + u'/' + QString::number(qint64(st.st_size));
 }
 
 void Device::reload()

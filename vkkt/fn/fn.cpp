@@ -134,9 +134,14 @@ QJsonValue countersJson(const FnCounters& c)
     auto list = [](const std::array<FnSignCounters, 4>& signs) {
         QJsonArray out;
         for (const FnSignCounters& s : signs) {
-            QJsonArray one{double(s.count)};
-            for (const Currency& sum : s.sums)
-                one.append(QString::number(sum.raw()));
+            // Written with every document: a sign not used yet is saved empty and reads as zeros.
+            const bool unused = s.count == 0 && std::all_of(s.sums.begin(), s.sums.end(), [](const Currency& c) { return c.raw() == 0; });
+            QJsonArray one;
+            if (!unused) {
+                one.append(double(s.count));
+                for (const Currency& sum : s.sums)
+                    one.append(QString::number(sum.raw()));
+            }
             out.append(one);
         }
         return out;

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 
 namespace vkkt {
 
@@ -47,7 +48,11 @@ std::optional<Currency> readSum(const QJsonValue& v)
 template <size_t N>
 QJsonArray sums(const std::array<Currency, N>& a)
 {
+    // Most of a shift's registers are zero, and the whole state is written with every document:
+    // an all-zero array is saved empty, which loads as the factory zeros it was.
     QJsonArray out;
+    if (std::all_of(a.begin(), a.end(), [](Currency c) { return c.raw() == 0; }))
+        return out;
     for (Currency c : a)
         out.append(sum(c));
     return out;
@@ -57,6 +62,8 @@ template <size_t N>
 QJsonArray counts(const std::array<int, N>& a)
 {
     QJsonArray out;
+    if (std::all_of(a.begin(), a.end(), [](int n) { return n == 0; }))
+        return out; // as with sums
     for (int n : a)
         out.append(n);
     return out;
