@@ -3,7 +3,6 @@
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
 #include "wizard/pages/pending.h"
-#include "wizard/pages/x5hooks.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -71,6 +70,9 @@ void TfmCloseFN::OnShow()
         SetLabelColor(lblStatus, Qt::red);
         return;
     }
+    // The closing's own outputs first: the serial number read below does not touch them.
+    if (Controller().X5Mode)
+        FX5Params = CollectX5CloseFN();
     if (d.FNGetSerial() == 0)
         FClosedFNSerial = d.SerialNumber();
     ShowClosed();
@@ -80,17 +82,13 @@ void TfmCloseFN::ShowClosed()
 {
     lblStatus->setText(QStringLiteral("Архив ФН успешно закрыт "));
     SetLabelColor(lblStatus, Qt::black);
-    const TX5RunHooks& x5 = X5RunHooks();
-    if (Controller().X5Mode && x5.CollectCloseFN && x5.SaveCloseFNReport) {
-        x5.CollectCloseFN();
+    if (Controller().X5Mode)
         pnlX5->show();
-    }
 }
 
 void TfmCloseFN::Next() { Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject; }
 
 void TfmCloseFN::SaveX5()
 {
-    if (const auto& save = X5RunHooks().SaveCloseFNReport)
-        save(this, edtX5FactoryCode->text());
+    SaveX5CloseFNReport(this, FX5Params, edtX5FactoryCode->text());
 }
