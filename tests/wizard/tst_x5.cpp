@@ -632,6 +632,41 @@ private Q_SLOTS:
         STEP(next("TfmFinalMessage"));
         STEP(next("TfmConnectDevice"));
 
+        // A re-registration from a changed chain file: straight to the X5 pages, the reason
+        // chosen on the registration page, and its report file says so.
+        STEP(toWorkType());
+        field<QListWidget>("lbWorkType")->setCurrentRow(1);
+        STEP(next("TfmKKTParamsX5"));
+        field<QLineEdit>("edtFactoryCode")->setText(QStringLiteral("77"));
+        answerFileDialog(files.path(), {});
+        STEP(next("TfmOpenRegParamsX5"));
+        QStringList changed = chainLines();
+        changed[2] = QStringLiteral("адрес: г. Тверь, ул. Новая, д. 2");
+        writeChainFile(QStringLiteral("changed.txt"), utf8Bom(changed));
+        answerFileDialog(files.path(), QStringLiteral("changed.txt"));
+        STEP(next("TfmRegParamsX5"));
+        QVERIFY(field<QComboBox>("cbbReasonCode")->isVisible());
+        field<QLineEdit>("edtCashierName")->setText(QStringLiteral("Иванова А. Б."));
+        field<QLineEdit>("edtCashierPosition")->setText(QStringLiteral("Кассир"));
+        field<QComboBox>("cbbFFD")->setCurrentText(QStringLiteral("1.05"));
+        field<QComboBox>("cbbReasonCode")->setCurrentIndex(1); // "Изменение реквизитов"
+        STEP(next("TfmFiscalizationBefore"));
+        STEP(next("TfmFiscalizationInfo"));
+        QCOMPARE(table(18, 1, 9), QStringLiteral("г. Тверь, ул. Новая, д. 2"));
+        answerFileDialog(files.path(), {}, &proposed);
+        field<QPushButton>("btnSaveX5")->click();
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join(u'\n')));
+        QVERIFY2(proposed.contains(QStringLiteral("_02_77_") + Serial), qPrintable(proposed));
+        const QMap<QString, QString> again = fields(fixtureFile(files.filePath(proposed)));
+        QCOMPARE(again.value(QStringLiteral("Тип документа")), QStringLiteral("2"));
+        QCOMPARE(again.value(QStringLiteral("Код причины перерегистрации")), QStringLiteral("3"));
+        QCOMPARE(again.value(QStringLiteral("адрес")), QStringLiteral("г. Тверь, ул. Новая, д. 2"));
+        const vkkt::FnRegistration second = fn<vkkt::FnRegistration>([](vkkt::FiscalStorage& s) { return s.registrations().last(); });
+        QCOMPARE(again.value(QStringLiteral("порядковый номер ФД")), QString::number(second.document));
+        QVERIFY(second.document > reg.document);
+        STEP(next("TfmFinalMessage"));
+        STEP(next("TfmConnectDevice"));
+
         // The FN closed in X5 mode: its report file.
         STEP(toWorkType());
         field<QListWidget>("lbWorkType")->setCurrentRow(4);
@@ -641,6 +676,8 @@ private Q_SLOTS:
         STEP(next("TfmCloseFN"));
         QCOMPARE(field<QLabel>("lblStatus")->text(), QStringLiteral("Архив ФН успешно закрыт "));
         QVERIFY(field<QWidget>("pnlX5")->isVisible());
+        // The code typed last for this register is proposed.
+        QCOMPARE(field<QLineEdit>("edtX5FactoryCode")->text(), QStringLiteral("77"));
         field<QLineEdit>("edtX5FactoryCode")->setText(QStringLiteral("78"));
         answerFileDialog(files.path(), {}, &proposed);
         field<QPushButton>("btnSaveX5")->click();
@@ -654,6 +691,7 @@ private Q_SLOTS:
         const QMap<QString, QString> closed = fields(closeBytes);
         QCOMPARE(closed.value(QStringLiteral("Тип документа")), QStringLiteral("3"));
         QCOMPARE(closed.value(QStringLiteral("наименование пользователя")), QStringLiteral("ООО «Ромашка»"));
+        QCOMPARE(closed.value(QStringLiteral("адрес")), QStringLiteral("г. Тверь, ул. Новая, д. 2"));
         QCOMPARE(closed.value(QStringLiteral("ИНН пользователя")), INN);
         QCOMPARE(closed.value(QStringLiteral("зав. номер ККТ")), Serial);
         QCOMPARE(closed.value(QStringLiteral("место расчетов")), QStringLiteral("Магазин № 5"));

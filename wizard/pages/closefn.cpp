@@ -82,8 +82,12 @@ void TfmCloseFN::ShowClosed()
 {
     lblStatus->setText(QStringLiteral("Архив ФН успешно закрыт "));
     SetLabelColor(lblStatus, Qt::black);
-    if (Controller().X5Mode)
+    if (Controller().X5Mode) {
+        // The code typed for this register's parameters file, when there was one this session.
+        if (edtX5FactoryCode->text().isEmpty())
+            edtX5FactoryCode->setText(Controller().RegParams.X5FactoryCode);
         pnlX5->show();
+    }
 }
 
 void TfmCloseFN::Next() { Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject; }
