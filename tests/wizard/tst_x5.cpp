@@ -673,6 +673,15 @@ private Q_SLOTS:
         STEP(next("TFmCheckStatusBeforeCloseFN"));
         STEP(next("TfmBeforeCloseFN"));
         field<QLineEdit>("edtCashier")->setText(QStringLiteral("Петров"));
+        // A read that fails right after the closing: the FN is closed, the error shown; back and
+        // "Далее" again reads what the file needs, and the FN is not closed a second time.
+        device()->injectResult(0x001F, 0x50, 1);
+        mainButton("btnNext")->click();
+        QCOMPARE(errors->messages.size(), 1);
+        QVERIFY2(errors->messages[0].startsWith(QStringLiteral("Ошибка 80")), qPrintable(errors->messages[0]));
+        errors->messages.clear();
+        QCOMPARE(current(), QStringLiteral("TfmCloseFN"));
+        mainButton("btnPrev")->click();
         STEP(next("TfmCloseFN"));
         QCOMPARE(field<QLabel>("lblStatus")->text(), QStringLiteral("Архив ФН успешно закрыт "));
         QVERIFY(field<QWidget>("pnlX5")->isVisible());

@@ -59,6 +59,9 @@ void TfmCloseFN::OnShow()
     if (!FClosedFNSerial.isEmpty()) {
         Check(d.FNGetSerial());
         if (d.SerialNumber() == FClosedFNSerial) {
+            // What could not be read right after the closing is read now.
+            if (Controller().X5Mode && FX5Params.DocNumber <= 0)
+                FX5Params = CollectX5CloseFN();
             ShowClosed();
             return;
         }
@@ -70,11 +73,13 @@ void TfmCloseFN::OnShow()
         SetLabelColor(lblStatus, Qt::red);
         return;
     }
-    // The closing's own outputs first: the serial number read below does not touch them.
-    if (Controller().X5Mode)
-        FX5Params = CollectX5CloseFN();
+    // The FN is remembered first, so that a failure below never leads to closing it twice;
+    // reading its serial number leaves the closing's document number and sign as they are.
     if (d.FNGetSerial() == 0)
         FClosedFNSerial = d.SerialNumber();
+    FX5Params = {};
+    if (Controller().X5Mode)
+        FX5Params = CollectX5CloseFN();
     ShowClosed();
 }
 

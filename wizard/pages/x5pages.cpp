@@ -261,9 +261,6 @@ TX5CloseFNRec CollectX5CloseFN()
 {
     zelmor::Zelmor& d = Driver();
     TX5CloseFNRec r;
-    // Right after the closing: its document number and fiscal sign are still the outputs.
-    r.DocNumber = int(d.DocumentNumber());
-    r.FiscalSign = d.FiscalSignAsString();
     r.Address = ReadTableStr(18, 1, 9).trimmed();
     r.PayPlace = ReadTableStr(18, 1, 14).trimmed();
     r.UserName = ReadTableStr(18, 1, 7).trimmed();
@@ -273,8 +270,12 @@ TX5CloseFNRec CollectX5CloseFN()
     r.Cashier = ReadTableStr(18, 1, 8).trimmed();
     r.FNSerial = ReadTableStr(18, 1, 4).trimmed();
     r.FFD = ReadFFDCode();
+    // The FN's last document is the closing: its number, sign and time come from the FN, so
+    // they are the same when the page is shown again later.
     Check(d.FNGetStatus());
     Check(d.FNFindDocument());
+    r.DocNumber = int(d.DocumentNumber());
+    r.FiscalSign = d.FiscalSignAsString();
     r.DateTime = QDateTime(d.Date().date(), d.Time().time());
     Check(d.FNGetCurrentSessionParams());
     r.SessionNumber = int(d.SessionNumber());
@@ -283,5 +284,7 @@ TX5CloseFNRec CollectX5CloseFN()
 
 void SaveX5CloseFNReport(QWidget* parent, const TX5CloseFNRec& r, const QString& factoryCode)
 {
+    if (r.DocNumber <= 0)
+        RaiseError(QStringLiteral("Данные о закрытии архива ФН не прочитаны. Вернитесь назад и нажмите \"Далее\" ещё раз"));
     saveOrAbort(parent, X5CloseFNReportLines(r), X5FileName(X5CloseFN, r.KKTSerial, factoryCode, r.DateTime));
 }
