@@ -21,9 +21,19 @@ constexpr char LineEnd[] = "\r\n";
 constexpr char LineEnd[] = "\n";
 #endif
 
+QByteArray utf8Lines(const QStringList& Lines)
+{
+    QByteArray data;
+    for (const QString& line : Lines) {
+        data += line.toUtf8();
+        data += LineEnd;
+    }
+    return data;
+}
+
 } // namespace
 
-QString WriteLinesToFile(const QString& Path, const QStringList& Lines)
+QString WriteBytesToFile(const QString& Path, const QByteArray& Data)
 {
     QSaveFile file(Path);
     const auto failure = [&] {
@@ -32,12 +42,7 @@ QString WriteLinesToFile(const QString& Path, const QStringList& Lines)
     };
     if (!file.open(QIODevice::WriteOnly))
         return failure();
-    QByteArray data;
-    for (const QString& line : Lines) {
-        data += line.toUtf8();
-        data += LineEnd;
-    }
-    if (file.write(data) != data.size()) {
+    if (file.write(Data) != Data.size()) {
         const QString error = failure();
         file.cancelWriting();
         return error;
@@ -47,7 +52,12 @@ QString WriteLinesToFile(const QString& Path, const QStringList& Lines)
     return {};
 }
 
-bool SaveMemoToFile(QWidget* Parent, const QStringList& Lines, const QString& DefaultName)
+QString WriteLinesToFile(const QString& Path, const QStringList& Lines)
+{
+    return WriteBytesToFile(Path, utf8Lines(Lines));
+}
+
+QString AskSaveFileName(QWidget* Parent, const QString& DefaultName)
 {
     const QString textFilter = translated("Текстовые файлы (*.txt)");
     const QString allFilter = translated("Все файлы (*)");
@@ -67,19 +77,45 @@ bool SaveMemoToFile(QWidget* Parent, const QStringList& Lines, const QString& De
     if (!DefaultName.isEmpty())
         dialog.selectFile(DefaultName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
+        return {};
 
     QString path = dialog.selectedFiles().constFirst();
     // A native dialog may ignore the default suffix.
     if (dialog.selectedNameFilter() == textFilter && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
+    return path;
+}
 
-    const QString error = WriteLinesToFile(path, Lines);
+QString AskOpenFileName(QWidget* Parent, const QString& Folder)
+{
+    const QString textFilter = translated("Текстовые файлы (*.txt)");
+    QFileDialog dialog(Parent, translated("Открыть"), Folder);
+    dialog.setObjectName(QStringLiteral("dlgOpen"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({textFilter, translated("Все файлы (*)")});
+    dialog.selectNameFilter(textFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool SaveBytesToFile(QWidget* Parent, const QByteArray& Data, const QString& DefaultName)
+{
+    const QString path = AskSaveFileName(Parent, DefaultName);
+    if (path.isEmpty())
+        return false;
+    const QString error = WriteBytesToFile(path, Data);
     if (!error.isEmpty()) {
         QMessageBox::critical(Parent, translated("Ошибка"), error);
         return false;
     }
     return true;
+}
+
+bool SaveMemoToFile(QWidget* Parent, const QStringList& Lines, const QString& DefaultName)
+{
+    return SaveBytesToFile(Parent, utf8Lines(Lines), DefaultName);
 }
 
 bool SaveMemoToFile(QWidget* Parent, const QPlainTextEdit* Memo, const QString& DefaultName)

@@ -14,8 +14,9 @@ int main(int argc, char** argv)
                          QStringLiteral("Мастер фискализации ККТ: регистрация, перерегистрация, отчёт о состоянии расчётов,\n"
                                         "закрытие ФН и настройка связи с ОФД.\n\n"
                                         "Использование: quillon [--help] [--version] [параметры Qt]\n\n"
-                                        "Шаблоны параметров ОФД (XML): %1")
-                             .arg(QStringLiteral("~/.local/share/quillon/Templates/")));
+                                        "Шаблоны параметров ОФД (XML): %1\n"
+                                        "Режим X5: файл X5.ini рядом с программой или в %2")
+                             .arg(QStringLiteral("~/.local/share/quillon/Templates/"), QStringLiteral("~/.config/quillon/")));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillon"));
     QApplication::setApplicationVersion(QStringLiteral(BRENTA_VERSION));

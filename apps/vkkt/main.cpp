@@ -130,6 +130,16 @@ int main(int argc, char** argv)
     }
     if (!parser.isSet(noAnnounceOpt))
         server.startAnnouncing();
+    // After a restart of the register the listener moves to its new address.
+    server.followNetworkAddress();
+    QObject::connect(&server, &vkkt::Server::listenerMoved, &app, [&out](const QString& address, quint16 moved) {
+        out << "vkkt: TCP " << address << ":" << moved << "\n";
+        out.flush();
+    });
+    QObject::connect(&server, &vkkt::Server::listenerNotMoved, &app, [&out, &server](const QString& address, quint16 wanted, const QString& error) {
+        out << "vkkt: TCP " << address << ":" << wanted << ": " << error << "; остается " << server.tcpAddress() << ":" << server.tcpPort() << "\n";
+        out.flush();
+    });
     out.flush();
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {

@@ -262,8 +262,8 @@ private Q_SLOTS:
         QCOMPARE(Controller().IsOFDSettingMode, ofdMode);
     }
 
-    // Jobs whose pages are placeholders are not offered (the X5 registrations until they exist).
-    void workTypeOffersBuiltJobsOnly()
+    // In X5 mode every job is offered, and each leads to a page of its own.
+    void workTypeOffersEveryJobInX5()
     {
         Controller().X5Mode = true;
         TfmSelectWorkType page;
@@ -272,13 +272,13 @@ private Q_SLOTS:
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)
             shown << list->item(i)->text();
-        const bool x5Built = !TfmKKTParamsX5::staticMetaObject.inherits(&TPendingPage::staticMetaObject);
-        QCOMPARE(shown.contains(WorkJobText(TWorkJob::Registration)), x5Built);
-        QCOMPARE(shown.contains(WorkJobText(TWorkJob::ReRegistration)), x5Built);
-        QVERIFY(shown.contains(WorkJobText(TWorkJob::CloseFN)));
-        QVERIFY(shown.contains(WorkJobText(TWorkJob::OFDSetting)));
+        QStringList all;
+        for (TWorkJob job : WorkJobs(true))
+            all << WorkJobText(job);
+        QCOMPARE(shown, all);
+        list->setCurrentRow(1);
         QCOMPARE(outcome([&] { page.Next(); }), QString());
-        QVERIFY(!Controller().NextPageClass->inherits(&TPendingPage::staticMetaObject));
+        QCOMPARE(Controller().NextPageClass, &TfmKKTParamsX5::staticMetaObject);
     }
 
     // A register that does not answer still leaves the five jobs, and lets go of the port.

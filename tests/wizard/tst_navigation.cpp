@@ -562,12 +562,21 @@ private Q_SLOTS:
 
     void x5MarkerFile()
     {
-        QTemporaryDir dir;
-        QVERIFY(!DetectX5Mode(dir.path()));
-        QFile f(dir.filePath(QStringLiteral("X5.ini")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        QVERIFY(DetectX5Mode(dir.path()));
+        // Beside the program or in its configuration folder.
+        QTemporaryDir program, config, other;
+        const QStringList both{program.path(), config.path()};
+        QVERIFY(!DetectX5Mode(both));
+        for (const QString& folder : both) {
+            QFile f(QDir(folder).filePath(QStringLiteral("X5.ini")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(DetectX5Mode(both));
+            QVERIFY(f.remove());
+        }
+        QVERIFY(!DetectX5Mode(both));
+        // A folder of that name is no marker.
+        QVERIFY(QDir(other.path()).mkdir(QStringLiteral("X5.ini")));
+        QVERIFY(!DetectX5Mode({other.path()}));
     }
 };
 

@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTcpServer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -343,6 +345,51 @@ private Q_SLOTS:
         QVERIFY(!connected());
         mainButton("btnNext")->click();
         QCOMPARE(QString::fromLatin1(Controller().CurrentPage->metaObject()->className()), QStringLiteral("TfmOFDExchangeState"));
+    }
+
+    // A register on the network: the wizard talks to it over its serial port, gives it another address,
+    // the register is restarted (from its console) while the page asks for it, and the check
+    // reaches it at the new address.
+    void ethernetStaticAtANewAddress()
+    {
+        VkktServer reg;
+        QVERIFY(reg.start(testenv::isolate().path() + QStringLiteral("/moving"), {QStringLiteral("--no-announce"), QStringLiteral("--pty")}));
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.6")), 0));
+            port = probe.serverPort();
+        }
+        zelmor::Zelmor& d = Driver();
+        d.Disconnect();
+        d.setConnectionType(0);
+        d.setComNumber(reg.ptyCom);
+        d.setBaudRate(6); // 115200
+        auto* p = show<TfmEthernetParams>();
+        fill(p, false, {QStringLiteral("127.0.0.6"), QStringLiteral("255.0.0.0"), QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0")},
+             QString::number(port));
+        QString told, moved;
+        onModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            told = box->text();
+            reg.proc.write("reboot\n");
+            QElapsedTimer t;
+            t.start();
+            while (!moved.contains(QStringLiteral("127.0.0.6")) && t.elapsed() < 5000) {
+                reg.proc.waitForReadyRead(100);
+                moved += QString::fromUtf8(reg.proc.readAllStandardOutput());
+            }
+            box->accept();
+        });
+        mainButton("btnNext")->click();
+        QVERIFY2(told.startsWith(QStringLiteral("Настройки")), qPrintable(told));
+        QVERIFY2(moved.contains(QStringLiteral("vkkt: TCP 127.0.0.6:%1").arg(port)), qPrintable(moved));
+        auto* check = page<TfmCheckEthernet>();
+        QCOMPARE(Controller().CurrentPage, check);
+        QVERIFY(checkEnds(check));
+        QCOMPARE(child<QLabel>(check, "lblStatus")->text(),
+                 QStringLiteral("Связь успешно установлена: 127.0.0.6:%1\nНажмите \"Далее\"").arg(port));
     }
 
     // DHCP after a restart: an address that comes after a while is waited for; one that never

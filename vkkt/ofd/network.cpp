@@ -55,7 +55,29 @@ void NetworkModel::restart(Device& d)
         d.tables().setValue(NetTable, 1, 2, qlonglong(0));
     }
     d.markDirty();
+    if (m_restartAt == 0)
+        addressTakesEffect(d);
     refresh(d);
+}
+
+QString NetworkModel::address(Device& d) const
+{
+    if (m_restartAt != 0)
+        return {};
+    if (wifi(d))
+        return d.tables().value(WifiTable, 1, 2).toString().trimmed();
+    QStringList octets;
+    for (int i = 0; i < 4; ++i)
+        octets << QString::number(d.tables().intValue(NetTable, 1, 3 + i));
+    return octets.join(u'.');
+}
+
+int NetworkModel::tcpPort(Device& d) const { return int(d.tables().intValue(IfaceTable, 1, 4)); }
+
+void NetworkModel::addressTakesEffect(Device& d)
+{
+    if (onAddress)
+        onAddress(address(d), tcpPort(d));
 }
 
 void NetworkModel::refresh(Device& d)
@@ -76,6 +98,7 @@ void NetworkModel::refresh(Device& d)
             d.tables().setValue(NetTable, 1, 11 + i, qlonglong(mask[i]));
     }
     d.markDirty();
+    addressTakesEffect(d);
 }
 
 void NetworkModel::setDhcp(int delayMs, bool never)

@@ -5,6 +5,8 @@
 // and 10 once the address is there.
 #include "vkkt/core/device.h"
 
+#include <functional>
+
 namespace vkkt {
 
 class NetworkModel : public DeviceModule {
@@ -26,8 +28,17 @@ public:
     int dhcpDelayMs() const { return m_dhcpDelayMs; }
     bool dhcpNever() const { return m_dhcpNever; }
     int restarts() const { return m_restarts; }
+    // The address and port the register answers at since its last restart: the static address,
+    // or the DHCP lease once it came; empty while a lease is awaited.
+    QString address(Device& d) const;
+    int tcpPort(Device& d) const;
+    // Called (under the device lock) when the register's address takes effect: after a
+    // restart with a static address, or when the DHCP lease comes. A server moves there.
+    std::function<void(const QString& address, int port)> onAddress;
 
 private:
+    void addressTakesEffect(Device& d);
+
     qint64 m_restartAt = 0; // register clock, ms since the epoch; 0: no request running
     int m_dhcpDelayMs = 2000;
     bool m_dhcpNever = false;

@@ -1,10 +1,12 @@
 #include "vkkt/server/server.h"
 #include "vkkt/core/device.h"
+#include "vkkt/ofd/network.h"
 #include "vkkt/server/linksession.h"
 #include "protocol/spinwait.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUdpSocket>
@@ -182,6 +184,11 @@ Server::Server(std::shared_ptr<Device> device, QObject* parent) : QObject(parent
 
 Server::~Server()
 {
+    if (m_following)
+        m_device->control([](Device& d) {
+            if (NetworkModel* net = d.module<NetworkModel>())
+                net->onAddress = nullptr;
+        });
     if (m_listenFd >= 0)
         ::close(m_listenFd);
     if (m_spareFd >= 0)
@@ -200,27 +207,42 @@ void Server::setClientLimits(int maxClients, int idleTimeoutMs)
         m_idleTimer->setInterval(qBound(50, m_idleTimeoutMs / 4, 10000));
 }
 
-bool Server::listenTcp(quint16 port)
+int Server::openListener(const QString& address, quint16 port, quint16* bound)
 {
+    // Only loopback addresses: the virtual register is never reachable from another machine.
+    const QHostAddress host(address);
+    bool v4 = false;
+    const quint32 ip = host.toIPv4Address(&v4);
+    if (!v4 || (ip >> 24) != 127 || host.toString() != address) {
+        m_error = QStringLiteral("%1 is not a loopback IPv4 address").arg(address);
+        return -1;
+    }
     // A listener of our own rather than QTcpServer: that one retries a failed accept at once,
     // for ever, when the descriptors run out.
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl(ip);
     socklen_t len = sizeof a;
     const int one = 1;
-    if (m_listenFd < 0 || ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
-        || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listenFd, 64) != 0
-        || ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
         m_error = QString::fromLocal8Bit(strerror(errno));
-        if (m_listenFd >= 0)
-            ::close(m_listenFd);
-        m_listenFd = -1;
-        return false;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
     }
-    m_port = ntohs(a.sin_port);
+    *bound = ntohs(a.sin_port);
+    return fd;
+}
+
+bool Server::listenTcp(quint16 port)
+{
+    m_listenFd = openListener(m_address, port, &m_port);
+    if (m_listenFd < 0)
+        return false;
     m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     m_acceptNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
     connect(m_acceptNotifier, &QSocketNotifier::activated, this, &Server::onAcceptable);
@@ -232,6 +254,52 @@ bool Server::listenTcp(quint16 port)
 }
 
 quint16 Server::tcpPort() const { return m_port; }
+
+bool Server::moveListener(const QString& address, quint16 port)
+{
+    if (m_listenFd < 0)
+        return false;
+    if (address == m_address && port == m_port)
+        return true;
+    quint16 bound = 0;
+    // The old listener stays open until the new one listens: a refused move loses nothing.
+    const int next = openListener(address, port, &bound);
+    if (next < 0)
+        return false;
+    delete m_acceptNotifier;
+    ::close(m_listenFd);
+    m_listenFd = next;
+    m_address = address;
+    m_port = bound;
+    m_acceptNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &Server::onAcceptable);
+    return true;
+}
+
+void Server::followNetworkAddress()
+{
+    QPointer<Server> self(this);
+    m_following = true;
+    m_device->control([self](Device& d) {
+        NetworkModel* net = d.module<NetworkModel>();
+        if (!net)
+            return;
+        net->onAddress = [self](const QString& address, int port) {
+            // Under the device lock, maybe on another thread: the move happens on ours.
+            QMetaObject::invokeMethod(
+                self, [self, address, port] {
+                    if (!self)
+                        return;
+                    if (port < 1 || port > 65535 || !self->moveListener(address, quint16(port)))
+                        Q_EMIT self->listenerNotMoved(address, quint16(qBound(0, port, 65535)),
+                                                      port < 1 || port > 65535 ? QStringLiteral("bad port %1").arg(port) : self->errorString());
+                    else
+                        Q_EMIT self->listenerMoved(self->m_address, self->m_port);
+                },
+                Qt::QueuedConnection);
+        };
+    });
+}
 
 void Server::onAcceptable()
 {
@@ -352,7 +420,7 @@ void Server::announce()
         return;
     // What ReadSerialNumber answers: empty while the register has no factory number.
     const QString serial = m_device->serialNumber();
-    const QByteArray text = QStringLiteral("SN:%1;IP:%2; port:%3").arg(serial, QStringLiteral("127.0.0.1")).arg(tcpPort()).toLatin1();
+    const QByteArray text = QStringLiteral("SN:%1;IP:%2; port:%3").arg(serial, m_address).arg(tcpPort()).toLatin1();
     // Only the loopback address: the announcement never leaves this machine.
     m_udp->writeDatagram(text, QHostAddress::LocalHost, m_udpPort);
 }

@@ -31,6 +31,20 @@ public:
     // false with errorString() when the port cannot be had.
     bool listenTcp(quint16 port);
     quint16 tcpPort() const;
+    QString tcpAddress() const { return m_address; }
+    // Moves the listener to another loopback address and port; connections made stay. False
+    // with errorString() when it cannot (another address than a loopback one, the port taken):
+    // the listener then stays where it was.
+    bool moveListener(const QString& address, quint16 port);
+    // After the register restarts, the listener follows the address and port its network
+    // settings give (a DHCP lease: once it comes).
+    void followNetworkAddress();
+
+Q_SIGNALS:
+    void listenerMoved(const QString& address, quint16 port);
+    void listenerNotMoved(const QString& address, quint16 port, const QString& error);
+
+public:
     int clientCount() const { return m_clientCount; }
     // Opens a pseudo-terminal; its slave path is what clients open as a serial port.
     bool openPty();
@@ -46,10 +60,14 @@ private:
     void dropIdleClients();
     void onPtyReadable();
     void announce();
+    // A listening socket on address:port; -1 with m_error set.
+    int openListener(const QString& address, quint16 port, quint16* bound);
 
     std::shared_ptr<Device> m_device;
     int m_listenFd = -1;
     quint16 m_port = 0;
+    QString m_address = QStringLiteral("127.0.0.1");
+    bool m_following = false;
     QSocketNotifier* m_acceptNotifier = nullptr;
     int m_spareFd = -1; // given up to refuse a connection when descriptors run out
     int m_maxClients = DefaultMaxClients;

@@ -3,7 +3,6 @@
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
 #include "wizard/pages/pending.h"
-#include "wizard/pages/x5hooks.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -60,6 +59,9 @@ void TfmCloseFN::OnShow()
     if (!FClosedFNSerial.isEmpty()) {
         Check(d.FNGetSerial());
         if (d.SerialNumber() == FClosedFNSerial) {
+            // What could not be read right after the closing is read now.
+            if (Controller().X5Mode && FX5Params.DocNumber <= 0)
+                FX5Params = CollectX5CloseFN();
             ShowClosed();
             return;
         }
@@ -71,8 +73,13 @@ void TfmCloseFN::OnShow()
         SetLabelColor(lblStatus, Qt::red);
         return;
     }
+    // The FN is remembered first, so that a failure below never leads to closing it twice;
+    // reading its serial number leaves the closing's document number and sign as they are.
     if (d.FNGetSerial() == 0)
         FClosedFNSerial = d.SerialNumber();
+    FX5Params = {};
+    if (Controller().X5Mode)
+        FX5Params = CollectX5CloseFN();
     ShowClosed();
 }
 
@@ -80,9 +87,10 @@ void TfmCloseFN::ShowClosed()
 {
     lblStatus->setText(QStringLiteral("Архив ФН успешно закрыт "));
     SetLabelColor(lblStatus, Qt::black);
-    const TX5RunHooks& x5 = X5RunHooks();
-    if (Controller().X5Mode && x5.CollectCloseFN && x5.SaveCloseFNReport) {
-        x5.CollectCloseFN();
+    if (Controller().X5Mode) {
+        // The code typed for this register's parameters file, when there was one this session.
+        if (edtX5FactoryCode->text().isEmpty())
+            edtX5FactoryCode->setText(Controller().RegParams.X5FactoryCode);
         pnlX5->show();
     }
 }
@@ -91,6 +99,5 @@ void TfmCloseFN::Next() { Controller().NextPageClass = &TfmSelectWorkType::stati
 
 void TfmCloseFN::SaveX5()
 {
-    if (const auto& save = X5RunHooks().SaveCloseFNReport)
-        save(this, edtX5FactoryCode->text());
+    SaveX5CloseFNReport(this, FX5Params, edtX5FactoryCode->text());
 }

@@ -2,6 +2,7 @@
 // "Закрытие архива ФН", second step: closes the FN's fiscal mode as the page comes on screen
 // (only the forward step of the cashier page leads here) and tells how it went.
 #include "wizard/shell/parampage.h"
+#include "wizard/x5/x5files.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +22,8 @@ private:
 
     // The FN this page closed: shown again, it is not closed a second time.
     QString FClosedFNSerial;
+    // X5 mode: what the closing report file carries, collected right after the closing.
+    TX5CloseFNRec FX5Params;
     QLabel* lblStatus;
     QWidget* pnlX5;
     QLineEdit* edtX5FactoryCode;

@@ -5,7 +5,7 @@
 #include "wizard/pages/fiscalizationbefore.h"
 #include "wizard/pages/labeltext.h"
 #include "wizard/pages/pending.h"
-#include "wizard/pages/x5hooks.h"
+#include "wizard/pages/x5pages.h"
 #include "wizard/report/registrationslip.h"
 #include "wizard/shell/guard.h"
 #include "wizard/tasks/clock.h"
@@ -128,7 +128,7 @@ TfmFiscalizationInfo::TfmFiscalizationInfo(QWidget* parent) : TParamPage(QString
 void TfmFiscalizationInfo::OnShow()
 {
     TController& c = Controller();
-    btnSaveX5->setVisible(c.X5Mode && bool(X5RunHooks().SaveRegistrationReport));
+    btnSaveX5->setVisible(c.X5Mode);
     memReport->clear();
     FSlip.Clear();
     lblHeading->setText(c.RegParams.FirstTime ? QStringLiteral("Произведена фискализация ККТ со следующими параметрами:")
@@ -211,6 +211,5 @@ void TfmFiscalizationInfo::SaveReport()
 
 void TfmFiscalizationInfo::SaveReportX5()
 {
-    if (const auto& save = X5RunHooks().SaveRegistrationReport)
-        save(this, Controller().RegParams);
+    SaveX5RegistrationReport(this, Controller().RegParams);
 }

@@ -54,29 +54,12 @@ void TfmSelectWorkType::OnShow()
 
 void TfmSelectWorkType::ListJobs(bool ofdEnabled)
 {
-    FJobs = OfferedJobs(ofdEnabled);
+    FJobs = WorkJobs(ofdEnabled);
     lbWorkType->clear();
     for (TWorkJob job : FJobs)
         lbWorkType->addItem(WorkJobText(job));
     SelectChosen();
     FitHeight();
-}
-
-QList<TWorkJob> TfmSelectWorkType::OfferedJobs(bool ofdEnabled)
-{
-    // A job whose pages are still placeholders is not offered: in X5 mode the registrations go
-    // through the X5 pages.
-    const bool x5Built = !TfmKKTParamsX5::staticMetaObject.inherits(&TPendingPage::staticMetaObject);
-    QList<TWorkJob> jobs;
-    for (TWorkJob job : WorkJobs(ofdEnabled)) {
-        TController probe = Controller();
-        const QMetaObject* next = ApplyWorkJob(probe, job);
-        const bool registration = job == TWorkJob::Registration || job == TWorkJob::ReRegistration || job == TWorkJob::ReRegistrationNewFN;
-        if ((next && next->inherits(&TPendingPage::staticMetaObject)) || (probe.X5Mode && registration && !x5Built))
-            continue;
-        jobs << job;
-    }
-    return jobs;
 }
 
 void TfmSelectWorkType::SelectChosen()

@@ -21,7 +21,6 @@ private:
     void FitHeight();
     // The row of the job chosen last time, the first row when it is not offered.
     void SelectChosen();
-    static QList<TWorkJob> OfferedJobs(bool ofdEnabled);
     void ListJobs(bool ofdEnabled);
 
     QLabel* lblDevice;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,14 +95,25 @@ QString WizardCaption(const QString& version, bool x5Mode)
     return text;
 }
 
-bool DetectX5Mode(const QString& programDir) { return QFile::exists(QDir(programDir).filePath(QStringLiteral("X5.ini"))); }
+bool DetectX5Mode(const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        if (!folder.isEmpty() && QFileInfo(QDir(folder).filePath(QStringLiteral("X5.ini"))).isFile())
+            return true;
+    return false;
+}
+
+QStringList X5MarkerFolders()
+{
+    return {QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)};
+}
 
 namespace quillon {
 
 TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
 {
     TController& c = Controller();
-    c.X5Mode = DetectX5Mode(QCoreApplication::applicationDirPath());
+    c.X5Mode = DetectX5Mode(X5MarkerFolders());
     setWindowTitle(WizardCaption(QStringLiteral(BRENTA_VERSION), c.X5Mode));
     BuildUi();
     CreatePages(WizardPageTable());

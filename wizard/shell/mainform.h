@@ -17,8 +17,11 @@ using TPageFactory = std::function<TParamPage*()>;
 
 // "Quillon 1.0.0.0 (32-bit)", with " [X5]" in X5 mode.
 QString WizardCaption(const QString& version, bool x5Mode);
-// X5 mode: a file "X5.ini" stands in the program's folder.
-bool DetectX5Mode(const QString& programDir);
+// X5 mode: a file "X5.ini" stands in one of the folders.
+bool DetectX5Mode(const QStringList& folders);
+// Where the marker is looked for: the program's folder and the program's configuration folder
+// (~/.config/quillon), which a user can write to when the program's folder is the system's.
+QStringList X5MarkerFolders();
 
 // The test bench's main window has the same class name: a namespace of its own lets both
 // programs' windows live in one process.

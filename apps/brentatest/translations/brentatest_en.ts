@@ -340,6 +340,10 @@
       <translation>Save</translation>
     </message>
     <message>
+      <source>Открыть</source>
+      <translation>Open</translation>
+    </message>
+    <message>
       <source> Полное состояние</source>
       <translation> Full status</translation>
     </message>
