@@ -322,6 +322,10 @@ void registerFnCommands(Device& d)
         }
         return 0;
     });
+    // The archive unloading: the register checks that the FN's archive is there and each
+    // document asked for is in it; the driver reads the documents themselves.
+    add(MethodId::FNBeginReadArchive, Access::Operator, [&fn](Context&) { return fn.lastDocumentNumber() ? 0 : int(FnNoData); });
+    add(MethodId::FNReadArchiveItem, Access::Operator, [&fn](Context& c) { return fn.document(documentNumber(c)) ? 0 : int(FnNoData); });
     add(MethodId::FNReadFiscalBarcode, Access::Operator, [&fn](Context& c) {
         const FnDocument* doc = fn.document(documentNumber(c));
         if (!doc)
