@@ -9,6 +9,7 @@
 
 #include "../receipt/receipttest.h"
 #include "shell/busy.h"
+#include "shell/operation.h"
 #include "shell/servicestate.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/marking.h"
@@ -243,6 +244,13 @@ class TstFNDocs : public QObject {
     }
     QTreeWidget* list(TfmFNData& p) { return child<QTreeWidget>(&p, "lvDocuments"); }
     QString label(TfmFNData& p) { return child<QLabel>(&p, "lblDocuments")->text(); }
+    // The number the progress shows ("Чтение n/N"); 0 when it shows none. Progress skips
+    // numbers when the window is slower than the worker.
+    static int reading(TfmFNData& p)
+    {
+        const QString t = child<QLabel>(&p, "lblDocuments")->text();
+        return t.startsWith(QStringLiteral("Чтение ")) ? t.mid(7).section(u'/', 0, 0).toInt() : 0;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -355,9 +363,13 @@ private Q_SLOTS:
         device()->setLinkDelay(15);
         answerRange(1, total);
         click(&page, "btnRefresh");
-        QVERIFY(waitFor([&] { return label(page).startsWith(QStringLiteral("Чтение 3/")); }));
-        // No other operation while the worker reads.
+        QVERIFY(waitFor([&] { return reading(page) >= 3; }));
+        // No other page's operation while the worker reads.
         QVERIFY(TShellBusy::Instance().IsBusy());
+        TfmFNOFD other;
+        bool ran = false;
+        QVERIFY(!RunOperation(&other, [&] { ran = true; }));
+        QVERIFY(!ran);
         click(&page, "btnRefresh");
         QVERIFY(waitFor([&] { return !page.InReadingState(); }));
         const int read = list(page)->topLevelItemCount();
@@ -368,7 +380,7 @@ private Q_SLOTS:
 
         answerRange(1, total);
         click(&page, "btnRefresh");
-        QVERIFY(waitFor([&] { return label(page).startsWith(QStringLiteral("Чтение 4/")); }));
+        QVERIFY(waitFor([&] { return reading(page) >= 4; }));
         device()->injectResult(zelmor::methodInfo(MethodId::FNFindDocument).code, 2, 1);
         QVERIFY(waitFor([&] { return !page.InReadingState(); }));
         const int kept = list(page)->topLevelItemCount();
@@ -404,7 +416,7 @@ private Q_SLOTS:
         device()->setLinkDelay(20);
         answerRange(1, total);
         click(page.get(), "btnRefresh");
-        QVERIFY(waitFor([&] { return child<QLabel>(page.get(), "lblDocuments")->text().startsWith(QStringLiteral("Чтение 2/")); }));
+        QVERIFY(waitFor([&] { return reading(*page) >= 2; }));
         QElapsedTimer t;
         t.start();
         page.reset();
