@@ -9,4 +9,5 @@ set(SHELLCORE_SOURCES
   resultmemo.h resultmemo.cpp
   errorbox.h errorbox.cpp
   digitedit.h digitedit.cpp
+  servicestate.h servicestate.cpp
 )

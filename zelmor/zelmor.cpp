@@ -1,4 +1,5 @@
 #include "zelmor/zelmor.h"
+#include "zelmor/fnarchivefile.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/links.h"
 #include "zelmor/portmap.h"
@@ -277,6 +278,10 @@ int Zelmor::call(MethodId id)
         return callLocal(id);
     if (id == MethodId::ReadModelParamValue)
         return readModelParamValue();
+    if (id == MethodId::FNBeginReadArchive)
+        return fnBeginReadArchive();
+    if (id == MethodId::FNReadArchiveItem)
+        return fnReadArchiveItem();
     return deviceCall(m);
 }
 
@@ -580,6 +585,8 @@ int Zelmor::callLocal(MethodId id)
         return exportTables();
     case MethodId::ImportTables:
         return importTables();
+    case MethodId::FNSaveArchive:
+        return fnSaveArchive();
     default:
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
     }

@@ -27,6 +27,7 @@ class Link;
 class PortLock;
 class PortLockProbe;
 class FieldValues;
+struct ArchiveFile;
 
 // Local time is asked for on every command; with TZ unset the C library looks at the zone file
 // each time. This fixes the zone of the process start for its life (once, before other threads
@@ -181,6 +182,11 @@ private:
     // A device command on values of its own: the caller's properties, ECRInput and ECROutput
     // stay as they are. The device's code, or the link's failure.
     int quietCall(MethodId id, const FieldValues& in, FieldValues& out);
+    // The FN archive unloading (fnarchivecalls.cpp): the documents are collected here one by one
+    // and written to a file by FNSaveArchive.
+    int fnBeginReadArchive();
+    int fnReadArchiveItem();
+    int fnSaveArchive();
 
     mutable QRecursiveMutex m_mutex;
     mutable std::vector<QVariant> m_values;
@@ -205,6 +211,7 @@ private:
     std::unique_ptr<ReceiptDatabase> m_receiptDb;
     QList<DbDocument> m_dbWalk; // the shift being walked
     qsizetype m_dbWalkNext = 0;
+    std::unique_ptr<ArchiveFile> m_archive; // begun by FNBeginReadArchive
 };
 
 } // namespace zelmor

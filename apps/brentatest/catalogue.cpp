@@ -9,6 +9,9 @@
 #include "pages/device/totalizers.h"
 #include "pages/device/worktotalizer.h"
 #include "pages/fn/fn.h"
+#include "pages/fn/fnarchive.h"
+#include "pages/fn/fndata.h"
+#include "pages/fn/fnofd.h"
 #include "pages/fn/fnfiscalization.h"
 #include "pages/fn/minimizeef.h"
 #include "pages/fn/rnm.h"
@@ -30,7 +33,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
 {
     return {
         {QT_TRANSLATE_NOOP("brentatest", "Состояние"), true, {PageOf<TfmDeviceStatus>(), PageOf<TfmFullStatus>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {PageOf<TfmFN>(), PageOf<TfmFNFiscalization>(), PageOf<TfmRNM>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "ФН сервис"), true, {PageOf<TfmFN>(), PageOf<TfmFNFiscalization>(), PageOf<TfmFNData>(), PageOf<TfmFNOFD>(), PageOf<TfmFNArchive>(), PageOf<TfmRNM>()}},
         {QT_TRANSLATE_NOOP("brentatest", "ФН чеки (ФФД 1.05-1.2)"),
          true,
          {PageOf<TfmFNOperation>(), PageOf<TfmFNCheckAttributes>(), PageOf<TfmFNTag>(), PageOf<TfmFNOperation2>(), PageOf<TfmFNKTN>(), PageOf<TfmFNKTN2>(),

@@ -40,11 +40,6 @@ QString sampleCode()
                           "QmFzZTY0Q2hlY2tDb2RlT2ZBTWFya2luZ0NvZGVGb3JUaGVUZXN0UGFnZTAxMjM0NTY3ODkwMTIzNDU2Nzg5QUJD");
 }
 
-QString dateTimeText(const QDateTime& D, const QDateTime& T)
-{
-    return QDateTime(D.date(), T.time()).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-}
-
 } // namespace
 
 // ---- the code memo ----
@@ -217,15 +212,8 @@ TfmFNKTN2::TfmFNKTN2(QWidget* parent) : TPage(parent)
            TDriver& D = Driver();
            memResult->clear();
            Check(D.FNGetKMServerExchangeStatus());
-           Add(tr_("Состояние передачи уведомлений   : ") + QString::number(D.MessageState()) + QStringLiteral(", ")
-               + MessageStateToStr(D.MessageState()));
-           Add(tr_("Количество уведомлений в очереди : ") + QString::number(D.MessageCount()));
-           Add(tr_("Номер текущего уведомления       : ") + QString::number(D.MessageNumber()));
-           if (D.Date().isValid() || D.Time().isValid())
-               Add(tr_("Дата и время текущего уведомления: ") + dateTimeText(D.Date(), D.Time()));
-           else
-               Add(tr_("Дата и время текущего уведомления: на все уведомления получена квитанция"));
-           Add(tr_("Заполн. обл. хранения уведомлений  : ") + QString::number(D.FreeMemorySize()) + QStringLiteral("%"));
+           for (const QString& line : KMServerExchangeStatusLines(D))
+               Add(line);
        });
     op("btnFNBeginReadNotifications", QT_TRANSLATE_NOOP("brentatest", "Начать чтение уведомлений"), "FNBeginReadNotifications", [this] {
         TDriver& D = Driver();

@@ -1,5 +1,7 @@
 #include "pages/receipt/markingtexts.h"
 
+#include "driver/untdriver.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -166,4 +168,21 @@ QString MessageStateToStr(int Value)
                              {1, QT_TRANSLATE_NOOP("brentatest", "начато чтение уведомления")},
                              {2, QT_TRANSLATE_NOOP("brentatest", "ожидание квитанции на уведомление")}};
     return lookup(t, Value, Unknown);
+}
+
+QStringList KMServerExchangeStatusLines(TDriver& D)
+{
+    const auto tr_ = [](const char* t) { return QCoreApplication::translate("brentatest", t); };
+    QStringList lines;
+    lines << tr_("Состояние передачи уведомлений   : ") + QString::number(D.MessageState()) + QStringLiteral(", ")
+                 + MessageStateToStr(D.MessageState());
+    lines << tr_("Количество уведомлений в очереди : ") + QString::number(D.MessageCount());
+    lines << tr_("Номер текущего уведомления       : ") + QString::number(D.MessageNumber());
+    if (D.Date().isValid() || D.Time().isValid())
+        lines << tr_("Дата и время текущего уведомления: ")
+                     + QDateTime(D.Date().date(), D.Time().time()).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    else
+        lines << tr_("Дата и время текущего уведомления: на все уведомления получена квитанция");
+    lines << tr_("Заполн. обл. хранения уведомлений  : ") + QString::number(D.FreeMemorySize()) + QStringLiteral("%");
+    return lines;
 }

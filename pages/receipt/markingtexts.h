@@ -2,6 +2,7 @@
 // The texts of the marking-code values the FN reports: kinds of codes, the local and online
 // check results, the marking-work status and the notification exchange.
 #include <QString>
+#include <QStringList>
 
 QString MarkingTypeexToStr(int Value);
 QString MarkingTypeToStr(int MarkingType, int MarkingTypeEx);
@@ -17,3 +18,7 @@ QString MCCheckStatusToStr(int Value);
 QString MCNotificationStatusToStr(int Value);
 QString MCStorageSizeToStr(int Value);
 QString MessageStateToStr(int Value);
+
+class TDriver;
+// The lines of the state of the notification exchange, from FNGetKMServerExchangeStatus's outputs.
+QStringList KMServerExchangeStatusLines(TDriver& D);

@@ -4,6 +4,7 @@
 #include "testenv.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/ofd/ofd.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/shift/shift.h"
 #include "vkktserver.h"
@@ -730,7 +731,7 @@ private Q_SLOTS:
     void virtualOfd()
     {
         Device d({});
-        d.module<FiscalStorage>()->ofdDelayMs = 0;
+        d.module<vkkt::OfdModel>()->setDelayMs(0);
         QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
         QCOMPARE(call(d, MethodId::FNGetInfoExchangeStatus).out.toInt(PropId::MessageCount), 1);
         QCOMPARE(writeTable(d, 19, 1, QStringLiteral("ofd.example")), 0);
@@ -741,7 +742,7 @@ private Q_SLOTS:
         QCOMPARE(st.out.toInt(PropId::InfoExchangeStatus), 0);
         QCOMPARE(find(d, 1).out.toBool(PropId::OFDTicketReceived), true);
         // A long delay keeps a new document waiting.
-        d.module<FiscalStorage>()->ofdDelayMs = 3600 * 1000;
+        d.module<vkkt::OfdModel>()->setDelayMs(3600 * 1000);
         QCOMPARE(run(d, MethodId::OpenSession), 0);
         QCOMPARE(call(d, MethodId::FNGetUnconfirmedDocCount).out.toInt64(PropId::DocumentCount), 1);
         d.setClockOffset(2 * HourMs);

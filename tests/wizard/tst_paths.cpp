@@ -11,6 +11,7 @@
 #include "shell/errorbox.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/ofd/ofd.h"
 #include "vkkt/core/registry.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
@@ -339,7 +340,7 @@ private Q_SLOTS:
         device()->setProfile(QStringLiteral("fn"));
         device()->control([](vkkt::Device& d) {
             d.state().serialNumber.clear();
-            d.module<vkkt::FiscalStorage>()->ofdDelayMs = 0;
+            d.module<vkkt::OfdModel>()->setDelayMs(0);
         });
         errors = std::make_unique<ErrorCatcher>();
         boxes = std::make_unique<Boxes>();

@@ -8,6 +8,7 @@
 #include "protocol/innrnm.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/ofd/ofd.h"
 #include "vkkt/core/registry.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
@@ -168,7 +169,7 @@ private Q_SLOTS:
         device()->control([this](vkkt::Device& d) {
             d.state().serialNumber = Serial;
             d.tables().setValue(18, 1, 1, Serial);
-            fn(d)->ofdDelayMs = 0;
+            d.module<vkkt::OfdModel>()->setDelayMs(0);
         });
         device()->clearCommandLog();
         device()->clearPrintTape();

@@ -1,5 +1,6 @@
 #include "vkkt/core/device.h"
 #include "vkkt/ofd/network.h"
+#include "vkkt/ofd/ofd.h"
 #include "vkkt/core/commands.h"
 #include "vkkt/core/exchange.h"
 #include "vkkt/fn/fn.h"
@@ -44,6 +45,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerTapeCommands(*this);
     registerExchangeCommands(*this);
     registerNetworkCommands(*this);
+    registerOfdCommands(*this);
     registerPeripheralCommands(*this);
     // Last: a receipt left open is cancelled against the shift and the FN loaded before it.
     registerReceiptCommands(*this);

@@ -2,6 +2,7 @@
 // the calculation-state report, the archive, and the update of the marking-code check keys.
 #include "vkkt/core/commands.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/ofd/ofd.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/print/printout.h"
 #include "vkkt/shift/receipt.h"
@@ -91,7 +92,7 @@ Handler fnOnly(Device& d, Handler h)
     return [&d, h = std::move(h)](Context& c) {
         if (!d.modelProfile().capFN)
             return int(D_NOTSUPPORTED);
-        d.module<FiscalStorage>()->exchangeWithOfd();
+        d.module<OfdModel>()->exchange();
         return h(c);
     };
 }
@@ -160,21 +161,7 @@ void registerFnCommands(Device& d)
         c.out.set(P::ReceiptNumber, fn.receiptNumber());
         return 0;
     });
-    add(MethodId::FNGetUnconfirmedDocCount, Access::Operator, [&fn](Context& c) {
-        c.out.set(P::DocumentCount, qint64(fn.unconfirmedCount()));
-        return 0;
-    });
-    add(MethodId::FNGetInfoExchangeStatus, Access::Operator, [&fn](Context& c) {
-        const FnDocument* first = fn.firstUnconfirmed();
-        // Bit 1: a message is waiting for the OFD.
-        c.out.set(P::InfoExchangeStatus, first ? 0x02 : 0);
-        c.out.set(P::MessageState, first ? 1 : 0);
-        c.out.set(P::MessageCount, fn.unconfirmedCount());
-        c.out.set(P::DocumentNumber, qint64(first ? first->number : 0));
-        c.out.set(P::Date, dateOnly(first ? first->time : QDateTime()));
-        c.out.set(P::Time, timeOnly(first ? first->time : QDateTime()));
-        return 0;
-    });
+    // The exchange with the OFD: vkkt/ofd.
 
     // ---- the open document ----
     add(MethodId::FNBeginOpenSession, Access::Operator, [&fn](Context&) { return fn.begin(OpenShift); });
@@ -335,6 +322,10 @@ void registerFnCommands(Device& d)
         }
         return 0;
     });
+    // The archive unloading: the register checks that the FN's archive is there and each
+    // document asked for is in it; the driver reads the documents themselves.
+    add(MethodId::FNBeginReadArchive, Access::Operator, [&fn](Context&) { return fn.lastDocumentNumber() ? 0 : int(FnNoData); });
+    add(MethodId::FNReadArchiveItem, Access::Operator, [&fn](Context& c) { return fn.document(documentNumber(c)) ? 0 : int(FnNoData); });
     add(MethodId::FNReadFiscalBarcode, Access::Operator, [&fn](Context& c) {
         const FnDocument* doc = fn.document(documentNumber(c));
         if (!doc)

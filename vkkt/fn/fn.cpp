@@ -485,23 +485,6 @@ void FiscalStorage::confirm(quint32 upTo)
     m_device.markDirty();
 }
 
-void FiscalStorage::exchangeWithOfd()
-{
-    if (m_confirmedUpTo >= lastDocumentNumber())
-        return;
-    if (tableText(m_device, 19, 1, 1).isEmpty() || m_device.tables().intValue(19, 1, 2) <= 0)
-        return;
-    const QDateTime due = wallClock(m_device.now()).addMSecs(-ofdDelayMs);
-    quint32 upTo = m_confirmedUpTo;
-    while (const FnDocument* d = document(upTo + 1)) {
-        if (d->time > due)
-            break;
-        ++upTo;
-    }
-    if (upTo != m_confirmedUpTo)
-        confirm(upTo);
-}
-
 // ---- the open document ----
 
 int FiscalStorage::begin(int openDoc)

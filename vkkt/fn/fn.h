@@ -133,12 +133,6 @@ public:
     bool oldFirmware = false;
     // ОСУ support: 0 supported, 1 active, 255 not supported.
     int osuStatus = 0;
-    // The virtual OFD: while the register has an OFD server and port (table 19), a document is
-    // delivered and confirmed this long after it was made. Not kept with the state.
-    qint64 ofdDelayMs = 3000;
-    // Delivers what is due; the FN commands call it first, as a register exchanges in the
-    // background.
-    void exchangeWithOfd();
 
     // State.
     QString serial() const { return m_serial; }
@@ -172,7 +166,8 @@ public:
     bool confirmed(const FnDocument& doc) const { return doc.number <= m_confirmedUpTo; }
     int unconfirmedCount() const { return int(lastDocumentNumber() - m_confirmedUpTo); }
     const FnDocument* firstUnconfirmed() const;
-    // The virtual OFD's receipts: confirms documents up to and including number.
+    quint32 confirmedUpTo() const { return m_confirmedUpTo; }
+    // The OFD's tickets (vkkt/ofd): confirms documents up to and including number.
     void confirm(quint32 upTo);
 
     // Commands. Each answers 0 or an error code and changes nothing unless it is 0.

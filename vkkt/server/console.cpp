@@ -1,5 +1,6 @@
 #include "vkkt/server/console.h"
 #include "vkkt/ofd/network.h"
+#include "vkkt/ofd/ofd.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/marking.h"
@@ -56,20 +57,39 @@ static QString runFnCommand(Device& device, const QStringList& w, const QString&
             fn->osuStatus = w[2].toInt();
         } else if (cmd == u"firmware" && (arg == u"old" || arg == u"new")) {
             fn->oldFirmware = arg == u"old";
-        } else if (cmd == u"ofd" && arg == u"delay" && w.size() == 3) {
+        } else if (cmd == u"ofd") {
+            OfdModel* ofd = d.module<OfdModel>();
             bool ok = false;
-            const int ms = w[2].toInt(&ok);
-            if (ok && ms >= 0)
-                fn->ofdDelayMs = ms;
-            else
+            if (arg.isEmpty()) {
+                answer = QStringLiteral("ОФД: связь %1, задержка %2 мс, %3; не подтверждено %4")
+                             .arg(ofd->linkUp() ? QStringLiteral("есть") : QStringLiteral("нет"))
+                             .arg(ofd->delayMs())
+                             .arg(ofd->refusal() ? QStringLiteral("отказ с кодом %1").arg(ofd->refusal()) : QStringLiteral("квитанции выдаются"))
+                             .arg(fn->unconfirmedCount());
+            } else if (arg == u"delay" && w.size() == 3) {
+                const int ms = w[2].toInt(&ok);
+                if (ok && ms >= 0)
+                    ofd->setDelayMs(ms);
+                else
+                    bad = true;
+            } else if (arg == u"link" && w.size() == 3 && (w[2].toLower() == u"on" || w[2].toLower() == u"off")) {
+                ofd->setLinkUp(w[2].toLower() == u"on");
+            } else if (arg == u"refuse" && w.size() == 3) {
+                const int code = w[2].toInt(&ok);
+                if (ok && code >= 0 && code <= 255)
+                    ofd->setRefusal(code);
+                else
+                    bad = true;
+            } else if (arg == u"confirm" && w.size() <= 3) {
+                ok = w.size() == 2;
+                const quint32 upTo = w.size() == 3 ? w[2].toUInt(&ok) : fn->lastDocumentNumber();
+                if (ok)
+                    ofd->confirm(upTo);
+                else
+                    bad = true;
+            } else {
                 bad = true;
-        } else if (cmd == u"ofd" && arg == u"confirm" && w.size() <= 3) {
-            bool ok = w.size() == 2;
-            const quint32 upTo = w.size() == 3 ? w[2].toUInt(&ok) : fn->lastDocumentNumber();
-            if (ok)
-                fn->confirm(upTo);
-            else
-                bad = true;
+            }
         } else {
             bad = true;
         }
@@ -128,8 +148,11 @@ QString consoleHelp()
         "  fn replace [serial]  установить новый ФН (отладочный; serial - серийный); смена должна быть закрыта\n"
         "  fn osu 0|1|255       поддержка ОСУ в ФН: поддерживается, активна, не поддерживается\n"
         "  firmware old|new     прошивка без новых команд ФН (они отвечают 55) или с ними\n"
+        "  ofd                  состояние связи с ОФД\n"
         "  ofd confirm [N]      ОФД подтвердил документы по N включительно (без N - все)\n"
         "  ofd delay MS         через сколько ОФД подтверждает документ (при заданном сервере ОФД)\n"
+        "  ofd link on|off      связь с ОФД есть или нет\n"
+        "  ofd refuse N         ОФД отвечает ошибкой N (1-6) и не подтверждает; ofd refuse 0 - снять\n"
         "  km server on|off     сервер проверки КМ (ОИСМ) отвечает или нет\n"
         "  km refuse N          сервер отвечает отказом с причиной N (0 - без отказа)\n"
         "  km fail|pass КОД     КМ (<0x1D> - разделитель групп) не проходит или проходит проверку в ФН\n"
