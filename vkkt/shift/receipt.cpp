@@ -357,6 +357,10 @@ int ReceiptEngine::stornoItem(const ReceiptLine& s)
             || l.quantity < s.quantity || (s.paymentItem != 0 && s.paymentItem != l.paymentItem))
             continue;
         if (l.quantity == s.quantity) {
+            // The code of a marked item taken back is the FN's again, for another item.
+            if (!l.mark.code.isEmpty())
+                if (MarkingStore* marking = m_device.module<MarkingStore>())
+                    marking->returnItemCode(l.mark.code);
             m_items.removeAt(i);
             return 0;
         }
@@ -449,6 +453,7 @@ QByteArray ReceiptEngine::itemTlv(const ReceiptLine& l) const
     if (l.status != 0)
         w.byte(2110, quint8(l.status));
     if (!l.mark.code.isEmpty()) {
+        w.raw(MarkingStore::itemProductCode(l.mark.code));
         w.bytes(2000, l.mark.code);
         w.byte(2106, quint8(l.mark.checkStatus));
     }
@@ -610,8 +615,10 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
         const int type = m_correction ? ffd::DocCorrectionReceipt : ffd::DocReceipt;
         if (const int rc = fn->receipt(type, int(m_kind) + 1, total, body.data(), stamp))
             return rc;
-        if (marking)
+        if (marking) {
             marking->addNotification(stamp.number, stamp.fiscalSign, codes);
+            marking->receiptEnded(true);
+        }
     }
     shift->addReceipt(r);
     const QByteArray document = fn && fn->document(stamp.number) ? fn->document(stamp.number)->tlv : QByteArray();
@@ -634,8 +641,12 @@ int ReceiptEngine::cancel()
         return 0;
     }
     const Currency total = subtotal();
-    if (FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr)
+    if (FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr) {
         fn->cancelDocument();
+        // Nothing was sold: the items' codes are saved again for the next receipt.
+        if (MarkingStore* marking = m_device.module<MarkingStore>())
+            marking->receiptEnded(false);
+    }
     m_device.module<ShiftModel>()->addCancelledReceipt(m_kind, m_cashier, total);
     clearReceipt();
     setMode();
