@@ -580,6 +580,8 @@ int Zelmor::callLocal(MethodId id)
         return exportTables();
     case MethodId::ImportTables:
         return importTables();
+    case MethodId::LoadFont:
+        return loadFont();
     default:
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
     }

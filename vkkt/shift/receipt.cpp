@@ -570,6 +570,7 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
         i.taxAmount = l.vat;
         i.quantity = l.quantity / 1000;
         i.name = l.name;
+        i.wareCode = l.wareCode;
         r.items.append(i);
     }
     // Change comes from the cash of the first type; other types counted as cash give none.

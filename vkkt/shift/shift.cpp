@@ -121,6 +121,12 @@ std::optional<Kind> kindFromOperationType(int operationType)
     return Kind(operationType - 1);
 }
 
+std::array<Currency, KindCount> ShiftModel::wareTotals(int wareCode) const
+{
+    const auto it = m_shift.wares.find(wareCode);
+    return it != m_shift.wares.end() ? it->second.totals : std::array<Currency, KindCount>{};
+}
+
 Currency Receipt::total() const
 {
     Currency t;

@@ -123,6 +123,9 @@ public:
     QString operationRegisterName(int n) const;
     int operationRegister(int n) const; // 16 bits
 
+    // What the shift's receipts sold, bought and returned of a ware of the ware base, by Kind.
+    std::array<Currency, KindCount> wareTotals(int wareCode) const;
+
 private:
     struct KindTotals {
         int receipts = 0;
