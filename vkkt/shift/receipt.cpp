@@ -496,11 +496,14 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
         return D_BADPARAM;
     if (Currency::fromKopecks(in.rounding) + in.discount > subtotal())
         return DiscountOverTotal;
+    // Each item's share of the receipt's discount and charge, for the shift's registers.
+    QVector<Currency> closeDiscount(items.size()), closeCharge(items.size());
     if (in.charge > Currency()) {
         if (subtotal() + in.charge > MaxAmount)
             return TotalOverflow;
         ReceiptLine& l = items.last();
         l.amount += in.charge;
+        closeCharge.last() = in.charge;
         if (!l.vatGiven)
             l.vat = includedVat(l.amount, taxRate(l.tax));
     }
@@ -509,6 +512,7 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
         ReceiptLine& l = items[i];
         const Currency off = qMin(left, l.amount);
         l.amount -= off;
+        closeDiscount[i] = off;
         left -= off;
         if (!l.vatGiven)
             l.vat = includedVat(l.amount, taxRate(l.tax));
@@ -562,11 +566,19 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
     r.correction = m_correction;
     r.change = change;
     r.payments = in.payments;
-    for (const ReceiptLine& l : items) {
+    // The shift counts items at their own sums and the discounts and charges, given to an item
+    // or to the receipt, apart, as the register's discount and charge registers hold them.
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const ReceiptLine& l = items[n];
+        const ReceiptLine& given = m_items[n];
         ReceiptItem i;
         i.department = l.department;
         i.tax = l.tax;
-        i.amount = l.amount;
+        i.discount = given.discount + closeDiscount[n];
+        i.charge = given.charge + closeCharge[n];
+        i.amount = l.amount + i.discount - i.charge;
+        r.discount += i.discount;
+        r.charge += i.charge;
         i.taxAmount = l.vat;
         i.quantity = l.quantity / 1000;
         i.name = l.name;

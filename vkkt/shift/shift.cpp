@@ -282,7 +282,7 @@ int ShiftModel::apply(const Receipt& r, ShiftTotals& shift, std::array<Currency,
         t.departments[size_t(i.department - 1)] += i.amount;
         ++t.departmentOps[size_t(i.department - 1)];
         if (i.tax > 0) {
-            t.turnovers[size_t(i.tax - 1)] += i.amount;
+            t.turnovers[size_t(i.tax - 1)] += i.amount - i.discount + i.charge; // what was paid for it
             t.taxes[size_t(i.tax - 1)] += i.taxAmount;
         }
         ++t.items;
