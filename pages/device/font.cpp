@@ -42,12 +42,12 @@ TfmFont::TfmFont(QWidget* parent) : TPage(parent), FMemo(CreateResultMemo(this, 
     grid->addWidget(new QLabel(tr_("* Пользовательский шрифт имеет номер 9"), this), 0, 2);
     grid->setColumnStretch(3, 1);
 
-    struct Spec {
+    struct ButtonDef {
         const char* name;
         const char* caption;
         const char* hint;
     };
-    const Spec specs[] = {
+    const ButtonDef defs[] = {
         {"btnGetFontMetrics", QT_TRANSLATE_NOOP("brentatest", "Параметры шрифта"), "GetFontMetrics"},
         {"btnGetFontsMetrics", QT_TRANSLATE_NOOP("brentatest", "Параметры шрифтов"), "GetFontMetrics"},
         {"btnPrintSample", QT_TRANSLATE_NOOP("brentatest", "Пробная печать"), "PrintStringWithFont"},
@@ -59,7 +59,7 @@ TfmFont::TfmFont(QWidget* parent) : TPage(parent), FMemo(CreateResultMemo(this, 
     auto* buttons = new QVBoxLayout;
     QPushButton* b[7];
     for (int i = 0; i < 7; ++i) {
-        b[i] = button(this, specs[i].name, tr_(specs[i].caption), QString::fromLatin1(specs[i].hint));
+        b[i] = button(this, defs[i].name, tr_(defs[i].caption), QString::fromLatin1(defs[i].hint));
         buttons->addWidget(b[i]);
     }
     buttons->addStretch(1);
