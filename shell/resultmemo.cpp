@@ -31,3 +31,7 @@ void keepMemoLines(QPlainTextEdit* Memo, int Lines)
     Memo->setMinimumHeight(Lines * Memo->fontMetrics().lineSpacing() + 2 * (Memo->frameWidth() + margin)
                            + Memo->horizontalScrollBar()->sizeHint().height());
 }
+
+HeldUpdates::HeldUpdates(QWidget* Memo) : FMemo(Memo) { FMemo->setUpdatesEnabled(false); }
+
+HeldUpdates::~HeldUpdates() { FMemo->setUpdatesEnabled(true); }

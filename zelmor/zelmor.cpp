@@ -587,6 +587,8 @@ int Zelmor::callLocal(MethodId id)
         return importTables();
     case MethodId::FNSaveArchive:
         return fnSaveArchive();
+    case MethodId::LoadFont:
+        return loadFont();
     default:
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
     }

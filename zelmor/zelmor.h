@@ -167,6 +167,7 @@ private:
     int showTablesDlg();
     int exportTables();
     int importTables();
+    int loadFont();
     int saveParams();
     int showProperties();
     // The model is learned when the link opens; its parameters are answered from it.

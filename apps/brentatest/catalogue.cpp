@@ -3,10 +3,12 @@
 #include "pages/connect/devicestatus.h"
 #include "pages/connect/fullstatus.h"
 #include "pages/device/cashtotalizer.h"
+#include "pages/device/font.h"
 #include "pages/device/loader.h"
 #include "pages/device/nonclearablesumm.h"
 #include "pages/device/table.h"
 #include "pages/device/totalizers.h"
+#include "pages/device/wares.h"
 #include "pages/device/worktotalizer.h"
 #include "pages/fn/fn.h"
 #include "pages/fn/fnarchive.h"
@@ -43,7 +45,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "Печать текста"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
-          PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
+          PageOf<TfmFont>(), PageOf<TfmWares>(), PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},

@@ -41,16 +41,6 @@ zelmor::Currency summ(TDriver& D, int i)
     }
 }
 
-// Memo updates held back while it lives, released on every path.
-class HeldUpdates {
-public:
-    explicit HeldUpdates(QPlainTextEdit* m) : m(m) { m->setUpdatesEnabled(false); }
-    ~HeldUpdates() { m->setUpdatesEnabled(true); }
-
-private:
-    QPlainTextEdit* m;
-};
-
 } // namespace
 
 QString TfmNonClearableSumm::CheckTypeWord(int CheckType)

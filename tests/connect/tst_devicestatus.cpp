@@ -9,7 +9,7 @@
 #include "protocol/wire.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
@@ -345,8 +345,8 @@ private Q_SLOTS:
         QTimer::singleShot(200, [&] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 shown = w->objectName();
-                if (auto* list = w->findChild<QListWidget*>(QStringLiteral("lstTables")))
-                    tables = list->count();
+                if (auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("tvTables")))
+                    tables = tree->topLevelItemCount();
                 w->close();
             }
         });

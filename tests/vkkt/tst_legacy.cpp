@@ -209,6 +209,50 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::GetECRStatus).out.toInt(PropId::ECRMode), 2);
     }
 
+    // Discounts and charges, on an item or on the receipt, go to the shift's discount and charge
+    // registers; the department holds the items' own sums, the taxes' turnover what was paid.
+    void discountRegisters_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("registers"); // department 1, discounts, charges, turnover of tax 4
+        QTest::newRow("discount on the item") << "Sale:100*1 Discount:10 CloseCheck:90" << QStringList{"100", "10", "0", "90"};
+        QTest::newRow("charge on the item") << "Sale:100*1 Charge:5 CloseCheck:105" << QStringList{"100", "0", "5", "105"};
+        QTest::newRow("discount taken back") << "Sale:100*1 Discount:10 StornoDiscount:10 CloseCheck:100" << QStringList{"100", "0", "0", "100"};
+        QTest::newRow("per cent on the receipt") << "Sale:100*1 Sale:50*1 CloseCheck:135%10" << QStringList{"150", "15", "0", "135"};
+        QTest::newRow("absolute discount and charge") << "Sale:100*1 Discount:4 CloseCheckBel:102-7+3" << QStringList{"100", "11", "3", "92"};
+    }
+    void discountRegisters()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, registers);
+        Device d({});
+        QCOMPARE(registerKkt(d), 0);
+        for (const QString& step : steps.split(u' ')) {
+            const QString name = step.section(u':', 0, 0), arg = step.section(u':', 1);
+            const auto id = findMethod(name);
+            QVERIFY2(id, qPrintable(name));
+            FieldValues in;
+            if (name.startsWith(QStringLiteral("CloseCheck"))) {
+                in = closing(arg);
+            } else if (name == u"Sale") {
+                in = item(arg);
+            } else {
+                in = item(QStringLiteral("1*1"));
+                in.setCurrency(PropId::Summ1, amount(arg));
+            }
+            QCOMPARE(call(d, *id, in).error, 0);
+        }
+        QStringList got;
+        for (int n : {0, 64, 68, 179}) { // 179: the sales' turnover of tax 4
+            FieldValues in;
+            in.set(PropId::RegisterNumber, n);
+            got << call(d, MethodId::GetCashReg, in).out.toCurrency(PropId::ContentsOfCashRegister).toString();
+        }
+        QCOMPARE(got, registers);
+        // The receipt itself is as before: what was paid.
+        QCOMPARE(receiptOf(d, d.module<vkkt::FiscalStorage>()->lastDocumentNumber()).first, registers.last());
+    }
+
     // A sale in a closed shift opens it with its document; the receipt follows it in the FN and is
     // found as any receipt is; the subtotal and the mode show the open receipt.
     void saleOpensTheShift()

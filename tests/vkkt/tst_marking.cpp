@@ -7,6 +7,7 @@
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/marking.h"
+#include "vkkt/shift/receiptprint.h"
 #include "vkktserver.h"
 #include "protocol/ffd.h"
 #include "protocol/gs1.h"
@@ -369,6 +370,134 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::FNGetKMServerExchangeStatus).out.toInt(PropId::MessageCount), 1);
         d.control([](Device& dev) { dev.module<MarkingStore>()->serverDelayMs = 0; });
         QCOMPARE(call(d, MethodId::FNGetKMServerExchangeStatus).out.toInt(PropId::MessageCount), 0);
+    }
+
+    // The item of a marked good carries its product code (1163), formed from the code by its kind.
+    void itemProductCode_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<int>("tag");        // the element inside 1163
+        QTest::addColumn<QByteArray>("value"); // numbers are little-endian, as VLN
+        const QByteArray ean13 = "4601234567893";
+        const QByteArray ean8 = "46012347";
+        QTest::newRow("marking code: product number and serial") << markingCode() << 1305 << QByteArray("01" + Gtin + "215aB&c!dEf%gHi");
+        QTest::newRow("check code of 44") << markingCode("S44", 44) << 1305 << QByteArray("01" + Gtin + "21S44");
+        QTest::newRow("GS1 without a check code") << QByteArray("01" + Gtin + "21ABC") << 1304 << QByteArray("01" + Gtin + "21ABC");
+        QTest::newRow("tobacco pack of 29") << QByteArray("04601234567893ABCDEFG1234XyZ!") << 1306 << QByteArray("04601234567893ABCDEFG1234XyZ!");
+        QTest::newRow("EAN-13") << ean13 << 1302 << QByteArray::fromHex("d5b2f34e2f04");
+        QTest::newRow("EAN-8") << ean8 << 1301 << QByteArray::fromHex("bb17be02");
+        QTest::newRow("fur") << QByteArray("RU-123456-ABCDEFGHIJ") << 1307 << QByteArray("RU-123456-ABCDEFGHIJ");
+        QTest::newRow("alcohol stamp of 150") << QByteArray("ABCDEFGHIJKLMN" + QByteArray(136, 'z')) << 1309 << QByteArray("ABCDEFGHIJKLMN");
+        QTest::newRow("unrecognised") << QByteArray("hello, world") << 1300 << QByteArray("hello, world");
+        QTest::newRow("EAN length, not digits") << QByteArray("4601234X") << 1300 << QByteArray("4601234X");
+    }
+    void itemProductCode()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(int, tag);
+        QFETCH(QByteArray, value);
+        Device d(QString{});
+        QCOMPARE(registerKkt(d), 0);
+        QCOMPARE(acceptCode(d, code), 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, FieldValues()), 0);
+        QCOMPARE(run(d, MethodId::FNOperation, item(33)), 0);
+        const Reply closed = call(d, MethodId::FNCloseCheckEx, cash("1500"));
+        QCOMPARE(closed.error, 0);
+        const vkkt::FnDocument* doc = d.module<vkkt::FiscalStorage>()->document(quint32(closed.out.toInt64(PropId::DocumentNumber)));
+        QVERIFY(doc);
+        const auto tags = ffd::parse(doc->tlv);
+        QVERIFY(tags);
+        const ffd::Tlv* it = ffd::find(*tags, 1059);
+        QVERIFY(it);
+        const ffd::Tlv* pc = ffd::find(it->children, 1163);
+        QVERIFY2(pc, doc->tlv.toHex().constData());
+        QCOMPARE(pc->children.size(), 1);
+        QCOMPARE(pc->children.first().tag, tag);
+        QCOMPARE(pc->children.first().value, value);
+        QVERIFY(ffd::find(it->children, 2106));
+    }
+
+    // The paper shows each marked item's check: confirmed by the server, formed without one, or
+    // left off when the print mask says so.
+    void checkResultPrinted_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("checked online") << true << 0 << QStringLiteral("[М+] Обувь");
+        QTest::newRow("no server") << false << 0 << QStringLiteral("[М] Обувь");
+        QTest::newRow("mask leaves it out") << true << (1 << 15) << QStringLiteral("Обувь");
+    }
+    void checkResultPrinted()
+    {
+        QFETCH(bool, server);
+        QFETCH(int, mask);
+        QFETCH(QString, line);
+        Device d(QString{});
+        QCOMPARE(registerKkt(d), 0);
+        if (server)
+            serverOn(d);
+        QCOMPARE(writeTable(d, 17, 12, qlonglong(mask)), 0);
+        QCOMPARE(acceptCode(d, markingCode()), 0);
+        d.clearPrintTape();
+        QCOMPARE(sell(d), 0);
+        const QStringList paper = d.printTape();
+        QVERIFY2(paper.contains(line), qPrintable(paper.join(u'\n')));
+        // The code itself is not printed, nor the raw check byte.
+        QVERIFY(!paper.join(u'\n').contains(QString::fromLatin1(markingCode())));
+        QVERIFY(!paper.join(u'\n').contains(QStringLiteral("РЕЗУЛЬТАТ ПРОВЕРКИ")));
+    }
+    void checkMarks()
+    {
+        QCOMPARE(vkkt::checkMark(0x0F), QStringLiteral("[М+]"));
+        QCOMPARE(vkkt::checkMark(0x0D), QStringLiteral("[М-]")); // the check code wrong
+        QCOMPARE(vkkt::checkMark(0x07), QStringLiteral("[М-]")); // the status wrong
+        QCOMPARE(vkkt::checkMark(0x13), QStringLiteral("[М]"));
+        QCOMPARE(vkkt::checkMark(0x00), QStringLiteral("[М]"));
+    }
+
+    // A receipt that is not sold gives its codes back, to be sold in the next one: cancelled,
+    // its marked item taken back, or the register stopped with it open.
+    void codesComeBack_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancelled") << "cancel";
+        QTest::newRow("item taken back") << "storno";
+        QTest::newRow("register stopped") << "restart";
+    }
+    void codesComeBack()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QByteArray first = markingCode("F1"), second = markingCode("F2");
+        {
+            Device d(dir.path());
+            QCOMPARE(registerKkt(d), 0);
+            QCOMPARE(acceptCode(d, first), 0);
+            QCOMPARE(acceptCode(d, second), 0);
+            QCOMPARE(run(d, MethodId::OpenCheck, FieldValues()), 0);
+            QCOMPARE(run(d, MethodId::FNOperation, item(33)), 0);
+            QCOMPARE(call(d, MethodId::FNGetMarkingCodeWorkStatus).out.toInt(PropId::MCCheckResultSavedCount), 1);
+            if (how == u"cancel") {
+                QCOMPARE(run(d, MethodId::CancelCheck), 0);
+            } else if (how == u"storno") {
+                FieldValues s = item(33);
+                s.set(PropId::Tax1, 0);
+                QCOMPARE(run(d, MethodId::Storno, s), 0);
+                QCOMPARE(call(d, MethodId::FNGetMarkingCodeWorkStatus).out.toInt(PropId::MCRealizationCount), 0);
+                QCOMPARE(run(d, MethodId::CancelCheck), 0);
+            }
+            QVERIFY(d.flush());
+        }
+        Device d(dir.path());
+        QCOMPARE(call(d, MethodId::FNGetMarkingCodeWorkStatus).out.toInt(PropId::MCCheckResultSavedCount), 2);
+        QCOMPARE(sell(d, 2), 0);
+        const Read r = readFirst(d);
+        QCOMPARE(r.number, 1u);
+        // In the order they were accepted.
+        QVERIFY(r.bytes.contains(first) && r.bytes.contains(second));
+        QVERIFY(r.bytes.indexOf(first) < r.bytes.indexOf(second));
+        QCOMPARE(call(d, MethodId::FNGetMarkingCodeWorkStatus).out.toInt(PropId::MCCheckResultSavedCount), 0);
     }
 
     // Product codes of format 1.05 by marking type, bound to the next item as tag 1162.

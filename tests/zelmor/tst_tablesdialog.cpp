@@ -1,16 +1,17 @@
-// The driver's table editor against the embedded register: the table list, the cells with their
-// names, types and limits, and edits written at once or refused with the reason shown.
+// The driver's table editor against the embedded register: the tree of tables, their rows read
+// when a table opens and the fields with their values, types and limits when a row opens, and
+// edits written at once or refused with the reason shown.
 #include "testenv.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
+#include "protocol/drivertable.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/tablesdialog.h"
 #include "zelmor/zelmor.h"
 
 #include <QLabel>
-#include <QListWidget>
-#include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zelmor;
@@ -20,14 +21,6 @@ class TstTablesDialog : public QObject {
 
     std::shared_ptr<vkkt::Device> device() { return vkkt::deviceFor(embeddedDataPath()); }
 
-    static QString cell(QTableWidget* g, int line, int column) { return g->item(line, column)->text(); }
-    static int lineOf(QTableWidget* g, int row, int field)
-    {
-        for (int i = 0; i < g->rowCount(); ++i)
-            if (cell(g, i, TablesDialog::ColRow).toInt() == row && cell(g, i, TablesDialog::ColField).toInt() == field)
-                return i;
-        return -1;
-    }
     static QString readCell(Zelmor& d, int table, int row, int field)
     {
         d.setTableNumber(table);
@@ -36,6 +29,15 @@ class TstTablesDialog : public QObject {
         if (d.ReadTable() != 0)
             return QStringLiteral("<%1>").arg(d.ResultCode());
         return d.ValueOfFieldString();
+    }
+    // Commands of a kind the register saw since its log was emptied.
+    int seen(MethodId id)
+    {
+        const QString code = QStringLiteral("%1").arg(methodInfo(id).code, 2, 16, QLatin1Char('0')).toUpper();
+        int n = 0;
+        for (const QString& l : device()->commandLog())
+            n += l.section(QStringLiteral(" -> "), 0, 0) == code ? 1 : 0;
+        return n;
     }
 
 private Q_SLOTS:
@@ -46,44 +48,56 @@ private Q_SLOTS:
     {
         Zelmor d;
         TablesDialog dlg(d);
-        auto* list = dlg.findChild<QListWidget*>(QStringLiteral("lstTables"));
+        auto* tree = dlg.findChild<QTreeWidget*>(QStringLiteral("tvTables"));
         QCOMPARE(dlg.listError(), 0);
         int count = 0;
         for (int n = 1;; ++n) {
             d.setTableNumber(n);
             if (d.GetTableStruct() != 0)
                 break;
-            QCOMPARE(list->item(n - 1)->text(), QStringLiteral("%1. %2").arg(n).arg(d.TableName()));
+            QTreeWidgetItem* t = tree->topLevelItem(n - 1);
+            QCOMPARE(t->text(TablesDialog::ColName), QStringLiteral("%1. %2").arg(n).arg(d.TableName()));
+            QCOMPARE(t->text(TablesDialog::ColType), QStringLiteral("рядов: %1, полей: %2").arg(d.RowNumber()).arg(d.FieldNumber()));
+            QCOMPARE(t->childCount(), 0); // nothing read before it opens
             ++count;
         }
         QVERIFY(count > 10);
-        QCOMPARE(list->count(), count);
+        QCOMPARE(tree->topLevelItemCount(), count);
     }
 
-    void gridShowsCellsWithTheirLimits()
+    void rowsAndFieldsWithTheirLimits()
     {
         Zelmor d;
         TablesDialog dlg(d);
-        QVERIFY(dlg.showTable(2));
-        auto* g = dlg.findChild<QTableWidget*>(QStringLiteral("grdCells"));
         d.setTableNumber(2);
         QCOMPARE(d.GetTableStruct(), 0);
-        QCOMPARE(g->rowCount(), d.RowNumber() * d.FieldNumber());
-        const int password = lineOf(g, 30, 1);
-        QVERIFY(password >= 0);
-        QCOMPARE(cell(g, password, TablesDialog::ColName), QStringLiteral("ПАРОЛЬ"));
-        QCOMPARE(cell(g, password, TablesDialog::ColValue), readCell(d, 2, 30, 1));
-        QCOMPARE(cell(g, password, TablesDialog::ColType), QStringLiteral("Число (4 байт)"));
-        QCOMPARE(cell(g, password, TablesDialog::ColMin), QStringLiteral("0"));
-        QCOMPARE(cell(g, password, TablesDialog::ColMax), QStringLiteral("99999999"));
-        const int name = lineOf(g, 1, 2);
-        QCOMPARE(cell(g, name, TablesDialog::ColType), QStringLiteral("Строка (64)"));
-        QCOMPARE(cell(g, name, TablesDialog::ColMin), QString());
-        QVERIFY(!(g->item(name, TablesDialog::ColName)->flags() & Qt::ItemIsEditable));
-        QVERIFY(g->item(name, TablesDialog::ColValue)->flags() & Qt::ItemIsEditable);
+        const int rows = d.RowNumber(), fields = d.FieldNumber();
+        QVERIFY(dlg.showTable(2));
+        QCOMPARE(dlg.tableItem(2)->childCount(), rows);
+        QCOMPARE(dlg.rowItem(2, 30)->text(TablesDialog::ColName), QStringLiteral("Ряд 30"));
+        QCOMPARE(dlg.rowItem(2, rows + 1), nullptr);
+
+        // A row's values are read when it opens, one command a field.
+        device()->clearCommandLog();
+        QTreeWidgetItem* password = dlg.fieldItem(2, 30, 1);
+        QVERIFY(password);
+        QCOMPARE(seen(MethodId::ReadTable), fields);
+        QCOMPARE(dlg.rowItem(2, 30)->childCount(), fields);
+        QCOMPARE(password->text(TablesDialog::ColName), QStringLiteral("1. ПАРОЛЬ"));
+        QCOMPARE(password->text(TablesDialog::ColValue), readCell(d, 2, 30, 1));
+        QCOMPARE(password->text(TablesDialog::ColType), QStringLiteral("Число (4 байт)"));
+        QCOMPARE(password->text(TablesDialog::ColMin), QStringLiteral("0"));
+        QCOMPARE(password->text(TablesDialog::ColMax), QStringLiteral("99999999"));
+        QTreeWidgetItem* name = dlg.fieldItem(2, 1, 2);
+        QCOMPARE(name->text(TablesDialog::ColType), QStringLiteral("Строка (64)"));
+        QCOMPARE(name->text(TablesDialog::ColMin), QString());
+        QVERIFY(name->flags() & Qt::ItemIsEditable);
+        QVERIFY(!(dlg.rowItem(2, 1)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(dlg.fieldItem(2, 1, fields + 1), nullptr);
+        QCOMPARE(dlg.tableItem(250), nullptr);
     }
 
-    // What the register takes is written at once; what it or the dialog refuses leaves the cell
+    // What the register takes is written at once; what it or the dialog refuses leaves the value
     // and the register as they were, and the reason is shown.
     void edits_data()
     {
@@ -113,15 +127,14 @@ private Q_SLOTS:
         Zelmor d;
         const QString before = readCell(d, table, row, field);
         TablesDialog dlg(d);
-        QVERIFY(dlg.showTable(table));
-        auto* g = dlg.findChild<QTableWidget*>(QStringLiteral("grdCells"));
-        const int line = lineOf(g, row, field);
-        QVERIFY(line >= 0);
-        g->item(line, TablesDialog::ColValue)->setText(text);
+        QTreeWidgetItem* item = dlg.fieldItem(table, row, field);
+        QVERIFY(item);
+        item->setText(TablesDialog::ColValue, text);
         const QString status = dlg.findChild<QLabel*>(QStringLiteral("lblStatus"))->text();
         QVERIFY2(status.contains(shown), qPrintable(status));
+        QVERIFY2(status.startsWith(QStringLiteral("Таблица %1, ряд %2, поле %3: ").arg(table).arg(row).arg(field)), qPrintable(status));
         QCOMPARE(readCell(d, table, row, field), written ? text : before);
-        QCOMPARE(cell(g, line, TablesDialog::ColValue), written ? text : before);
+        QCOMPARE(item->text(TablesDialog::ColValue), written ? text : before);
     }
 
     void registerThatCannotListItsTables()
@@ -130,8 +143,21 @@ private Q_SLOTS:
         Zelmor d;
         TablesDialog dlg(d);
         QCOMPARE(dlg.listError(), 0x37);
-        QCOMPARE(dlg.findChild<QListWidget*>(QStringLiteral("lstTables"))->count(), 0);
+        QCOMPARE(dlg.findChild<QTreeWidget*>(QStringLiteral("tvTables"))->topLevelItemCount(), 0);
         QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lblStatus"))->text().startsWith(QStringLiteral("(55) ")));
+    }
+
+    // A row the register stops reading half-way shows why, and is read again the next time.
+    void rowThatCannotBeRead()
+    {
+        Zelmor d;
+        TablesDialog dlg(d);
+        QVERIFY(dlg.rowItem(2, 3));
+        device()->injectResult(methodInfo(MethodId::ReadTable).code, 0x50, 1);
+        QCOMPARE(dlg.fieldItem(2, 3, 1), nullptr);
+        QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lblStatus"))->text().startsWith(QStringLiteral("(80) ")));
+        QCOMPARE(dlg.rowItem(2, 3)->childCount(), 0);
+        QVERIFY(dlg.fieldItem(2, 3, 1));
     }
 };
 

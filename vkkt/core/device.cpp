@@ -7,8 +7,10 @@
 #include "vkkt/fn/marking.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/storage.h"
+#include "vkkt/print/fonts.h"
 #include "vkkt/print/tape.h"
 #include "vkkt/shift/receipt.h"
+#include "vkkt/shift/wares.h"
 #include "protocol/resultcodes.h"
 
 #include <QDir>
@@ -39,6 +41,8 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerStatusCommands(*this);
     registerTableCommands(*this);
     registerPrintCommands(*this);
+    registerFontCommands(*this);
+    registerWareCommands(*this);
     registerServiceCommands(*this);
     registerReportCommands(*this);
     registerFnCommands(*this);

@@ -85,6 +85,7 @@ void MarkingStore::clearState()
     m_itemStatus = 0;
     m_answered = false;
     m_accepted.clear();
+    m_inReceipt.clear();
     m_notifications.clear();
     m_nextNumber = 1;
     m_reading = false;
@@ -97,10 +98,15 @@ QJsonValue MarkingStore::save() const
     QJsonObject o;
     o[u"fn"] = m_fnSerial;
     o[u"next"] = double(m_nextNumber);
-    QJsonArray accepted;
-    for (const AcceptedCode& a : m_accepted)
-        accepted.append(QJsonObject{{QStringLiteral("code"), hexJson(a.code)}, {QStringLiteral("status"), a.itemStatus}, {QStringLiteral("check"), a.checkStatus}});
-    o[u"accepted"] = accepted;
+    const auto codes = [](const QVector<AcceptedCode>& list) {
+        QJsonArray a;
+        for (const AcceptedCode& c : list)
+            a.append(QJsonObject{{QStringLiteral("code"), hexJson(c.code)}, {QStringLiteral("status"), c.itemStatus}, {QStringLiteral("check"), c.checkStatus}});
+        return a;
+    };
+    o[u"accepted"] = codes(m_accepted);
+    if (!m_inReceipt.isEmpty())
+        o[u"inReceipt"] = codes(m_inReceipt);
     QJsonArray notes;
     for (const SaleNotification& n : m_notifications)
         notes.append(QJsonObject{{QStringLiteral("n"), double(n.number)}, {QStringLiteral("time"), wall(n.time).toString(Qt::ISODate)}, {QStringLiteral("bytes"), hexJson(n.bytes)}});
@@ -115,12 +121,15 @@ void MarkingStore::load(const QJsonValue& value)
     const QJsonObject o = value.toObject();
     m_fnSerial = o.value(u"fn").toString();
     m_nextNumber = quint32(qMax(1.0, o.value(u"next").toDouble(1)));
-    for (const QJsonValue& v : o.value(u"accepted").toArray()) {
-        const QJsonObject a = v.toObject();
-        const QByteArray code = hexFromJson(a.value(u"code"));
-        if (!code.isEmpty() && m_accepted.size() < MaxAccepted)
-            m_accepted.append({code, a.value(u"status").toInt(), a.value(u"check").toInt()});
-    }
+    // The receipt open when the register stopped is cancelled as it starts: its codes are saved
+    // again, ahead of the others, as they were taken.
+    for (const char* list : {"inReceipt", "accepted"})
+        for (const QJsonValue& v : o.value(QLatin1String(list)).toArray()) {
+            const QJsonObject a = v.toObject();
+            const QByteArray code = hexFromJson(a.value(u"code"));
+            if (!code.isEmpty() && code.size() <= ffd::tagInfo(2000)->maxLength && m_accepted.size() < MaxAccepted)
+                m_accepted.append({code, a.value(u"status").toInt(), a.value(u"check").toInt()});
+        }
     int used = 0;
     for (const QJsonValue& v : o.value(u"notifications").toArray()) {
         const QJsonObject j = v.toObject();
@@ -275,7 +284,8 @@ int MarkingStore::accept(int& status)
         return McNotChecked;
     if (m_result->serverError == 0 && (m_result->serverStatus & (Checked | Positive)) == Checked)
         return McNotChecked;
-    if (m_accepted.size() >= MaxAccepted)
+    // Codes an open receipt holds come back to the table if it is cancelled.
+    if (m_accepted.size() + m_inReceipt.size() >= MaxAccepted)
         return McTableFull;
     const int check = m_result->serverError == 0 ? m_result->serverStatus : m_result->localResult | Autonomous;
     m_accepted.append({m_code, m_itemStatus, check});
@@ -315,8 +325,78 @@ int MarkingStore::checkItemCode() const { return m_accepted.isEmpty() ? McNotChe
 
 AcceptedCode MarkingStore::takeItemCode()
 {
+    if (m_accepted.isEmpty())
+        return AcceptedCode();
+    m_inReceipt.append(m_accepted.takeFirst());
     m_device.markDirty();
-    return m_accepted.isEmpty() ? AcceptedCode() : m_accepted.takeFirst();
+    return m_inReceipt.last();
+}
+
+void MarkingStore::returnItemCode(const QByteArray& code)
+{
+    for (qsizetype i = 0; i < m_inReceipt.size(); ++i)
+        if (m_inReceipt[i].code == code) {
+            m_accepted.prepend(m_inReceipt.takeAt(i));
+            m_device.markDirty();
+            return;
+        }
+}
+
+void MarkingStore::receiptEnded(bool sold)
+{
+    if (m_inReceipt.isEmpty())
+        return;
+    if (!sold)
+        m_accepted = m_inReceipt + m_accepted;
+    m_inReceipt.clear();
+    m_device.markDirty();
+}
+
+QByteArray MarkingStore::itemProductCode(const QByteArray& code)
+{
+    const TMarkingRecognition rec = RecogniseMarkingCode(code, false);
+    TMarkingDesc d;
+    const bool parsed = parse_gs1(code, d) == gs1Ok;
+    const bool digits = !code.isEmpty() && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    // The product number and serial of a GS1 code, without its check key and code.
+    const auto identity = [&]() -> QByteArray {
+        if (!parsed || !d.HasGTIN || !d.HasSerial)
+            return {};
+        const QByteArray serial = code.mid(d.Offset21 + 2, d.SerialLength);
+        return "01" + code.mid(d.Offset01or00 + 2, 14) + "21" + serial;
+    };
+    ffd::TlvWriter c;
+    switch (rec.MarkingType) {
+    case mtEAN8:
+    case mtEAN13:
+    case mtITF14:
+        if (digits)
+            c.vln(rec.MarkingType == mtEAN8 ? 1301 : rec.MarkingType == mtEAN13 ? 1302 : 1303, code.toULongLong());
+        break;
+    case mtFur:
+        c.bytes(1307, code);
+        break;
+    case mtEgais20:
+        c.bytes(1308, code.size() == 23 ? code : code.mid(8, 23));
+        break;
+    case mtEgais30:
+        c.bytes(1309, code.left(14));
+        break;
+    case mtGS1DataMatrix:
+        if (d.ShortCode) {
+            c.bytes(1306, code);
+        } else if (const QByteArray id = identity(); !id.isEmpty() && id.size() <= ffd::tagInfo(1304)->maxLength) {
+            // A code with a check code is a marking code; without one, a plain GS1 product code.
+            c.bytes(rec.MarkingType2 >= 2 && rec.MarkingType2 <= 5 ? 1305 : 1304, id);
+        }
+        break;
+    default:
+        break;
+    }
+    // What has no kind of its own is kept as it is, as far as the element holds it.
+    if (c.isEmpty())
+        c.bytes(1300, code.left(ffd::tagInfo(1300)->maxLength));
+    return ffd::TlvWriter().stlv(1163, c).data();
 }
 
 QByteArray MarkingStore::takeProductCode()

@@ -98,9 +98,15 @@ public:
     // A new FN in the register starts with no codes and no notifications.
     void followFn();
 
-    // The receipt engine: whether a marked item can take a code, then taking it.
+    // The receipt engine: whether a marked item can take a code, then taking it. A code taken
+    // stays the open receipt's until the receipt is closed (sold) or it or its item is
+    // cancelled (the code is saved again, first in line, as before).
     int checkItemCode() const;
     AcceptedCode takeItemCode();
+    void returnItemCode(const QByteArray& code);
+    void receiptEnded(bool sold);
+    // The item's product code (tag 1163) the FN forms from a marking code, by the code's kind.
+    static QByteArray itemProductCode(const QByteArray& code);
     // A closed receipt's codes become a notification; false when there is no room.
     bool canHoldNotification(const QVector<AcceptedCode>& codes) const;
     void addNotification(quint32 document, quint32 fiscalSign, const QVector<AcceptedCode>& codes);
@@ -123,6 +129,7 @@ private:
     int m_itemStatus = 0;
     bool m_answered = false;
     QVector<AcceptedCode> m_accepted;
+    QVector<AcceptedCode> m_inReceipt; // taken by the items of the open receipt
     QVector<SaleNotification> m_notifications;
     quint32 m_nextNumber = 1;
     bool m_reading = false;

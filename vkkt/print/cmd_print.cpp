@@ -1,6 +1,7 @@
 // Printing on the receipt tape.
 #include "vkkt/core/commands.h"
 #include "vkkt/core/device.h"
+#include "vkkt/print/fonts.h"
 #include "vkkt/service/peripherals.h"
 #include "protocol/resultcodes.h"
 
@@ -47,12 +48,13 @@ bool anyStation(const Context& c)
 
 void registerPrintCommands(Device& d)
 {
+    // The user font (9) answers once loaded; the count is of the model's own fonts.
     d.addCommand(MethodId::GetFontMetrics, Access::Operator, [&d](Context& c) {
         const ModelProfile& p = d.modelProfile();
-        const int font = c.in.toInt(P::FontType);
-        if (font < 1 || font > p.fonts.size())
+        const auto metrics = fontMetrics(d, c.in.toInt(P::FontType));
+        if (!metrics)
             return int(D_BADPARAM);
-        const FontMetrics& f = p.fonts[font - 1];
+        const FontMetrics& f = *metrics;
         c.out.set(P::PrintWidth, f.printWidth);
         c.out.set(P::CharWidth, f.charWidth);
         c.out.set(P::CharHeight, f.charHeight);
@@ -84,10 +86,22 @@ void registerPrintCommands(Device& d)
     d.addCommand(MethodId::PrintStringWithFont, Access::Operator, whenPrinterReady(d, [&d](Context& c) {
         if (!anyStation(c))
             return int(D_BADPARAM);
-        const int width = lineWidth(d.modelProfile(), c.in.toInt(P::FontType));
+        const int font = c.in.toInt(P::FontType);
+        const int width = fontLineWidth(d, font);
         if (width <= 0)
             return int(D_BADPARAM);
-        printText(d, c.in.toString(P::StringForPrinting), width, c.in.toBool(P::CarryStrings));
+        // One line in the font: control characters (NUL, CR, LF…) have no glyph and take a
+        // blank's place, so they neither end nor split the line.
+        QString line = c.in.toString(P::StringForPrinting);
+        for (QChar& ch : line)
+            if (ch.category() == QChar::Other_Control)
+                ch = u' ';
+        if (!c.in.toBool(P::CarryStrings) || line.size() <= width) {
+            d.printLine(line.left(width), font);
+            return 0;
+        }
+        for (qsizetype i = 0; i < line.size(); i += width)
+            d.printLine(line.mid(i, width), font);
         return 0;
     }));
 

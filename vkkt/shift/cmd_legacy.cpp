@@ -6,6 +6,7 @@
 #include "vkkt/fn/fn.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/shift/receipt.h"
+#include "vkkt/shift/wares.h"
 #include "protocol/resultcodes.h"
 
 namespace vkkt {
@@ -41,6 +42,29 @@ int legacyLine(const Context& c, ReceiptLine& l)
     l.name = c.in.toString(P::StringForPrinting);
     l.department = c.in.toInt(P::Department);
     l.tax = firstTax(c);
+    return 0;
+}
+
+// An item sold by its code in the ware base takes the ware's name, price, department and tax.
+int wareLine(Device& d, const Context& c, ReceiptLine& l)
+{
+    if (!c.in.toBool(P::UseWareCode))
+        return 0;
+    WareBase* base = d.module<WareBase>();
+    Ware w;
+    const int code = c.in.toInt(P::WareCode);
+    if (const int rc = base ? base->read(code, w) : int(D_NOTSUPPORTED))
+        return rc;
+    l.wareCode = code;
+    l.name = w.name;
+    l.price = w.price;
+    l.department = w.department;
+    l.tax = 0;
+    for (int t : w.taxes)
+        if (t != 0) {
+            l.tax = t;
+            break;
+        }
     return 0;
 }
 
@@ -82,10 +106,12 @@ QString kpkText(const FnStamp& s)
 void registerLegacyReceiptCommands(Device& d, ReceiptEngine& e)
 {
     // ---- items ----
-    const auto item = [&e](Kind kind) -> Handler {
-        return [&e, kind](Context& c) {
+    const auto item = [&d, &e](Kind kind) -> Handler {
+        return [&d, &e, kind](Context& c) {
             ReceiptLine l;
             if (const int rc = legacyLine(c, l))
+                return rc;
+            if (const int rc = wareLine(d, c, l))
                 return rc;
             return addToReceipt(e, kind, l, c.operatorNumber);
         };
@@ -96,9 +122,11 @@ void registerLegacyReceiptCommands(Device& d, ReceiptEngine& e)
     d.addCommand(MethodId::Buy, Access::Operator, whenPrinterReady(d, item(Kind::Expense)));
     d.addCommand(MethodId::ReturnSale, Access::Operator, whenPrinterReady(d, item(Kind::IncomeReturn)));
     d.addCommand(MethodId::ReturnBuy, Access::Operator, whenPrinterReady(d, item(Kind::ExpenseReturn)));
-    d.addCommand(MethodId::Storno, Access::Operator, [&e](Context& c) {
+    d.addCommand(MethodId::Storno, Access::Operator, [&d, &e](Context& c) {
         ReceiptLine l;
         if (const int rc = legacyLine(c, l))
+            return rc;
+        if (const int rc = wareLine(d, c, l))
             return rc;
         l.paymentItem = 0;
         return e.stornoItem(l);

@@ -357,6 +357,10 @@ int ReceiptEngine::stornoItem(const ReceiptLine& s)
             || l.quantity < s.quantity || (s.paymentItem != 0 && s.paymentItem != l.paymentItem))
             continue;
         if (l.quantity == s.quantity) {
+            // The code of a marked item taken back is the FN's again, for another item.
+            if (!l.mark.code.isEmpty())
+                if (MarkingStore* marking = m_device.module<MarkingStore>())
+                    marking->returnItemCode(l.mark.code);
             m_items.removeAt(i);
             return 0;
         }
@@ -449,6 +453,7 @@ QByteArray ReceiptEngine::itemTlv(const ReceiptLine& l) const
     if (l.status != 0)
         w.byte(2110, quint8(l.status));
     if (!l.mark.code.isEmpty()) {
+        w.raw(MarkingStore::itemProductCode(l.mark.code));
         w.bytes(2000, l.mark.code);
         w.byte(2106, quint8(l.mark.checkStatus));
     }
@@ -491,11 +496,14 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
         return D_BADPARAM;
     if (Currency::fromKopecks(in.rounding) + in.discount > subtotal())
         return DiscountOverTotal;
+    // Each item's share of the receipt's discount and charge, for the shift's registers.
+    QVector<Currency> closeDiscount(items.size()), closeCharge(items.size());
     if (in.charge > Currency()) {
         if (subtotal() + in.charge > MaxAmount)
             return TotalOverflow;
         ReceiptLine& l = items.last();
         l.amount += in.charge;
+        closeCharge.last() = in.charge;
         if (!l.vatGiven)
             l.vat = includedVat(l.amount, taxRate(l.tax));
     }
@@ -504,6 +512,7 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
         ReceiptLine& l = items[i];
         const Currency off = qMin(left, l.amount);
         l.amount -= off;
+        closeDiscount[i] = off;
         left -= off;
         if (!l.vatGiven)
             l.vat = includedVat(l.amount, taxRate(l.tax));
@@ -557,14 +566,23 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
     r.correction = m_correction;
     r.change = change;
     r.payments = in.payments;
-    for (const ReceiptLine& l : items) {
+    // The shift counts items at their own sums and the discounts and charges, given to an item
+    // or to the receipt, apart, as the register's discount and charge registers hold them.
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const ReceiptLine& l = items[n];
+        const ReceiptLine& given = m_items[n];
         ReceiptItem i;
         i.department = l.department;
         i.tax = l.tax;
-        i.amount = l.amount;
+        i.discount = given.discount + closeDiscount[n];
+        i.charge = given.charge + closeCharge[n];
+        i.amount = l.amount + i.discount - i.charge;
+        r.discount += i.discount;
+        r.charge += i.charge;
         i.taxAmount = l.vat;
         i.quantity = l.quantity / 1000;
         i.name = l.name;
+        i.wareCode = l.wareCode;
         r.items.append(i);
     }
     // Change comes from the cash of the first type; other types counted as cash give none.
@@ -610,8 +628,10 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
         const int type = m_correction ? ffd::DocCorrectionReceipt : ffd::DocReceipt;
         if (const int rc = fn->receipt(type, int(m_kind) + 1, total, body.data(), stamp))
             return rc;
-        if (marking)
+        if (marking) {
             marking->addNotification(stamp.number, stamp.fiscalSign, codes);
+            marking->receiptEnded(true);
+        }
     }
     shift->addReceipt(r);
     const QByteArray document = fn && fn->document(stamp.number) ? fn->document(stamp.number)->tlv : QByteArray();
@@ -634,8 +654,12 @@ int ReceiptEngine::cancel()
         return 0;
     }
     const Currency total = subtotal();
-    if (FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr)
+    if (FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr) {
         fn->cancelDocument();
+        // Nothing was sold: the items' codes are saved again for the next receipt.
+        if (MarkingStore* marking = m_device.module<MarkingStore>())
+            marking->receiptEnded(false);
+    }
     m_device.module<ShiftModel>()->addCancelledReceipt(m_kind, m_cashier, total);
     clearReceipt();
     setMode();

@@ -44,6 +44,7 @@ struct ReceiptLine {
     Currency charge;
     QByteArray tags;        // the elements bound to the item (agent data, supplier…)
     AcceptedCode mark;      // a marked item's checked code
+    int wareCode = 0;       // the ware of the ware base it was sold as; 0: none
 };
 
 // What closing a receipt takes.

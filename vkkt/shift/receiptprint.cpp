@@ -136,6 +136,17 @@ void printTags(Printout& p, const QVector<ffd::Tlv>& tags, quint32 mask, int fon
 
 } // namespace
 
+QString checkMark(int checkResult)
+{
+    const bool checked = checkResult & 0x01, positive = checkResult & 0x02;
+    const bool statusChecked = checkResult & 0x04, statusCorrect = checkResult & 0x08;
+    if ((checked && !positive) || (statusChecked && !statusCorrect))
+        return QStringLiteral("[М-]");
+    if (checked && positive && statusChecked && statusCorrect)
+        return QStringLiteral("[М+]");
+    return QStringLiteral("[М]");
+}
+
 bool printedUnderMask(int tag, quint32 mask)
 {
     const auto it = maskRules().find(tag);
@@ -175,7 +186,7 @@ PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Re
             continue;
         QString name, quantity, unit;
         Currency price, amount, vat;
-        int code = 0, paymentType = 0, paymentItem = 0;
+        int code = 0, paymentType = 0, paymentItem = 0, check = -1;
         bool hasVat = false;
         for (const ffd::Tlv& t : item.children) {
             switch (t.tag) {
@@ -198,9 +209,10 @@ PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Re
             case 1200: vat = kopecks(t); hasVat = true; break;
             case 1214: paymentType = int(ffd::toUInt(t)); break;
             case 1212: paymentItem = int(ffd::toUInt(t)); break;
+            case 2106: check = int(ffd::toUInt(t)); break;
             }
         }
-        p.text(name, f);
+        p.text(check >= 0 && printedUnderMask(2106, mask) ? checkMark(check) + u' ' + name : name, f);
         p.pair(QStringLiteral("%1%2 X %3").arg(quantity, unit.isEmpty() ? QString() : u' ' + unit, price.toString(2)), money(amount), f);
         if (printedUnderMask(1212, mask))
             p.text(paymentItemName(paymentItem), f);
@@ -212,7 +224,7 @@ PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Re
         QVector<ffd::Tlv> rest;
         for (const ffd::Tlv& t : item.children)
             if (t.tag != 1030 && t.tag != 1079 && t.tag != 1023 && t.tag != 1043 && t.tag != 1199 && t.tag != 1200
-                && t.tag != 1214 && t.tag != 1212 && t.tag != 1291 && t.tag != 2108)
+                && t.tag != 1214 && t.tag != 1212 && t.tag != 1291 && t.tag != 2108 && t.tag != 2106 && t.tag != 2000)
                 rest.append(t);
         printTags(p, rest, mask, f);
     }

@@ -25,6 +25,9 @@ enum PrintMaskBit {
 };
 // Whether the element with this tag is printed under the mask.
 bool printedUnderMask(int tag, quint32 mask);
+// A marked item's sign of its check (tag 2106): "[М+]" both the code and the goods' status
+// checked and found right, "[М-]" either found wrong, "[М]" not checked (no answer, autonomous).
+QString checkMark(int checkResult);
 
 // documentTlv: the FN's document (empty on a register without an FN: the totals only).
 PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Receipt& r, const QString& text, zelmor::Currency change,

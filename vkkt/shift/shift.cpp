@@ -128,6 +128,12 @@ std::optional<Kind> kindFromOperationType(int operationType)
     return Kind(operationType - 1);
 }
 
+std::array<Currency, KindCount> ShiftModel::wareTotals(int wareCode) const
+{
+    const auto it = m_shift.wares.find(wareCode);
+    return it != m_shift.wares.end() ? it->second.totals : std::array<Currency, KindCount>{};
+}
+
 Currency Receipt::total() const
 {
     Currency t;
@@ -283,7 +289,7 @@ int ShiftModel::apply(const Receipt& r, ShiftTotals& shift, std::array<Currency,
         t.departments[size_t(i.department - 1)] += i.amount;
         ++t.departmentOps[size_t(i.department - 1)];
         if (i.tax > 0) {
-            t.turnovers[size_t(i.tax - 1)] += i.amount;
+            t.turnovers[size_t(i.tax - 1)] += i.amount - i.discount + i.charge; // what was paid for it
             t.taxes[size_t(i.tax - 1)] += i.taxAmount;
         }
         ++t.items;

@@ -51,7 +51,9 @@ constexpr qint64 MaxWareQuantity = 0xFFFFFFFFFFLL;
 struct ReceiptItem {
     int department = 1;      // 1..16
     int tax = 0;             // 0: none, else the row of table 6
-    Currency amount;         // the item's cost in the receipt
+    Currency amount;         // the item's own sum, before discounts and charges
+    Currency discount;       // its share of the receipt's discount and charge (in the receipt's)
+    Currency charge;
     Currency taxAmount;
     qint64 quantity = 1000;  // thousandths
     int wareCode = 0;        // 0: not a ware of the ware base
@@ -65,7 +67,7 @@ struct Receipt {
     QVector<ReceiptItem> items;
     std::array<Currency, PaymentCount> payments{}; // by payment type (row of table 5, from 1)
     Currency change;                               // given back in cash
-    Currency discount;                             // on the whole receipt
+    Currency discount;                             // all the receipt's, given to its items or to it
     Currency charge;
     bool correction = false;
 
@@ -122,6 +124,9 @@ public:
     Currency cashRegister(int n) const;
     QString operationRegisterName(int n) const;
     int operationRegister(int n) const; // 16 bits
+
+    // What the shift's receipts sold, bought and returned of a ware of the ware base, by Kind.
+    std::array<Currency, KindCount> wareTotals(int wareCode) const;
 
 private:
     struct KindTotals {

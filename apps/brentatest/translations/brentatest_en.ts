@@ -3999,5 +3999,149 @@ Go on anyway?</translation>
       <source>Значение Т17 П28:</source>
       <translation>Value T17 F28:</translation>
     </message>
+    <message>
+      <source>Шрифты</source>
+      <translation>Fonts</translation>
+    </message>
+    <message>
+      <source>Номер шрифта:</source>
+      <translation>Font number:</translation>
+    </message>
+    <message>
+      <source>* Пользовательский шрифт имеет номер 9</source>
+      <translation>* The user font is number 9</translation>
+    </message>
+    <message>
+      <source>Ширина печати в точках</source>
+      <translation>Print width in dots</translation>
+    </message>
+    <message>
+      <source>Ширина символа в точках</source>
+      <translation>Character width in dots</translation>
+    </message>
+    <message>
+      <source>Высота символа в точках</source>
+      <translation>Character height in dots</translation>
+    </message>
+    <message>
+      <source>Количество шрифтов</source>
+      <translation>Number of fonts</translation>
+    </message>
+    <message>
+      <source>Символов в строке</source>
+      <translation>Characters per line</translation>
+    </message>
+    <message>
+      <source>Номер шрифта</source>
+      <translation>Font number</translation>
+    </message>
+    <message>
+      <source>Шрифт</source>
+      <translation>Font</translation>
+    </message>
+    <message>
+      <source>Загрузка шрифта...</source>
+      <translation>Loading the font...</translation>
+    </message>
+    <message>
+      <source>Ошибка загрузки шрифта</source>
+      <translation>Font loading failed</translation>
+    </message>
+    <message>
+      <source>Шрифт загружен</source>
+      <translation>Font loaded</translation>
+    </message>
+    <message>
+      <source>Параметры шрифта</source>
+      <translation>Font parameters</translation>
+    </message>
+    <message>
+      <source>Параметры шрифтов</source>
+      <translation>All fonts' parameters</translation>
+    </message>
+    <message>
+      <source>Пробная печать</source>
+      <translation>Sample print</translation>
+    </message>
+    <message>
+      <source>Загрузить шрифт...*</source>
+      <translation>Load font...*</translation>
+    </message>
+    <message>
+      <source>Загрузить мелкий шрифт</source>
+      <translation>Load the small font</translation>
+    </message>
+    <message>
+      <source>Прочитать хэш шрифта</source>
+      <translation>Read font hash</translation>
+    </message>
+    <message>
+      <source>Сбросить шрифт</source>
+      <translation>Reset font</translation>
+    </message>
+    <message>
+      <source>Товары</source>
+      <translation>Wares</translation>
+    </message>
+    <message>
+      <source>Код товара:</source>
+      <translation>Ware code:</translation>
+    </message>
+    <message>
+      <source>Налог %1:</source>
+      <translation>Tax %1:</translation>
+    </message>
+    <message>
+      <source>Считать товар из базы товаров</source>
+      <translation>Read the ware from the ware base</translation>
+    </message>
+    <message>
+      <source>Обновить товар в базе товаров</source>
+      <translation>Update the ware in the ware base</translation>
+    </message>
+    <message>
+      <source>Удалить товар</source>
+      <translation>Delete the ware</translation>
+    </message>
+    <message>
+      <source>Прочитать регистры</source>
+      <translation>Read registers</translation>
+    </message>
+    <message>
+      <source>Запрос денежных регистров по коду товара</source>
+      <translation>Money registers by ware code</translation>
+    </message>
+    <message>
+      <source>Регистр продаж по данному товару в чеке</source>
+      <translation>Sales of this ware in the receipt</translation>
+    </message>
+    <message>
+      <source>Регистр покупок по данному товару в чеке</source>
+      <translation>Purchases of this ware in the receipt</translation>
+    </message>
+    <message>
+      <source>Регистр возврата продаж по данному товару в чеке</source>
+      <translation>Sale returns of this ware in the receipt</translation>
+    </message>
+    <message>
+      <source>Регистр возврата покупок по данному товару в чеке</source>
+      <translation>Purchase returns of this ware in the receipt</translation>
+    </message>
+    <message>
+      <source>Регистр продаж по данному товару за смену</source>
+      <translation>Sales of this ware in the shift</translation>
+    </message>
+    <message>
+      <source>Регистр покупок по данному товару за смену</source>
+      <translation>Purchases of this ware in the shift</translation>
+    </message>
+    <message>
+      <source>Регистр возврата продаж по данному товару за смену</source>
+      <translation>Sale returns of this ware in the shift</translation>
+    </message>
+    <message>
+      <source>Регистр возврата покупок по данному товару за смену</source>
+      <translation>Purchase returns of this ware in the shift</translation>
+    </message>
   </context>
 </TS>
