@@ -12,6 +12,10 @@ class QTimer;
 
 namespace zelmor {
 
+// A text line as the dots of the head: printWidth × ch, each character in a cell cw wide (twice
+// that when wide); bold strokes are a dot thicker.
+QImage textDots(const QString& text, int printWidth, int cw, int ch, int style);
+
 class TapeView : public QWidget {
     Q_OBJECT
 public:
