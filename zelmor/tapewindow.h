@@ -21,6 +21,8 @@ class TapeView : public QWidget {
 public:
     explicit TapeView(QWidget* parent = nullptr);
     void setChunkInfo(int printWidth, const QVector<QPair<int, int>>& fonts);
+    // Pixels per dot (before items are appended); 1 draws the dots as the head burns them.
+    void setScale(double scale) { m_scale = scale; }
     void append(const QVector<vkkt::TapeItem>& items);
     void clear();
     int itemCount() const { return int(m_items.size()); }

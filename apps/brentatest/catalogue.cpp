@@ -15,8 +15,11 @@
 #include "pages/print/printattribute.h"
 #include "pages/print/printbuffer.h"
 #include "pages/print/printheader.h"
+#include "pages/print/printline.h"
 #include "pages/print/printoperations.h"
+#include "pages/print/printtest.h"
 #include "pages/print/printtext.h"
+#include "pages/print/testencoding.h"
 #include "pages/print/reports.h"
 #include "pages/receipt/fnagent.h"
 #include "pages/receipt/fncheckattributes.h"
@@ -44,8 +47,9 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {PageOf<TfmReports>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Печать текста"),
          true,
-         {PageOf<TfmPrintText>(), PageOf<TfmPrintHeader>(), PageOf<TfmPrintAttribute>(), PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
+         {PageOf<TfmPrintText>(), PageOf<TfmPrintHeader>(), PageOf<TfmPrintAttribute>(), PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>(), PageOf<TfmPrintTest>(),
+          PageOf<TfmTestEncoding>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {PageOf<TfmPrintLine>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
           PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},

@@ -11,6 +11,8 @@
 #include "zelmor/zelmor.h"
 #include "protocol/resultcodes.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zelmor;
@@ -116,6 +118,14 @@ private Q_SLOTS:
             QCOMPARE(items[i].font, font);
             QCOMPARE(items[i].style, style);
         }
+    }
+
+    // "&#N;" stands for the register's character N; what is no such reference stays as typed.
+    void characterReferences()
+    {
+        d.setStringForPrinting(QStringLiteral("&#65;&#200;&#300;&#;&#x41;&#0066"));
+        QCOMPARE(d.PrintString(), 0);
+        QCOMPARE(device()->printTape(), QStringList{"AИ&#300;&#;&#x41;&#0066"});
     }
 
     void refusals()
@@ -371,6 +381,144 @@ private Q_SLOTS:
         d.setDelayedPrint(false);
         QCOMPARE(d.ContinuePrint(), 0);
         QCOMPARE(device()->printTape().last(), QStringLiteral("ждёт"));
+    }
+
+    void graphicsMemory()
+    {
+        auto lastPicture = [] {
+            const auto items = tapeItems();
+            return items.isEmpty() || items.last().kind != vkkt::TapeItem::Graphics ? vkkt::TapeItem() : items.last();
+        };
+        // The basic memory: one line at a time, cut to 40 bytes.
+        d.setLineNumber(1);
+        d.setLineData(QByteArray(41, char(0xFF)));
+        QCOMPARE(d.LoadLineData(), 0);
+        d.setFirstLineNumber(1);
+        d.setLastLineNumber(1);
+        QCOMPARE(d.Draw(), 0);
+        QCOMPARE(lastPicture().widthDots, 320);
+        QCOMPARE(lastPicture().image, QByteArray(40, char(0xFF)));
+        d.setLineNumber(201);
+        QCOMPARE(d.LoadLineData(), int(D_BADPARAM));
+        d.setLastLineNumber(201);
+        QCOMPARE(d.Draw(), int(D_BADPARAM));
+
+        // The extended memory: consecutive lines from one command, within its length.
+        QByteArray two(40, char(0x01));
+        two += QByteArray(40, char(0x80));
+        d.setLineNumber(5);
+        d.setLineData(two);
+        QCOMPARE(d.LoadLineDataEx(), 0);
+        d.setLineData(QByteArray(241, 'x'));
+        QCOMPARE(d.LoadLineDataEx(), int(D_BADLENGTH));
+        d.setLineData(QByteArray(1200 * 40, 'x'));
+        d.setLineNumber(2);
+        QCOMPARE(d.WideLoadLineData(), int(D_BADPARAM)); // would run past line 1200
+        stations(d, true, false, false);
+        d.setFirstLineNumber(5);
+        d.setLastLineNumber(6);
+        QCOMPARE(d.DrawEx(), 0);
+        QCOMPARE(lastPicture().image, two);
+        d.setVertScale(2);
+        d.setHorizScale(1);
+        QCOMPARE(d.DrawScale(), 0);
+        QCOMPARE(lastPicture().image, QByteArray(40, char(0x01)).repeated(2) + QByteArray(40, char(0x80)).repeated(2));
+        d.setHorizScale(2); // 640 dots: wider than the paper
+        QCOMPARE(d.DrawScale(), int(D_BADPARAM));
+        d.setHorizScale(0);
+        QCOMPARE(d.DrawScale(), int(D_BADPARAM));
+
+        // The 512 memory: lines of the given length, padded to 64 bytes.
+        d.setFirstLineNumber(1);
+        d.setLineLength(13);
+        d.setLineNumber(2);
+        d.setGraphBufferType(1);
+        d.setLineData(QByteArray(26, char(0xAA)));
+        QCOMPARE(d.LoadGraphics512(), 0);
+        d.setLineData(QByteArray(25, char(0xAA)));
+        QCOMPARE(d.LoadGraphics512(), int(D_BADPARAM));
+        d.setLineData(QByteArray(26, char(0xAA)));
+        d.setGraphBufferType(2);
+        QCOMPARE(d.LoadGraphics512(), int(D_BADPARAM));
+        d.setFirstLineNumber(1);
+        d.setLastLineNumber(2);
+        d.setVertScale(1);
+        d.setHorizScale(1);
+        QCOMPARE(d.PrintGraphics512(), 0);
+        QCOMPARE(lastPicture().widthDots, 512);
+        QCOMPARE(lastPicture().image, (QByteArray(13, char(0xAA)) + QByteArray(51, '\0')).repeated(2));
+
+        // A raw line: at most the widest line, from the bytes or their hex text.
+        d.setLineData(QByteArray(72, char(0x0F)));
+        d.setLineNumber(3);
+        QCOMPARE(d.PrintLine(), 0);
+        QCOMPARE(lastPicture().widthDots, 576);
+        QCOMPARE(lastPicture().image.size(), 72 * 3);
+        d.setLineData(QByteArray(73, char(0x0F)));
+        QCOMPARE(d.PrintLine(), int(D_BADPARAM));
+        d.setLineData(QByteArray());
+        d.setLineDataHex(QStringLiteral("FF 00"));
+        d.setLineNumber(1);
+        QCOMPARE(d.PrintLine(), 0);
+        QCOMPARE(lastPicture().image, QByteArray("\xFF\x00", 2));
+    }
+
+    // The tape from the command line: one pixel a dot, a picture reappears dot for dot.
+    void exportFromCommandLine()
+    {
+        QTemporaryDir dir;
+        const int width = 576;
+        QByteArray rows(width / 8 * 3, 0);
+        for (int x = 0; x < width; x += 3)
+            rows[x / 8] = char(rows[x / 8] | (1 << (x % 8)));       // row 0: every third dot
+        for (int i = width / 8; i < 2 * width / 8; ++i)
+            rows[i] = char(0xFF);                                    // row 1: all dots
+        {
+            vkkt::Device dev(dir.path());
+            dev.control([&](vkkt::Device& d) {
+                d.printLine(QStringLiteral("ЖЖЖ"), 1, vkkt::TapeItem::Wide);
+                vkkt::TapeItem pic;
+                pic.kind = vkkt::TapeItem::Graphics;
+                pic.widthDots = width;
+                pic.image = rows;
+                d.module<vkkt::PrintTape>()->append(pic);
+                d.markDirty();
+            });
+            QVERIFY(dev.flush());
+        }
+        const QString png = dir.filePath(QStringLiteral("tape.png"));
+        QProcess vkktProc;
+        vkktProc.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/vkkt"),
+                       {QStringLiteral("--data"), dir.path(), QStringLiteral("--export-tape"), png});
+        QVERIFY(vkktProc.waitForFinished(30000));
+        QCOMPARE(vkktProc.exitCode(), 0);
+        const QImage img(png);
+        QVERIFY(!img.isNull());
+        constexpr int Margin = 10;
+        QCOMPARE(img.width(), width + 2 * Margin);
+        const int top = Margin + 24; // below the text line of font 1
+        auto dark = [&](int x, int y) { return qGray(img.pixel(Margin + x, top + y)) < 128; };
+        for (int x = 0; x < width; ++x) {
+            QCOMPARE(dark(x, 0), x % 3 == 0);
+            QVERIFY(dark(x, 1));
+            QVERIFY(!dark(x, 2));
+        }
+        // The wide text line has dots in its first three double cells only.
+        int darkInText = 0, darkPastText = 0;
+        for (int y = Margin; y < top; ++y)
+            for (int x = 0; x < width; ++x)
+                (x < 3 * 24 ? darkInText : darkPastText) += qGray(img.pixel(Margin + x, y)) < 128;
+        QVERIFY(darkInText > 30);
+        QCOMPARE(darkPastText, 0);
+        // A length of 0 is the whole roll; a negative one is refused.
+        vkktProc.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/vkkt"),
+                       {QStringLiteral("--data"), dir.path(), QStringLiteral("--export-tape"), png, QStringLiteral("--last-cm"), QStringLiteral("0")});
+        QVERIFY(vkktProc.waitForFinished(30000));
+        QCOMPARE(vkktProc.exitCode(), 0);
+        vkktProc.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/vkkt"),
+                       {QStringLiteral("--data"), dir.path(), QStringLiteral("--export-tape"), png, QStringLiteral("--last-cm"), QStringLiteral("-1")});
+        QVERIFY(vkktProc.waitForFinished(30000));
+        QCOMPARE(vkktProc.exitCode(), 2);
     }
 
     void dotsOfTheHead()

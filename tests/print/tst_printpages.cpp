@@ -3,6 +3,7 @@
 #include "pages/print/printattribute.h"
 #include "pages/print/printbuffer.h"
 #include "pages/print/printheader.h"
+#include "pages/print/printline.h"
 #include "pages/print/printoperations.h"
 #include "pages/print/printtext.h"
 
@@ -248,6 +249,37 @@ private Q_SLOTS:
         QCOMPARE(Driver().ResultCode(), int(D_NODATA));
         click(&page, "btnContinuePrint");
         QCOMPARE(Driver().ResultCode(), 0);
+    }
+
+    void linePage()
+    {
+        TfmPrintLine page;
+        click(&page, "btnPrintLine");
+        QCOMPARE(Driver().ResultCode(), 0);
+        auto items = device()->tapeChunk(0).items;
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].widthDots, 96);
+        QCOMPARE(items[0].image, QByteArray(12, char(0xFF)).repeated(10));
+        child<QLineEdit>(&page, "edtLineData")->setText(QStringLiteral("0F"));
+        child<QSpinBox>(&page, "seLineNumber")->setValue(1);
+        click(&page, "btnPrintLine");
+        QCOMPARE(device()->tapeChunk(0).items.last().image, QByteArray(1, char(0x0F)));
+        child<QLineEdit>(&page, "edtLineData")->setText(QStringLiteral("zz"));
+        click(&page, "btnPrintLine");
+        QCOMPARE(Driver().ResultCode(), int(D_BADPARAM));
+
+        // The black line: the widest the register prints, and not a byte more.
+        device()->clearPrintTape();
+        child<QSpinBox>(&page, "seByteCount")->setValue(72);
+        click(&page, "btnPrintBlackLine");
+        items = device()->tapeChunk(0).items;
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].image, QByteArray(72, char(0xFF)).repeated(20));
+        child<QSpinBox>(&page, "seByteCount")->setValue(73);
+        click(&page, "btnPrintBlackLine");
+        QCOMPARE(errors, QStringList{"Неверная длина линии"});
+        errors.clear();
+        QCOMPARE(device()->tapeChunk(0).items.size(), 1);
     }
 
     void memoFileText_data()

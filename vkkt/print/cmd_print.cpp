@@ -332,6 +332,7 @@ void printLines(Device& d, const PrintLines& lines)
 void registerPrintCommands(Device& d)
 {
     d.addModule(std::make_unique<Printer>());
+    registerGraphicsCommands(d);
 
     d.addCommand(MethodId::GetFontMetrics, Access::Operator, [&d](Context& c) {
         const ModelProfile& p = d.modelProfile();

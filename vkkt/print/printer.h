@@ -50,6 +50,8 @@ QString bufferLineText(const BufferedLine& line, int format);
 int flushPrinter(Device& d);
 // Ends a test run whose time is over.
 void settleTestRun(Device& d);
+// The graphics memory and the commands that load and print it.
+void registerGraphicsCommands(Device& d);
 // Paper loaded and lid closed after it ran out while printing: wait for ContinuePrint.
 void paperBack(Device& d);
 
