@@ -371,5 +371,89 @@
       <source>Неверная длина линии</source>
       <translation>Invalid line length</translation>
     </message>
+    <message>
+      <source>Изображение</source>
+      <translation>Image</translation>
+    </message>
+    <message>
+      <source>Буфер расшир. графики</source>
+      <translation>Extended graphics buffer</translation>
+    </message>
+    <message>
+      <source>Буфер графики 512</source>
+      <translation>Graphics 512 buffer</translation>
+    </message>
+    <message>
+      <source>Монохромизировать1</source>
+      <translation>Monochrome 1</translation>
+    </message>
+    <message>
+      <source>Монохромизировать2</source>
+      <translation>Monochrome 2</translation>
+    </message>
+    <message>
+      <source>Загрузка изображения</source>
+      <translation>Load image</translation>
+    </message>
+    <message>
+      <source>Расширенная загрузка</source>
+      <translation>Extended load</translation>
+    </message>
+    <message>
+      <source>Загрузка одной командой</source>
+      <translation>Load in one command</translation>
+    </message>
+    <message>
+      <source>Загрузка графики 512</source>
+      <translation>Load graphics 512</translation>
+    </message>
+    <message>
+      <source>Печать изображения</source>
+      <translation>Print image</translation>
+    </message>
+    <message>
+      <source>Расширенная печать</source>
+      <translation>Extended print</translation>
+    </message>
+    <message>
+      <source>Печать с масштабир.</source>
+      <translation>Print scaled</translation>
+    </message>
+    <message>
+      <source>Печать графики 512</source>
+      <translation>Print graphics 512</translation>
+    </message>
+    <message>
+      <source>Изображения (*.bmp *.png *.jpg *.jpeg)</source>
+      <translation>Images (*.bmp *.png *.jpg *.jpeg)</translation>
+    </message>
+    <message>
+      <source>Не удалось открыть изображение</source>
+      <translation>Could not open the image</translation>
+    </message>
+    <message>
+      <source>Размер изображения:</source>
+      <translation>Image size:</translation>
+    </message>
+    <message>
+      <source>Графический буфер:</source>
+      <translation>Graphics buffer:</translation>
+    </message>
+    <message>
+      <source>№ первой строки:</source>
+      <translation>First line No.:</translation>
+    </message>
+    <message>
+      <source>№ посл. строки:</source>
+      <translation>Last line No.:</translation>
+    </message>
+    <message>
+      <source>Коэф. верт. масшт.:</source>
+      <translation>Vert. scale factor:</translation>
+    </message>
+    <message>
+      <source>Коэф. гориз. масшт.:</source>
+      <translation>Horiz. scale factor:</translation>
+    </message>
   </context>
 </TS>
