@@ -389,6 +389,13 @@ int Zelmor::deviceCall(const MethodInfo& m)
     if (m.code == methodInfo(MethodId::WriteTable).code
         && m_writtenAt[std::size_t(P::ValueOfFieldInteger)] > m_writtenAt[std::size_t(P::ValueOfFieldString)])
         in.set(P::ValueOfFieldString, QString());
+    // A 2D code takes its data from the string or from the hex blocks, whichever was written last.
+    if (m.code == methodInfo(MethodId::LoadAndPrint2DBarcode).code) {
+        if (m_writtenAt[std::size_t(P::BlockDataHex)] > m_writtenAt[std::size_t(P::BarCode)])
+            in.set(P::BarCode, QString());
+        else
+            in.set(P::BlockDataHex, QString());
+    }
     // LineDataHex is a hex view of LineData: the one written last gives the dots.
     if (m.code == methodInfo(MethodId::PrintLine).code) {
         if (m_writtenAt[std::size_t(P::LineDataHex)] > m_writtenAt[std::size_t(P::LineData)])

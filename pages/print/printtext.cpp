@@ -153,10 +153,14 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent)
     ConnectOperation(btnOpenDoc, this, [] { Driver().OpenNonfiscalDocument(); });
     ConnectOperation(btnCloseDoc, this, [] { Driver().CloseNonFiscalDocument(); });
 
+    // The non-fiscal buttons stand beside the strings, so the memo keeps its height.
+    ng->setDirection(QBoxLayout::TopToBottom);
+    auto* top = new QHBoxLayout;
+    top->addWidget(strings, 1);
+    top->addWidget(nonfiscal);
     auto* body = new QVBoxLayout;
-    body->addWidget(strings);
+    body->addLayout(top);
     body->addWidget(text, 1);
-    body->addWidget(nonfiscal);
     setBody(this, body);
 }
 

@@ -11,6 +11,9 @@
 #include "zelmor/zelmor.h"
 #include "protocol/resultcodes.h"
 
+#ifdef HAVE_ZBAR
+#include <zbar.h>
+#endif
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,6 +34,45 @@ void stations(Zelmor& d, bool receipt, bool journal, bool slip)
     d.setUseReceiptRibbon(receipt);
     d.setUseJournalRibbon(journal);
     d.setUseSlipDocument(slip);
+}
+
+// A picture from the tape as grey pixels, dark where a dot was burnt.
+QImage pictureOf(const vkkt::TapeItem& item)
+{
+    const int rowBytes = (item.widthDots + 7) / 8;
+    const int rows = rowBytes ? int(item.image.size() / rowBytes) : 0;
+    QImage img(item.widthDots, rows, QImage::Format_Grayscale8);
+    img.fill(255);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < item.widthDots; ++x)
+            if (quint8(item.image[y * rowBytes + x / 8]) & (1 << (x % 8)))
+                img.setPixel(x, y, qRgb(0, 0, 0));
+    return img;
+}
+
+// What a scanner reads from the picture: "TYPE:data" of each symbol found; empty without a decoder.
+QStringList scan(const QImage& picture)
+{
+    QStringList found;
+#ifdef HAVE_ZBAR
+    // A margin of white paper around, as a scanner sees it.
+    QImage img(picture.width() + 40, picture.height() + 40, QImage::Format_Grayscale8);
+    img.fill(255);
+    for (int y = 0; y < picture.height(); ++y)
+        memcpy(img.scanLine(y + 20) + 20, picture.constScanLine(y), size_t(picture.width()));
+    QByteArray grey;
+    for (int y = 0; y < img.height(); ++y)
+        grey.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width());
+    zbar::ImageScanner scanner;
+    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::Image z(unsigned(img.width()), unsigned(img.height()), "Y800", grey.constData(), unsigned(grey.size()));
+    scanner.scan(z);
+    for (auto s = z.symbol_begin(); s != z.symbol_end(); ++s)
+        found << QString::fromStdString(s->get_type_name()) + u':' + QString::fromStdString(s->get_data());
+#else
+    Q_UNUSED(picture);
+#endif
+    return found;
 }
 
 int blackDots(const QImage& img)
@@ -461,6 +503,117 @@ private Q_SLOTS:
         d.setLineNumber(1);
         QCOMPARE(d.PrintLine(), 0);
         QCOMPARE(lastPicture().image, QByteArray("\xFF\x00", 2));
+    }
+
+    void qrCodesScanBack_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("fromBlocks");
+        QTest::newRow("QR, centre") << 3 << 6 << 0 << 0 << false;
+        QTest::newRow("QR, small, left, level H") << 3 << 3 << 3 << 1 << false;
+        QTest::newRow("ЕГАИС, right") << 131 << 4 << 1 << 2 << false;
+        QTest::newRow("QR from blocks") << 3 << 5 << 2 << 0 << true;
+    }
+    void qrCodesScanBack()
+    {
+        QFETCH(int, type);
+        QFETCH(int, module);
+        QFETCH(int, level);
+        QFETCH(int, alignment);
+        QFETCH(bool, fromBlocks);
+        const QByteArray data = "t=20261213T1000&s=123.45&fn=7380440700000001&i=17&fp=1234567890&n=1";
+        d.setBarcodeType(type);
+        d.setBarcodeParameter1(0);
+        d.setBarcodeParameter3(module);
+        d.setBarcodeParameter5(level);
+        d.setBarcodeAlignment(alignment);
+        if (fromBlocks) {
+            // Two blocks of up to 64 bytes, printed from the first for the data's length.
+            for (int b = 0; b * 64 < data.size(); ++b) {
+                d.setBlockNumber(10 + b);
+                d.setBlockDataHex(QString::fromLatin1(data.mid(b * 64, 64).toHex(' ')));
+                QCOMPARE(d.LoadBlockData(), 0);
+            }
+            d.setBarcodeStartBlockNumber(10);
+            d.setBarcodeDataLength(int(data.size()));
+            QCOMPARE(d.Print2DBarcode(), 0);
+        } else {
+            d.setBlockDataHex(QStringLiteral("00"));
+            d.setBarCode(QString::fromLatin1(data)); // written last: the string counts
+            QCOMPARE(d.LoadAndPrint2DBarcode(), 0);
+        }
+        const auto items = tapeItems();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].kind, vkkt::TapeItem::Graphics);
+        const QImage picture = pictureOf(items[0]);
+        // The symbol sits where the alignment puts it.
+        int left = picture.width(), right = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        const int quiet = 4 * module;
+        if (alignment == 1)
+            QCOMPARE(left, quiet);
+        else if (alignment == 2)
+            QCOMPARE(right, picture.width() - 1 - quiet);
+        else
+            QVERIFY(qAbs(left - (picture.width() - 1 - right)) <= module);
+#ifdef HAVE_ZBAR
+        QCOMPARE(scan(picture), QStringList{QStringLiteral("QR-Code:") + QString::fromLatin1(data)});
+#else
+        QSKIP("no decoder installed: the symbol's placement is all that is checked");
+#endif
+    }
+
+    void twoDimensionalRefusals()
+    {
+        d.setBarcodeAlignment(0);
+        d.setBarcodeParameter1(0);
+        d.setBarcodeParameter5(0);
+        d.setBarCode(QStringLiteral("x"));
+        struct Case {
+            int type, module, level, version;
+            int code;
+        };
+        const Case cases[] = {
+            {3, 2, 0, 0, D_BADPARAM},   // module below 3 dots
+            {3, 9, 0, 0, D_BADPARAM},   // above 8
+            {3, 4, 4, 0, D_BADPARAM},   // no such error correction
+            {3, 4, 0, 41, D_BADPARAM},  // no such version
+            {7, 4, 0, 0, D_NOTSUPPORTED},
+        };
+        for (const Case& k : cases) {
+            d.setBarcodeType(k.type);
+            d.setBarcodeParameter3(k.module);
+            d.setBarcodeParameter5(k.level);
+            d.setBarcodeParameter1(k.version);
+            QCOMPARE(d.LoadAndPrint2DBarcode(), k.code);
+        }
+        // Too much data for the version asked for, and a symbol wider than the paper.
+        d.setBarcodeType(3);
+        d.setBarcodeParameter3(8);
+        d.setBarcodeParameter1(1);
+        d.setBarCode(QString(100, u'A'));
+        QCOMPARE(d.LoadAndPrint2DBarcode(), int(D_BADPARAM));
+        d.setBarcodeParameter1(0);
+        d.setBarCode(QString(400, u'A'));
+        QCOMPARE(d.LoadAndPrint2DBarcode(), int(D_BADPARAM));
+        d.setBlockNumber(256);
+        d.setBlockDataHex(QStringLiteral("01"));
+        QCOMPARE(d.LoadBlockData(), int(D_BADPARAM));
+        d.setBlockNumber(0);
+        d.setBlockDataHex(QString::fromLatin1(QByteArray(65, 'a').toHex()));
+        QCOMPARE(d.LoadBlockData(), int(D_BADPARAM));
+        d.setBarcodeStartBlockNumber(255);
+        d.setBarcodeDataLength(65);
+        QCOMPARE(d.Print2DBarcode(), int(D_BADPARAM));
+        QVERIFY(tapeItems().isEmpty());
     }
 
     // The tape from the command line: one pixel a dot, a picture reappears dot for dot.

@@ -70,12 +70,6 @@ bool modelParam(const Device& d, int number)
     return p && p->value.toBool();
 }
 
-int stationsOf(const Context& c)
-{
-    return (c.in.toBool(P::UseReceiptRibbon) ? Printer::Receipt : 0) | (c.in.toBool(P::UseJournalRibbon) ? Printer::Journal : 0) |
-           (c.in.toBool(P::UseSlipDocument) ? Printer::Slip : 0);
-}
-
 // Whether the printer takes a command that prints: not during the test run, not while it waits
 // for the paper or for the command to go on, not without paper.
 int printGate(Device& d)
@@ -245,6 +239,12 @@ void Printer::load(const QJsonValue& value)
     testReturnMode = o.value(u"testReturnMode").toInt(4);
 }
 
+int stationsOf(const Context& c)
+{
+    return (c.in.toBool(P::UseReceiptRibbon) ? Printer::Receipt : 0) | (c.in.toBool(P::UseJournalRibbon) ? Printer::Journal : 0) |
+           (c.in.toBool(P::UseSlipDocument) ? Printer::Slip : 0);
+}
+
 QString bufferLineText(const BufferedLine& line, int format)
 {
     if (format == 1) {
@@ -307,7 +307,8 @@ int flushPrinter(Device& d)
 void settleTestRun(Device& d)
 {
     Printer& p = *d.module<Printer>();
-    if ((d.state().mode & 0x0F) == TestMode && (!p.testEnd.isValid() || d.now() >= p.testEnd))
+    // Only a run the test command started ends by its clock.
+    if ((d.state().mode & 0x0F) == TestMode && p.testEnd.isValid() && d.now() >= p.testEnd)
         endTestRun(d, QStringLiteral("ТЕСТОВЫЙ ПРОГОН ЗАВЕРШЕН"));
 }
 
@@ -333,6 +334,7 @@ void registerPrintCommands(Device& d)
 {
     d.addModule(std::make_unique<Printer>());
     registerGraphicsCommands(d);
+    registerBarcodeCommands(d);
 
     d.addCommand(MethodId::GetFontMetrics, Access::Operator, [&d](Context& c) {
         const ModelProfile& p = d.modelProfile();
@@ -364,8 +366,9 @@ void registerPrintCommands(Device& d)
     // Blank lines, as the paper moves on.
     d.addCommand(MethodId::FeedDocument, Access::Operator, [&d](Context& c) {
         const int lines = c.in.toInt(P::StringQuantity);
-        const int stations = stationsOf(c);
-        if (lines < 1 || lines > MaxFeedLines || !stations)
+        // No ribbon named: the receipt ribbon moves, the one every model has.
+        const int stations = stationsOf(c) ? stationsOf(c) : int(Printer::Receipt);
+        if (lines < 1 || lines > MaxFeedLines)
             return int(D_BADPARAM);
         if (const int rc = printGate(d))
             return rc;

@@ -139,12 +139,6 @@ int printGraphics(Device& d, const GraphicsBuffer& b, int first, int last, int v
     return 0;
 }
 
-int stationsOf(const Context& c)
-{
-    return (c.in.toBool(P::UseReceiptRibbon) ? Printer::Receipt : 0) | (c.in.toBool(P::UseJournalRibbon) ? Printer::Journal : 0) |
-           (c.in.toBool(P::UseSlipDocument) ? Printer::Slip : 0);
-}
-
 // LineData, or the hex text when no bytes came.
 QByteArray lineBytes(const Context& c, bool& ok)
 {

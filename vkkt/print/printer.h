@@ -41,6 +41,9 @@ public:
     int testReturnMode = 4;
 };
 
+// The stations a command's ribbon flags select (Printer::Station bits).
+int stationsOf(const Context& c);
+
 // The three views of a buffered line: 0 as sent to the head (control codes of its style
 // included), 1 its text only, 2 every character visible (control codes as <XX>).
 QString bufferLineText(const BufferedLine& line, int format);
@@ -52,6 +55,8 @@ int flushPrinter(Device& d);
 void settleTestRun(Device& d);
 // The graphics memory and the commands that load and print it.
 void registerGraphicsCommands(Device& d);
+// Two-dimensional codes and their data blocks.
+void registerBarcodeCommands(Device& d);
 // Paper loaded and lid closed after it ran out while printing: wait for ContinuePrint.
 void paperBack(Device& d);
 
