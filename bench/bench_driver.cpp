@@ -1,5 +1,5 @@
 // Driver call rates, document reading and start-up time. Prints figures; never fails a build.
-//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|tcp|documents|startup]
+//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|print|tcp|documents|startup]
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
 // started here, receipts of ten items per second on the embedded register, reading N documents as
 // text over TCP and over the embedded link, and the start-up of zelmorctl to its first answer.
@@ -189,6 +189,25 @@ int main(int argc, char** argv)
         const double rate = receiptsPerSecond(d, receipts, &failures);
         out << QStringLiteral("embedded   receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
                    .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
+        d.Disconnect();
+        out.flush();
+    }
+
+    if (wanted("print")) {
+        // Lines printed one call each, as the print speed test prints them.
+        zelmor::Zelmor d;
+        d.setUseReceiptRibbon(true);
+        d.setUseJournalRibbon(false);
+        d.setStringForPrinting(QStringLiteral("Строка для печати"));
+        d.PrintString();
+        int failures = 0;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < calls; ++i)
+            if (d.PrintString() != 0)
+                ++failures;
+        out << QStringLiteral("embedded   PrintString: %1 lines/s (%2 lines, %3 failed)\n")
+                   .arg(calls * 1000.0 / qMax<qint64>(1, t.elapsed()), 0, 'f', 0).arg(calls).arg(failures);
         d.Disconnect();
         out.flush();
     }

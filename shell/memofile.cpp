@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include "protocol/codepages.h"
 
 namespace {
 
@@ -124,4 +127,46 @@ bool SaveMemoToFile(QWidget* Parent, const QPlainTextEdit* Memo, const QString& 
     // An empty memo is no line at all, not one empty line.
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
     return SaveMemoToFile(Parent, lines, DefaultName);
+}
+
+QString DecodeMemoText(const QByteArray& Data)
+{
+    QByteArray bytes = Data;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = Cp1251ToUnicode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString ReadMemoFile(const QString& Path, QString* Error)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (Error)
+            *Error = translated("Не удалось открыть файл \"%1\": %2").arg(QDir::toNativeSeparators(Path), file.errorString());
+        return {};
+    }
+    return DecodeMemoText(file.readAll());
+}
+
+bool LoadMemoFromFile(QWidget* Parent, QPlainTextEdit* Memo)
+{
+    const QString path = QFileDialog::getOpenFileName(Parent, translated("Открыть"), QString(),
+                                                      translated("Текстовые файлы (*.txt)") + QStringLiteral(";;") +
+                                                          translated("Все файлы (*)"));
+    if (path.isEmpty())
+        return false;
+    QString error;
+    const QString text = ReadMemoFile(path, &error);
+    if (!error.isEmpty()) {
+        QMessageBox::critical(Parent, translated("Ошибка"), error);
+        return false;
+    }
+    Memo->setPlainText(text);
+    return true;
 }

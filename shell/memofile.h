@@ -27,3 +27,12 @@ bool SaveBytesToFile(QWidget* Parent, const QByteArray& Data, const QString& Def
 // failure.
 bool SaveMemoToFile(QWidget* Parent, const QStringList& Lines, const QString& DefaultName);
 bool SaveMemoToFile(QWidget* Parent, const QPlainTextEdit* Memo, const QString& DefaultName);
+
+// The text of a memo file: UTF-8 (a byte order mark dropped), or CP1251 when the bytes are not
+// UTF-8, as older files are. Line ends become "\n"; NUL bytes are kept.
+QString DecodeMemoText(const QByteArray& Data);
+// Reads a memo file; an empty text and the error in Error when it cannot.
+QString ReadMemoFile(const QString& Path, QString* Error);
+// Asks for a text file (the same filters) and puts its text into the memo. A read failure is
+// shown in an error box. False on cancel or failure.
+bool LoadMemoFromFile(QWidget* Parent, QPlainTextEdit* Memo);

@@ -24,6 +24,49 @@ constexpr int CutHeight = 18;
 constexpr int RefreshMs = 1000;
 } // namespace
 
+QImage textDots(const QString& text, int printWidth, int cw, int ch, int style)
+{
+    QImage img(qMax(1, printWidth), qMax(1, ch), QImage::Format_Mono);
+    img.setColor(0, qRgb(255, 255, 250));
+    img.setColor(1, qRgb(30, 30, 40));
+    img.fill(0);
+    const bool wide = style & TapeItem::Wide;
+    const int cellW = qMax(1, cw * (wide ? 2 : 1));
+    const int cells = printWidth / cellW;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setPixelSize(qMax(6, ch * 9 / 10));
+    font.setBold(style & TapeItem::Bold);
+    QImage glyphs(cellW * qMax(1, cells), img.height(), QImage::Format_ARGB32);
+    glyphs.fill(Qt::white);
+    {
+        QPainter p(&glyphs);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        const QFontMetricsF fm(font);
+        const double advance = fm.horizontalAdvance(u'0');
+        const double stretch = advance > 0 ? cw / advance * (wide ? 2 : 1) : 1.0;
+        const double base = (ch + fm.ascent() - fm.descent()) / 2.0;
+        for (int k = 0; k < qMin<qsizetype>(text.size(), cells); ++k) {
+            p.save();
+            p.translate(k * cellW, base);
+            p.scale(stretch, 1.0);
+            p.drawText(QPointF(0, 0), QString(text.at(k)));
+            p.restore();
+        }
+    }
+    // Every dark pixel is a burnt dot; bold ones burn their right neighbour too.
+    for (int y = 0; y < glyphs.height(); ++y)
+        for (int x = 0; x < glyphs.width() && x < img.width(); ++x)
+            if (qGray(glyphs.pixel(x, y)) < 128) {
+                img.setPixel(x, y, 1);
+                if ((style & TapeItem::Bold) && x + 1 < img.width())
+                    img.setPixel(x + 1, y, 1);
+            }
+    return img;
+}
+
 TapeView::TapeView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tapeView"));
@@ -89,6 +132,8 @@ void TapeView::paintItems(QPainter& p, const QRect& clip) const
     const int paperWidth = int(m_printWidth * m_scale) + 2 * Margin;
     p.fillRect(QRect(0, clip.top(), paperWidth, clip.height()), QColor(255, 255, 250));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(12);
+    p.setFont(mono);
     p.setPen(QColor(30, 30, 40));
     // Items are in order: find the first one that reaches into the clip.
     const auto first = std::upper_bound(m_offsets.begin(), m_offsets.end(), clip.top() - Margin);
@@ -101,25 +146,15 @@ void TapeView::paintItems(QPainter& p, const QRect& clip) const
         const int h = itemHeight(item);
         switch (item.kind) {
         case TapeItem::Text: {
+            // Each character in its own cell of dots, as the print head burns it.
             const auto [cw, ch] = fontOf(item.font);
-            const double cellW = cw * m_scale;
-            mono.setPixelSize(qMax(6, int(ch * m_scale * 0.78)));
-            p.setFont(mono);
-            const QFontMetricsF fm(mono);
-            const double stretch = fm.horizontalAdvance(u'0') > 0 ? cellW / fm.horizontalAdvance(u'0') : 1.0;
-            // Each character in its own cell, as the print head puts it.
-            p.save();
-            p.translate(Margin, top + h - fm.descent() - 1);
-            p.scale(stretch, 1.0);
-            const int maxChars = cw > 0 ? m_printWidth / cw : 48;
-            const QString text = item.text.left(maxChars);
-            for (int k = 0; k < text.size(); ++k)
-                p.drawText(QPointF(k * cellW / stretch, 0), QString(text.at(k)));
-            p.restore();
+            if (!item.text.trimmed().isEmpty())
+                p.drawImage(QRect(Margin, top, int(m_printWidth * m_scale), h), textDots(item.text, m_printWidth, cw, ch, item.style));
             break;
         }
         case TapeItem::Cut: {
-            QPen pen(QColor(150, 150, 150), 1, Qt::DashLine);
+            // A partial cut leaves a bridge of paper in the middle.
+            QPen pen(QColor(150, 150, 150), 1, item.style & TapeItem::Partial ? Qt::DotLine : Qt::DashLine);
             p.save();
             p.setPen(pen);
             const int y = top + h / 2;

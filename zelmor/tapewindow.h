@@ -12,11 +12,17 @@ class QTimer;
 
 namespace zelmor {
 
+// A text line as the dots of the head: printWidth × ch, each character in a cell cw wide (twice
+// that when wide); bold strokes are a dot thicker.
+QImage textDots(const QString& text, int printWidth, int cw, int ch, int style);
+
 class TapeView : public QWidget {
     Q_OBJECT
 public:
     explicit TapeView(QWidget* parent = nullptr);
     void setChunkInfo(int printWidth, const QVector<QPair<int, int>>& fonts);
+    // Pixels per dot (before items are appended); 1 draws the dots as the head burns them.
+    void setScale(double scale) { m_scale = scale; }
     void append(const QVector<vkkt::TapeItem>& items);
     void clear();
     int itemCount() const { return int(m_items.size()); }

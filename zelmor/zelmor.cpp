@@ -3,6 +3,7 @@
 #include "zelmor/driversettings.h"
 #include "zelmor/links.h"
 #include "zelmor/portmap.h"
+#include "protocol/codepages.h"
 #include "protocol/ffd.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
@@ -38,6 +39,31 @@ void pinLocalTimeZone()
 #undef ZM
 
 namespace {
+
+// "&#N;" in a printed string stands for the register's character of code N (0..255), so that a
+// caller can print any byte of the register's code page; anything else stays as written.
+QString expandCharacterReferences(const QString& text)
+{
+    if (!text.contains(QStringLiteral("&#")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'&' && i + 1 < text.size() && text[i + 1] == u'#') {
+            qsizetype j = i + 2;
+            int n = 0;
+            while (j < text.size() && j - i - 2 < 3 && text[j].isDigit() && text[j].unicode() < 0x80)
+                n = n * 10 + (text[j++].unicode() - u'0');
+            if (j > i + 2 && j < text.size() && text[j] == u';' && n <= 255) {
+                out += Cp1251ToUnicode(QByteArray(1, char(n)));
+                i = j + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
 
 // The properties that say which link to use.
 bool isLinkProperty(PropId id)
@@ -361,12 +387,27 @@ int Zelmor::deviceCall(const MethodInfo& m)
 {
     FieldValues in;
     for (PropId p : m.inputs)
-        in.set(p, m_values[std::size_t(p)]);
+        in.set(p, p == P::StringForPrinting ? QVariant(expandCharacterReferences(m_values[std::size_t(p)].toString()))
+                                            : m_values[std::size_t(p)]);
     // A table value goes as text or as a number, whichever the caller wrote last: after a read
     // both hold the old value, and the other one must not win.
     if (m.code == methodInfo(MethodId::WriteTable).code
         && m_writtenAt[std::size_t(P::ValueOfFieldInteger)] > m_writtenAt[std::size_t(P::ValueOfFieldString)])
         in.set(P::ValueOfFieldString, QString());
+    // A 2D code takes its data from the string or from the hex blocks, whichever was written last.
+    if (m.code == methodInfo(MethodId::LoadAndPrint2DBarcode).code) {
+        if (m_writtenAt[std::size_t(P::BlockDataHex)] > m_writtenAt[std::size_t(P::BarCode)])
+            in.set(P::BarCode, QString());
+        else
+            in.set(P::BlockDataHex, QString());
+    }
+    // LineDataHex is a hex view of LineData: the one written last gives the dots.
+    if (m.code == methodInfo(MethodId::PrintLine).code) {
+        if (m_writtenAt[std::size_t(P::LineDataHex)] > m_writtenAt[std::size_t(P::LineData)])
+            in.set(P::LineData, wire::fromHex(LineDataHex()).value_or(QByteArray()));
+        else
+            in.set(P::LineDataHex, QString());
+    }
     const QByteArray command = wire::encodeCommand(m, quint32(Password()), in);
     // Documents read as text or TLV: a failed read leaves nothing, never the previous document.
     if (m.code == methodInfo(MethodId::FNGetDocumentAsString).code || m.code == methodInfo(MethodId::FNPrintDocument).code)

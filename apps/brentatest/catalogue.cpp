@@ -17,6 +17,15 @@
 #include "pages/fn/fnfiscalization.h"
 #include "pages/fn/minimizeef.h"
 #include "pages/fn/rnm.h"
+#include "pages/print/printattribute.h"
+#include "pages/print/printbuffer.h"
+#include "pages/print/printheader.h"
+#include "pages/print/printimage.h"
+#include "pages/print/printline.h"
+#include "pages/print/printoperations.h"
+#include "pages/print/printtest.h"
+#include "pages/print/printtext.h"
+#include "pages/print/testencoding.h"
 #include "pages/print/reports.h"
 #include "pages/receipt/fnagent.h"
 #include "pages/receipt/fncheckattributes.h"
@@ -42,8 +51,11 @@ QList<TCatalogueGroup> BrentatestCatalogue()
           PageOf<TfmFNAgent>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Чеки (ФФД 1.0)"), true, {PageOf<TfmReceipt>(), PageOf<TfmTestReceipt>(), PageOf<TfmTestMultiReceipt>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Отчеты"), true, {PageOf<TfmReports>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "Печать текста"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
+        {QT_TRANSLATE_NOOP("brentatest", "Печать текста"),
+         true,
+         {PageOf<TfmPrintText>(), PageOf<TfmPrintHeader>(), PageOf<TfmPrintAttribute>(), PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>(), PageOf<TfmPrintTest>(),
+          PageOf<TfmTestEncoding>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {PageOf<TfmPrintImage>(), PageOf<TfmPrintLine>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
           PageOf<TfmFont>(), PageOf<TfmWares>(), PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},

@@ -2,6 +2,7 @@
 #include "vkkt/server/console.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
+#include "vkkt/print/tape.h"
 #include "vkkt/server/server.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
@@ -30,13 +31,47 @@ void onSignal(int)
 }
 } // namespace
 
+// The printed paper as dots, one pixel each: the whole roll or its last centimetres (8 dots a
+// millimetre).
+int exportTapeImage(vkkt::Device& device, const QString& path, int lastCm, QTextStream& err)
+{
+    zelmor::TapeView view;
+    view.setScale(1.0);
+    qint64 from = 0;
+    for (;;) {
+        const vkkt::TapeChunk chunk = device.tapeChunk(from);
+        if (from == 0)
+            view.setChunkInfo(chunk.printWidth, chunk.fonts);
+        view.append(chunk.items);
+        from = chunk.first + chunk.items.size();
+        if (chunk.items.isEmpty() || from >= chunk.total)
+            break;
+    }
+    QImage img = view.render();
+    constexpr int DotsPerCm = 80;
+    if (lastCm > 0 && img.height() > lastCm * DotsPerCm)
+        img = img.copy(0, img.height() - lastCm * DotsPerCm, img.width(), lastCm * DotsPerCm);
+    if (!img.save(path, "PNG")) {
+        err << "vkkt: не удалось сохранить " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     zelmor::pinLocalTimeZone();
     // The paper tape window needs a GUI application; the server itself does not.
     bool tape = false;
-    for (int i = 1; i < argc; ++i)
+    bool exportTape = false;
+    for (int i = 1; i < argc; ++i) {
         tape = tape || QByteArray(argv[i]) == "--tape";
+        exportTape = exportTape || QByteArray(argv[i]).startsWith("--export-tape");
+    }
+    // Drawing the tape into a file needs no screen.
+    if (exportTape && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tape = tape || exportTape;
     std::unique_ptr<QCoreApplication> appHolder;
     if (tape)
         appHolder = std::make_unique<QApplication>(argc, argv);
@@ -63,7 +98,11 @@ int main(int argc, char** argv)
                                      QString::number(vkkt::Server::DefaultMaxClients));
     QCommandLineOption idleOpt(QStringLiteral("idle-timeout"), QStringLiteral("Закрывать TCP-соединение без обмена через столько секунд (0 - никогда)."),
                                QStringLiteral("S"), QString::number(vkkt::Server::DefaultIdleTimeoutMs / 1000));
-    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt});
+    QCommandLineOption exportOpt(QStringLiteral("export-tape"), QStringLiteral("Сохранить ленту в PNG (точка на точку) и выйти."),
+                                 QStringLiteral("FILE"));
+    QCommandLineOption lastCmOpt(QStringLiteral("last-cm"), QStringLiteral("Только последние N сантиметров ленты (0 - вся)."),
+                                 QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt, exportOpt, lastCmOpt});
     // A usage error exits with 2, as the bad values below do.
     if (!parser.parse(app.arguments())) {
         err << "vkkt: " << parser.errorText() << "\n";
@@ -109,6 +148,15 @@ int main(int argc, char** argv)
         }
         if (lease->device().profile().name != profile)
             lease->device().setProfile(profile);
+    }
+
+    if (parser.isSet(exportOpt)) {
+        const int lastCm = parser.value(lastCmOpt).toInt(&ok);
+        if (!ok || lastCm < 0 || lastCm > 100000) {
+            err << "vkkt: неверная длина: " << parser.value(lastCmOpt) << "\n";
+            return 2;
+        }
+        return exportTapeImage(lease->device(), parser.value(exportOpt), lastCm, err);
     }
 
     vkkt::Server server(lease->sharedDevice());

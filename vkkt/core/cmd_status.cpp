@@ -2,6 +2,7 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/core/device.h"
 #include "vkkt/service/peripherals.h"
+#include "vkkt/print/printer.h"
 #include "protocol/resultcodes.h"
 
 namespace vkkt {
@@ -145,6 +146,7 @@ QDateTime timeOnly(const QDateTime& dt) { return dt.isValid() ? QDateTime(QDate(
 
 int reportedMode(Device& d)
 {
+    settleTestRun(d);
     DeviceState& s = d.state();
     if (s.sessionOpen) {
         const bool over = s.sessionOpened.isValid() && s.sessionOpened.msecsTo(d.now()) > 24LL * 3600 * 1000;

@@ -483,20 +483,22 @@ bool Device::clockInRange(const QDateTime& t)
     return t.isValid() && t.date().year() >= FirstYear && t.date().year() <= LastYear;
 }
 
-void Device::printLine(const QString& line, int font)
+void Device::printLine(const QString& line, int font, int style)
 {
     TapeItem item;
     item.kind = TapeItem::Text;
     item.font = font;
+    item.style = style;
     item.text = line;
     module<PrintTape>()->append(std::move(item));
     m_dirty = true;
 }
 
-void Device::cut()
+void Device::cut(bool partial)
 {
     TapeItem item;
     item.kind = TapeItem::Cut;
+    item.style = partial ? TapeItem::Partial : 0;
     module<PrintTape>()->append(std::move(item));
     m_dirty = true;
 }

@@ -143,11 +143,13 @@ public:
     }
     // Handlers run under the device lock: these accessors take no lock of their own.
     DeviceState& state() { return m_state; }
+    const DeviceState& state() const { return m_state; }
     const ModelProfile& modelProfile() const { return m_profile; }
     TableStore& tables() { return m_tables; }
     // The tape: a text line in a font (1 = the normal one), a cut. Later: graphics, barcodes.
-    void printLine(const QString& line, int font = 1);
-    void cut();
+    // style: TapeItem::Wide | TapeItem::Bold; a partial cut leaves a bridge of paper.
+    void printLine(const QString& line, int font = 1, int style = 0);
+    void cut(bool partial = false);
     void markDirty() { m_dirty = true; }
     // The interface of the command being handled.
     int portNumber() const { return m_portNumber; }

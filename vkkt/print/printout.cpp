@@ -2,15 +2,6 @@
 
 namespace vkkt {
 
-void printLines(Device& d, const PrintLines& lines)
-{
-    for (const PrintLine& l : lines)
-        d.printLine(l.text, l.font);
-    const QVariant autoCut = d.tables().value(1, 1, 4);
-    if (!autoCut.isValid() || autoCut.toLongLong() != 0)
-        d.cut();
-}
-
 QString tableText(Device& d, int table, int row, int field) { return d.tables().stringValue(table, row, field).trimmed(); }
 
 QString cashierName(Device& d, int cashier)

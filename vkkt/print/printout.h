@@ -105,7 +105,7 @@ private:
     Device& m_d;
 };
 
-// Prints the lines, then cuts unless table 1 turns the cut off.
+// Prints the lines through the print buffer, then cuts unless table 1 turns the cut off.
 void printLines(Device& d, const PrintLines& lines);
 // A text field of a device table, trimmed.
 QString tableText(Device& d, int table, int row, int field);

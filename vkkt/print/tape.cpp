@@ -82,6 +82,8 @@ QJsonObject itemJson(const TapeItem& i)
 {
     QJsonObject o;
     o[u"k"] = int(i.kind);
+    if (i.style)
+        o[u"s"] = i.style;
     if (i.kind == TapeItem::Text) {
         o[u"f"] = i.font;
         o[u"t"] = i.text;
@@ -98,6 +100,7 @@ std::optional<TapeItem> itemFromJson(const QJsonObject& io)
 {
     TapeItem t;
     const int kind = io.value(u"k").toInt();
+    t.style = io.value(u"s").toInt() & 3;
     if (kind == TapeItem::Text) {
         t.kind = TapeItem::Text;
         t.font = io.value(u"f").toInt(1);
@@ -264,7 +267,8 @@ QByteArray encodeTapeChunk(const TapeChunk& c)
     putU32(out, quint32(c.items.size()));
     for (const TapeItem& i : c.items) {
         out.append(char(i.kind));
-        putU32(out, quint32(i.font));
+        // The style rides in the font word's high half.
+        putU32(out, quint32(i.font & 0xFFFF) | quint32(i.style & 3) << 16);
         putBlob(out, i.text.toUtf8());
         putU32(out, quint32(i.widthDots));
         putBlob(out, i.image);
@@ -306,7 +310,8 @@ bool decodeTapeChunk(const QByteArray& data, TapeChunk& c)
         quint32 font, width;
         if (!takeU32(data, pos, font) || !takeBlob(data, pos, text) || !takeU32(data, pos, width) || !takeBlob(data, pos, t.image))
             return false;
-        t.font = int(font);
+        t.font = int(font & 0xFFFF);
+        t.style = int(font >> 16) & 3;
         t.text = QString::fromUtf8(text);
         t.widthDots = int(width);
         c.items.append(t);

@@ -14,7 +14,10 @@ namespace vkkt {
 struct TapeItem {
     enum Kind : quint8 { Text = 1, Cut = 2, Graphics = 3 };
     Kind kind = Text;
+    enum Style : quint8 { Wide = 1, Bold = 2 }; // text; a cut: Partial
+    static constexpr int Partial = 1;
     int font = 1;       // text: the font number
+    int style = 0;      // text: Wide | Bold; cut: Partial
     QString text;       // text: the line as printed
     QByteArray image;   // graphics: rows of dots, bit 0 of each byte leftmost
     int widthDots = 0;  // graphics: dots per row

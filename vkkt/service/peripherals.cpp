@@ -1,6 +1,7 @@
 // The paper, the lid, the cash drawer and the key-update outcome; command 28h opens a drawer.
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/commands.h"
+#include "vkkt/print/printer.h"
 #include "protocol/resultcodes.h"
 
 #include <QJsonObject>
@@ -78,12 +79,18 @@ void registerPeripheralCommands(Device& d)
 
 void setReceiptPaper(Device& d, bool present)
 {
-    d.control([present](Device& dev) { dev.module<Peripherals>()->receiptPaper = present; });
+    d.control([present](Device& dev) {
+        dev.module<Peripherals>()->receiptPaper = present;
+        paperBack(dev);
+    });
 }
 
 void setLidOpen(Device& d, bool open)
 {
-    d.control([open](Device& dev) { dev.module<Peripherals>()->lidOpen = open; });
+    d.control([open](Device& dev) {
+        dev.module<Peripherals>()->lidOpen = open;
+        paperBack(dev);
+    });
 }
 
 void closeDrawer(Device& d)
@@ -105,6 +112,11 @@ int printerReady(const Device& d)
     const Peripherals* p = d.module<Peripherals>();
     if (p && (!p->receiptPaper || p->lidOpen))
         return zelmor::D_NOPAPER;
+    // The paper ran out while printing: nothing prints until it is loaded and printing goes on.
+    if (d.state().advancedMode == 2)
+        return zelmor::D_NOPAPER;
+    if (d.state().advancedMode == 3)
+        return zelmor::D_WAITCONTINUE;
     return 0;
 }
 

@@ -208,14 +208,6 @@ void registerReceiptCommands(Device& d)
 
     // ---- printing ----
     d.addCommand(MethodId::RepeatDocument, Access::Operator, whenPrinterReady(d, [&e](Context&) { return e.repeatLast(); }));
-    // Nothing is left waiting: the register prints each document whole before it answers.
-    d.addCommand(MethodId::ContinuePrint, Access::Operator, whenPrinterReady(d, [&d](Context&) {
-        if (d.state().advancedMode == 3) {
-            d.state().advancedMode = 0;
-            d.markDirty();
-        }
-        return 0;
-    }));
 
     // ---- tags ----
     d.addCommand(MethodId::FNSendTagOperation, Access::Operator, fnOnly([&e](Context& c) {

@@ -1,0 +1,249 @@
+// The printer's graphics memory: dot lines loaded by number, printed by range. The memory is
+// RAM, as on the register: a restart empties it.
+#include "vkkt/print/printer.h"
+#include "vkkt/print/tape.h"
+#include "vkkt/core/commands.h"
+#include "vkkt/service/peripherals.h"
+#include "protocol/resultcodes.h"
+#include "protocol/wire.h"
+
+namespace vkkt {
+
+using namespace zelmor;
+using P = PropId;
+
+namespace {
+
+// One memory: Lines lines of Bytes bytes each, numbered from 1.
+struct GraphicsBuffer {
+    int lines;
+    int bytes;
+    QVector<QByteArray> data;
+    GraphicsBuffer(int l, int b) : lines(l), bytes(b) {}
+    bool contains(int first, int count) const { return first >= 1 && count >= 1 && first + count - 1 <= lines; }
+    void put(int number, const QByteArray& line)
+    {
+        if (data.size() < lines)
+            data.resize(lines);
+        QByteArray l = line.left(bytes);
+        l.append(QByteArray(bytes - l.size(), '\0'));
+        data[number - 1] = l;
+    }
+    QByteArray row(int number) const
+    {
+        const QByteArray& l = number - 1 < data.size() ? data[number - 1] : QByteArray();
+        return l.isEmpty() ? QByteArray(bytes, '\0') : l;
+    }
+};
+
+class Graphics : public DeviceModule {
+public:
+    static constexpr int BasicLines = 200;
+    static constexpr int ExtendedLines = 1200;
+    static constexpr int LineBytes = 40;
+    static constexpr int WideBytes = 64;
+
+    QString key() const override { return QStringLiteral("graphics"); }
+    void reset(const ModelProfile&) override
+    {
+        basic = {BasicLines, LineBytes};
+        extended = {ExtendedLines, LineBytes};
+        wide = {ExtendedLines, WideBytes};
+    }
+    QJsonValue save() const override { return {}; }
+    void load(const QJsonValue&) override {}
+
+    GraphicsBuffer basic{BasicLines, LineBytes};
+    GraphicsBuffer extended{ExtendedLines, LineBytes};
+    GraphicsBuffer wide{ExtendedLines, WideBytes};
+};
+
+int paramInt(const Device& d, int number, int fallback)
+{
+    const ModelParam* p = d.modelProfile().param(number);
+    return p ? int(p->value.toLongLong()) : fallback;
+}
+
+int printWidthDots(const Device& d)
+{
+    return d.modelProfile().fonts.isEmpty() ? 576 : d.modelProfile().fonts.front().printWidth;
+}
+
+// The data of a command that loads lines: what fits in one command of the register.
+int checkLength(const Device& d, const QByteArray& data, int overhead)
+{
+    if (data.isEmpty())
+        return D_BADPARAM;
+    if (data.size() + overhead > paramInt(d, 53, 250))
+        return D_BADLENGTH;
+    return 0;
+}
+
+// Loads consecutive lines from `first`: the data is cut into lines of the buffer's width, the
+// last one padded.
+int loadLines(GraphicsBuffer& b, int first, const QByteArray& data, int lineBytes)
+{
+    const int count = int((data.size() + lineBytes - 1) / lineBytes);
+    if (!b.contains(first, count))
+        return D_BADPARAM;
+    for (int i = 0; i < count; ++i)
+        b.put(first + i, data.mid(qsizetype(i) * lineBytes, lineBytes));
+    return 0;
+}
+
+// Rows of dots scaled: each dot HorizScale dots wide, each row VertScale rows high.
+QByteArray scaleRows(const GraphicsBuffer& b, int first, int last, int vert, int horiz, int& widthDots)
+{
+    const int srcDots = b.bytes * 8;
+    widthDots = srcDots * horiz;
+    const int outBytes = (widthDots + 7) / 8;
+    QByteArray out;
+    out.reserve(qsizetype(outBytes) * (last - first + 1) * vert);
+    for (int n = first; n <= last; ++n) {
+        const QByteArray src = b.row(n);
+        QByteArray row(outBytes, '\0');
+        for (int x = 0; x < srcDots; ++x)
+            if (quint8(src[x / 8]) & (1 << (x % 8)))
+                for (int k = 0; k < horiz; ++k) {
+                    const int dx = x * horiz + k;
+                    row[dx / 8] = char(quint8(row[dx / 8]) | (1 << (dx % 8)));
+                }
+        for (int k = 0; k < vert; ++k)
+            out.append(row);
+    }
+    return out;
+}
+
+int printGraphics(Device& d, const GraphicsBuffer& b, int first, int last, int vert, int horiz, int stations)
+{
+    if (first < 1 || last < first || last > b.lines)
+        return D_BADPARAM;
+    if (vert < 1 || vert > 255 || horiz < 1 || horiz > 255)
+        return D_BADPARAM;
+    if (b.bytes * 8 * horiz > printWidthDots(d))
+        return D_BADPARAM; // wider than the paper
+    if (stations == 0)
+        return D_BADPARAM;
+    if (const int rc = printerReady(d))
+        return rc;
+    // Text waiting in the buffer goes first: the paper keeps the order of the commands.
+    if (const int rc = flushPrinter(d))
+        return rc;
+    if (!(stations & Printer::Receipt))
+        return 0;
+    TapeItem item;
+    item.kind = TapeItem::Graphics;
+    item.image = scaleRows(b, first, last, vert, horiz, item.widthDots);
+    d.module<PrintTape>()->append(std::move(item));
+    d.markDirty();
+    return 0;
+}
+
+// LineData, or the hex text when no bytes came.
+QByteArray lineBytes(const Context& c, bool& ok)
+{
+    ok = true;
+    const QByteArray data = c.in.toBytes(P::LineData);
+    if (!data.isEmpty())
+        return data;
+    const auto hex = wire::fromHex(c.in.toString(P::LineDataHex));
+    ok = hex.has_value();
+    return hex.value_or(QByteArray());
+}
+
+} // namespace
+
+void registerGraphicsCommands(Device& d)
+{
+    auto& g = d.addModule(std::make_unique<Graphics>());
+
+    d.addCommand(MethodId::LoadLineData, Access::Operator, [&d, &g](Context& c) {
+        const QByteArray data = c.in.toBytes(P::LineData);
+        const int line = c.in.toInt(P::LineNumber);
+        if (const int rc = checkLength(d, data, 10))
+            return rc;
+        if (!g.basic.contains(line, 1))
+            return int(D_BADPARAM);
+        g.basic.put(line, data); // a longer line is cut to the memory's width
+        return 0;
+    });
+
+    d.addCommand(MethodId::LoadLineDataEx, Access::Operator, [&d, &g](Context& c) {
+        const QByteArray data = c.in.toBytes(P::LineData);
+        if (const int rc = checkLength(d, data, 10))
+            return rc;
+        return loadLines(g.extended, c.in.toInt(P::LineNumber), data, Graphics::LineBytes);
+    });
+
+    // The whole picture in one command: no command length applies.
+    d.addCommand(MethodId::WideLoadLineData, Access::Operator, [&g](Context& c) {
+        const QByteArray data = c.in.toBytes(P::LineData);
+        if (data.isEmpty())
+            return int(D_BADPARAM);
+        return loadLines(g.extended, c.in.toInt(P::LineNumber), data, Graphics::LineBytes);
+    });
+
+    d.addCommand(MethodId::LoadGraphics512, Access::Operator, [&d, &g](Context& c) {
+        const QByteArray data = c.in.toBytes(P::LineData);
+        const int length = c.in.toInt(P::LineLength);
+        const int count = c.in.toInt(P::LineNumber);
+        const int type = c.in.toInt(P::GraphBufferType);
+        if (type != 0 && type != 1)
+            return int(D_BADPARAM);
+        GraphicsBuffer& b = type == 0 ? g.extended : g.wide;
+        if (length < 1 || length > b.bytes || count < 1 || data.size() != qsizetype(length) * count)
+            return int(D_BADPARAM);
+        if (const int rc = checkLength(d, data, 12))
+            return rc;
+        return loadLines(b, c.in.toInt(P::FirstLineNumber), data, length);
+    });
+
+    d.addCommand(MethodId::Draw, Access::Operator, [&d, &g](Context& c) {
+        return printGraphics(d, g.basic, c.in.toInt(P::FirstLineNumber), c.in.toInt(P::LastLineNumber), 1, 1, Printer::Receipt);
+    });
+    d.addCommand(MethodId::DrawEx, Access::Operator, [&d, &g](Context& c) {
+        return printGraphics(d, g.extended, c.in.toInt(P::FirstLineNumber), c.in.toInt(P::LastLineNumber), 1, 1, stationsOf(c));
+    });
+    d.addCommand(MethodId::DrawScale, Access::Operator, [&d, &g](Context& c) {
+        return printGraphics(d, g.extended, c.in.toInt(P::FirstLineNumber), c.in.toInt(P::LastLineNumber), c.in.toInt(P::VertScale),
+                             c.in.toInt(P::HorizScale), stationsOf(c));
+    });
+    d.addCommand(MethodId::PrintGraphics512, Access::Operator, [&d, &g](Context& c) {
+        return printGraphics(d, g.wide, c.in.toInt(P::FirstLineNumber), c.in.toInt(P::LastLineNumber), c.in.toInt(P::VertScale),
+                             c.in.toInt(P::HorizScale), stationsOf(c));
+    });
+
+    // One raw line of dots, repeated LineNumber times.
+    d.addCommand(MethodId::PrintLine, Access::Operator, [&d](Context& c) {
+        bool ok = false;
+        const QByteArray data = lineBytes(c, ok);
+        const int repeat = c.in.toInt(P::LineNumber);
+        const int maxBytes = paramInt(d, 55, 72);
+        if (!ok || data.isEmpty() || data.size() > maxBytes || repeat < 1 || repeat > 255)
+            return int(D_BADPARAM);
+        if (data.size() * 8 > printWidthDots(d))
+            return int(D_BADPARAM);
+        const int stations = stationsOf(c);
+        if (stations == 0)
+            return int(D_BADPARAM);
+        if (const int rc = printerReady(d))
+            return rc;
+        if (const int rc = flushPrinter(d))
+            return rc;
+        if (!(stations & Printer::Receipt))
+            return 0;
+        QByteArray row = data;
+        if (c.in.toBool(P::LineSwapBytes))
+            for (qsizetype i = 0; i + 1 < row.size(); i += 2)
+                std::swap(row[i], row[i + 1]);
+        TapeItem item;
+        item.kind = TapeItem::Graphics;
+        item.widthDots = int(row.size()) * 8;
+        item.image = row.repeated(repeat);
+        d.module<PrintTape>()->append(std::move(item));
+        d.markDirty();
+        return 0;
+    });
+}
+
+} // namespace vkkt

@@ -1,0 +1,63 @@
+#pragma once
+// The printer of the register: its stations, the print buffer of the current document, the
+// control ribbon copy, the non-fiscal document, the test run and the stop after the paper ran
+// out in the middle of printing.
+#include "vkkt/core/device.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+namespace vkkt {
+
+struct BufferedLine {
+    int font = 1;
+    int style = 0;    // TapeItem::Wide | TapeItem::Bold
+    int stations = 1; // Printer::Station bits
+    QString text;
+};
+
+class Printer : public DeviceModule {
+public:
+    enum Station { Receipt = 1, Journal = 2, Slip = 4 };
+    // Lines the buffer holds; a full buffer drops its oldest printed lines.
+    static constexpr int BufferLines = 1000;
+    static constexpr int JournalLines = 4000;
+    static constexpr int SlipLines = 500;
+
+    QString key() const override { return QStringLiteral("printer"); }
+    void reset(const ModelProfile& profile) override;
+    QJsonValue save() const override;
+    void load(const QJsonValue& value) override;
+
+    QVector<BufferedLine> buffer;
+    int printed = 0;           // lines of the buffer already on paper
+    bool newDocument = true;   // the next line starts the buffer afresh (after a cut)
+    QVector<BufferedLine> journal;
+    QVector<BufferedLine> slip;
+    bool documentOpen = false; // a non-fiscal document
+    int throughNumber = 0;     // documents titled since the register was new
+    QDateTime testEnd;         // register clock: the test run ends then
+    int testReturnMode = 4;
+};
+
+// The stations a command's ribbon flags select (Printer::Station bits).
+int stationsOf(const Context& c);
+
+// The three views of a buffered line: 0 as sent to the head (control codes of its style
+// included), 1 its text only, 2 every character visible (control codes as <XX>).
+QString bufferLineText(const BufferedLine& line, int format);
+
+// Prints what the buffer holds unprinted. Without paper (or with the lid open) it stops: the
+// register then waits for the paper and for the command to go on (active paper out).
+int flushPrinter(Device& d);
+// Ends a test run whose time is over.
+void settleTestRun(Device& d);
+// The graphics memory and the commands that load and print it.
+void registerGraphicsCommands(Device& d);
+// Two-dimensional codes and their data blocks.
+void registerBarcodeCommands(Device& d);
+// Paper loaded and lid closed after it ran out while printing: wait for ContinuePrint.
+void paperBack(Device& d);
+
+} // namespace vkkt
