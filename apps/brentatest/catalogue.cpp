@@ -1,7 +1,11 @@
 #include "apps/brentatest/catalogue.h"
+#include "pages/connect/command.h"
 #include "pages/connect/connection.h"
+#include "pages/connect/connectiontest.h"
 #include "pages/connect/devicestatus.h"
+#include "pages/connect/finddevice.h"
 #include "pages/connect/fullstatus.h"
+#include "pages/connect/logicdevice.h"
 #include "pages/device/cashtotalizer.h"
 #include "pages/device/loader.h"
 #include "pages/device/nonclearablesumm.h"
@@ -43,7 +47,9 @@ QList<TCatalogueGroup> BrentatestCatalogue()
           PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "Прочее"),
+         true,
+         {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmCommand>(), PageOf<TfmConnection>()}},
         {"Vov Eradodi", false, {}},
     };
 }
