@@ -4171,5 +4171,33 @@ Go on anyway?</translation>
       <source>Поиск</source>
       <translation>Search</translation>
     </message>
+    <message>
+      <source>Открыть порт</source>
+      <translation>Open port</translation>
+    </message>
+    <message>
+      <source>Закрыть порт</source>
+      <translation>Close port</translation>
+    </message>
+    <message>
+      <source>Очистить</source>
+      <translation>Clear</translation>
+    </message>
+    <message>
+      <source>Отображать данные</source>
+      <translation>Show data</translation>
+    </message>
+    <message>
+      <source>Кодировка CP866</source>
+      <translation>CP866 encoding</translation>
+    </message>
+    <message>
+      <source>Протокол:</source>
+      <translation>Protocol:</translation>
+    </message>
+    <message>
+      <source>Количество пакетов: </source>
+      <translation>Packet count: </translation>
+    </message>
   </context>
 </TS>
