@@ -561,6 +561,22 @@ int Zelmor::callLocal(MethodId id)
         return logicalDeviceCall(id);
     case MethodId::FindDevice:
         return findDevice();
+    case MethodId::ServerConnect: {
+        // The register of another computer, through the server there (vkkt serves its register
+        // over TCP): the driver works with it as with its own.
+        const QString host = ComputerName().trimmed();
+        if (host.isEmpty())
+            return setResult(E_BADPARAM, QStringLiteral("%1: ComputerName пуст").arg(resultCodeDescription(E_BADPARAM)));
+        setComputerName(host);
+        setUseIPAddress(false);
+        setConnectionType(6);
+        return callLocal(MethodId::Connect);
+    }
+    case MethodId::ServerDisconnect:
+        // Back to the ports of this computer.
+        disconnectLink();
+        setConnectionType(0);
+        return setResult(0);
     case MethodId::Ping:
         return ping();
     case MethodId::LockPort:

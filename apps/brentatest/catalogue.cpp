@@ -6,6 +6,7 @@
 #include "pages/connect/finddevice.h"
 #include "pages/connect/fullstatus.h"
 #include "pages/connect/logicdevice.h"
+#include "pages/connect/printserver.h"
 #include "pages/connect/zurezodeved.h"
 #include "pages/device/cashtotalizer.h"
 #include "pages/device/loader.h"
@@ -50,7 +51,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"),
          true,
-         {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmZureZodeved>(), PageOf<TfmCommand>(), PageOf<TfmConnection>()}},
+         {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(), PageOf<TfmZureZodeved>(), PageOf<TfmCommand>(), PageOf<TfmConnection>()}},
         {"Vov Eradodi", false, {}},
     };
 }

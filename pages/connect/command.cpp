@@ -1,4 +1,5 @@
 #include "pages/connect/command.h"
+#include "pages/connect/controls.h"
 #include "driver/untdriver.h"
 #include "shell/busy.h"
 #include "shell/format.h"
@@ -15,16 +16,7 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
-
-template <class T>
-T* named(T* w, const char* name, const char* hint = nullptr)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (hint)
-        w->setToolTip(QString::fromLatin1(hint));
-    return w;
-}
+using namespace connectform;
 
 // The harmless sample: a short status request with the factory operator password (30).
 constexpr auto SampleCommand = "13 1E 00 00 00";

@@ -1,4 +1,5 @@
 #include "pages/connect/connectiontest.h"
+#include "pages/connect/controls.h"
 #include "driver/untdriver.h"
 #include "shell/operation.h"
 #include "shell/notifythread.h"
@@ -14,20 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
-
-template <class T>
-T* named(T* w, const char* name, const char* hint = nullptr)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (hint)
-        w->setToolTip(QString::fromLatin1(hint));
-    return w;
-}
-
-} // namespace
+using namespace connectform;
 
 TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent)
 {

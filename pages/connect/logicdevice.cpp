@@ -1,4 +1,5 @@
 #include "pages/connect/logicdevice.h"
+#include "pages/connect/controls.h"
 #include "driver/untdriver.h"
 #include "shell/hostnamedialog.h"
 #include "shell/operation.h"
@@ -15,18 +16,8 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
+using namespace connectform;
 
-const char* const BaudRates[] = {"2400", "4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
-
-template <class T>
-T* named(T* w, const char* name, const char* hint = nullptr)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (hint)
-        w->setToolTip(QString::fromLatin1(hint));
-    return w;
-}
 
 // A driver value outside the list leaves nothing chosen rather than a wrong item.
 void SetIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
@@ -49,8 +40,7 @@ TfmLogicDevice::TfmLogicDevice(QWidget* parent) : TPage(parent)
     edtLDCount->setReadOnly(true);
     cbLDComNumber = named(new QComboBox(this), "cbLDComNumber", "LDComNumber");
     cbLDBaudrate = named(new QComboBox(this), "cbLDBaudrate", "LDBaudrate");
-    for (const char* rate : BaudRates)
-        cbLDBaudrate->addItem(QString::fromLatin1(rate));
+    AddBaudRates(cbLDBaudrate);
     edtLDComputerName = named(new QLineEdit(this), "edtLDComputerName", "LDComputerName");
     edtLDComputerName->setMaxLength(MaxTextLength);
     auto* btnComputerName = named(new QPushButton(QStringLiteral("..."), this), "btnComputerName");
@@ -117,8 +107,7 @@ TfmLogicDevice::TfmLogicDevice(QWidget* parent) : TPage(parent)
 void TfmLogicDevice::Initialize()
 {
     cbLDComNumber->clear();
-    for (int i = 1; i <= PortCount; ++i)
-        cbLDComNumber->addItem(QStringLiteral("COM%1").arg(i));
+    AddComPorts(cbLDComNumber, PortCount);
     cbLDComNumber->setCurrentIndex(0);
     cbLDBaudrate->setCurrentIndex(0);
 }

@@ -1,4 +1,5 @@
 #include "pages/connect/zurezodeved.h"
+#include "pages/connect/controls.h"
 #include "protocol/codepages.h"
 #include "shell/errorbox.h"
 #include "shell/memofile.h"
@@ -24,14 +25,7 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
-
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using namespace connectform;
 
 // A decimal port of 1..65535, or an error that says what was wrong.
 quint16 PortOf(const QString& text)

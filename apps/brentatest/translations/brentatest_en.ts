@@ -4199,5 +4199,53 @@ Go on anyway?</translation>
       <source>Количество пакетов: </source>
       <translation>Packet count: </translation>
     </message>
+    <message>
+      <source>Сервер печати</source>
+      <translation>Print server</translation>
+    </message>
+    <message>
+      <source>Имя компьютера:</source>
+      <translation>Computer name:</translation>
+    </message>
+    <message>
+      <source>COM порт:</source>
+      <translation>COM port:</translation>
+    </message>
+    <message>
+      <source>Подключиться к серверу</source>
+      <translation>Connect to server</translation>
+    </message>
+    <message>
+      <source>Отключиться от сервера</source>
+      <translation>Disconnect from server</translation>
+    </message>
+    <message>
+      <source>Занять порт</source>
+      <translation>Lock port</translation>
+    </message>
+    <message>
+      <source>Освободить порт</source>
+      <translation>Unlock port</translation>
+    </message>
+    <message>
+      <source>Освободить порт (администратор)</source>
+      <translation>Unlock port (administrator)</translation>
+    </message>
+    <message>
+      <source>Освободить порты (администратор)</source>
+      <translation>Unlock ports (administrator)</translation>
+    </message>
+    <message>
+      <source>Удалить драйвер</source>
+      <translation>Delete driver</translation>
+    </message>
+    <message>
+      <source>Создать драйвер</source>
+      <translation>Create driver</translation>
+    </message>
+    <message>
+      <source>Драйвер занят выполняемой операцией: остановите ее и повторите</source>
+      <translation>The driver is busy with a running operation: stop it and try again</translation>
+    </message>
   </context>
 </TS>
