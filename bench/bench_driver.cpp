@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -162,6 +163,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
+    // The driver's own rate: the embedded register answers without a wire's delay.
+    QSettings(dir.path() + QStringLiteral("/config/VARNOK/Zelmor.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Embedded/LineSpeedModel"), false);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     auto option = [&](const QString& name, const QString& fallback) {

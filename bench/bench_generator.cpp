@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
+    // The driver's own rate: the embedded register answers without a wire's delay.
+    QSettings(dir.path() + QStringLiteral("/config/VARNOK/Zelmor.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Embedded/LineSpeedModel"), false);
     qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();

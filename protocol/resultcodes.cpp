@@ -287,6 +287,9 @@ QString resultCodeDescription(int code)
     case E_DOCNOTFOUND: return QStringLiteral("Документ не найден в БД чеков");
     case E_NOMOREDOCS: return QStringLiteral("Нет больше документов");
     case E_DBERROR: return QStringLiteral("Ошибка БД чеков");
+    case E_LDNOTFOUND: return QStringLiteral("Логическое устройство не найдено");
+    case E_DEVICENOTFOUND: return QStringLiteral("Устройство не найдено");
+    case E_PINGFAILED: return QStringLiteral("Узел не отвечает");
     default: return QStringLiteral("Ошибка драйвера (%1)").arg(code);
     }
 }

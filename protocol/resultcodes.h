@@ -19,6 +19,9 @@ enum ResultCodes : int {
     E_DOCNOTFOUND = -40,     // the receipt database has no such document
     E_NOMOREDOCS = -41,      // end of a receipt-database walk
     E_DBERROR = -42,         // the receipt database cannot be opened or read
+    E_LDNOTFOUND = -50,      // no logical device of that number or index
+    E_DEVICENOTFOUND = -51,  // a search found no register on any port
+    E_PINGFAILED = -52,      // the host did not answer, or it cannot be pinged from here
 
     // Device codes the programs rely on, and those the register's model answers with.
     D_FNDATETIME = 0x07,     // the FN refuses a date before its last document

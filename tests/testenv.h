@@ -1,6 +1,7 @@
 #pragma once
 // Points the driver's settings and the virtual register's data at a private temporary folder,
 // so tests never touch the user's own. Call before the first driver object is created.
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -14,6 +15,9 @@ inline QTemporaryDir& isolate()
         qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
         qputenv("TMPDIR", (dir.path()).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (dir.path()).toLocal8Bit());
+        // The embedded register answers at once: tests measure behaviour, not a wire's speed.
+        QSettings(dir.path() + QStringLiteral("/config/VARNOK/Zelmor.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Embedded/LineSpeedModel"), false);
         return true;
     }();
     Q_UNUSED(done);

@@ -49,6 +49,7 @@ void visit(S& c, F&& f)
         f("BaudRate", c.baudRate);
         f("Enabled", c.enabled);
         f("DataDir", c.dataDir);
+        f("LineSpeedModel", c.lineSpeedModel);
     }
 }
 
@@ -117,6 +118,57 @@ EmbeddedSettings loadEmbeddedSettings()
 }
 
 void saveEmbeddedSettings(const EmbeddedSettings& e) { save("Embedded", e); }
+
+LogicalDevices loadLogicalDevices()
+{
+    LogicalDevices lds;
+    QSettings s(settingsFilePath(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("LogicalDevices"));
+    const int n = s.beginReadArray(QStringLiteral("Device"));
+    for (int i = 0; i < n; ++i) {
+        s.setArrayIndex(i);
+        LogicalDevice ld;
+        bool ok = false;
+        ld.number = s.value(QStringLiteral("Number")).toInt(&ok);
+        // A damaged entry (no number, or one taken already) is dropped rather than shadowing another.
+        if (!ok || ld.number < 1 || lds.indexOf(ld.number) >= 0)
+            continue;
+        ld.name = s.value(QStringLiteral("Name")).toString();
+        const int com = s.value(QStringLiteral("ComNumber"), ld.comNumber).toInt();
+        ld.comNumber = com >= 1 ? com : ld.comNumber;
+        const int baud = s.value(QStringLiteral("BaudRate"), ld.baudRate).toInt();
+        ld.baudRate = baudRateOfCode(baud) > 0 ? baud : ld.baudRate;
+        ld.computerName = s.value(QStringLiteral("ComputerName")).toString();
+        ld.timeout = qMax(0, s.value(QStringLiteral("Timeout"), ld.timeout).toInt());
+        lds.items << ld;
+    }
+    s.endArray();
+    const int active = s.value(QStringLiteral("Active"), 0).toInt();
+    lds.active = lds.indexOf(active) >= 0 ? active : 0;
+    return lds;
+}
+
+void saveLogicalDevices(const LogicalDevices& lds)
+{
+    QSettings s(settingsFilePath(), QSettings::IniFormat);
+    s.remove(QStringLiteral("LogicalDevices"));
+    s.beginGroup(QStringLiteral("LogicalDevices"));
+    s.beginWriteArray(QStringLiteral("Device"), int(lds.items.size()));
+    for (int i = 0; i < lds.items.size(); ++i) {
+        const LogicalDevice& ld = lds.items[i];
+        s.setArrayIndex(i);
+        s.setValue(QStringLiteral("Number"), ld.number);
+        s.setValue(QStringLiteral("Name"), ld.name);
+        s.setValue(QStringLiteral("ComNumber"), ld.comNumber);
+        s.setValue(QStringLiteral("BaudRate"), ld.baudRate);
+        s.setValue(QStringLiteral("ComputerName"), ld.computerName);
+        s.setValue(QStringLiteral("Timeout"), ld.timeout);
+    }
+    s.endArray();
+    s.setValue(QStringLiteral("Active"), lds.active);
+    s.endGroup();
+    s.sync();
+}
 
 DatabaseSettings loadDatabaseSettings()
 {

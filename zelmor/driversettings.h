@@ -1,6 +1,7 @@
 #pragma once
 // The driver's own settings file: connection settings, the embedded register's port and the
 // COM-number map of pseudo-terminals. A new driver object loads them.
+#include <QList>
 #include <QString>
 
 namespace zelmor {
@@ -32,6 +33,31 @@ struct EmbeddedSettings {
     int baudRate = 6;    // a fresh driver's speed: the register's own port speed from the factory
     bool enabled = true;
     QString dataDir;     // empty: the user data folder
+    // Answers take the time their bytes would take on a wire at the port's speed (ten bits a
+    // byte), so that a link test measures something; off, the register answers at once.
+    bool lineSpeedModel = true;
+};
+
+// A named connection profile.
+struct LogicalDevice {
+    int number = 0;      // unique, given when added
+    QString name;
+    int comNumber = 1;
+    int baudRate = 6;    // code
+    QString computerName;
+    int timeout = 1000;  // ms
+};
+
+struct LogicalDevices {
+    QList<LogicalDevice> items; // in the order they were added
+    int active = 0;             // the number of the active one; 0: none
+    int indexOf(int number) const
+    {
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].number == number)
+                return i;
+        return -1;
+    }
 };
 
 // "Доп. параметры - БД чеков": where the receipt database lives; empty: the user data folder.
@@ -44,6 +70,8 @@ ConnectionSettings loadConnectionSettings();
 void saveConnectionSettings(const ConnectionSettings& s);
 EmbeddedSettings loadEmbeddedSettings();
 void saveEmbeddedSettings(const EmbeddedSettings& s);
+LogicalDevices loadLogicalDevices();
+void saveLogicalDevices(const LogicalDevices& lds);
 DatabaseSettings loadDatabaseSettings();
 void saveDatabaseSettings(const DatabaseSettings& s);
 // The receipt database's folder: the setting, or "receipts" in the user data folder.

@@ -6,7 +6,9 @@
 #include "protocol/spinwait.h"
 #include "protocol/wire.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -53,7 +55,7 @@ std::unique_ptr<Link> makeLink(const ConnectionSettings& s, int maxSendCount, in
         return std::make_unique<TcpLink>(host, s.tcpPort, s.tcpConnectionTimeout, maxSendCount, maxReadCount);
     }
     if (isVirtualPort(s.comNumber))
-        return std::make_unique<EmbeddedLink>(embeddedDataPath(), s.baudRate);
+        return std::make_unique<EmbeddedLink>(embeddedDataPath(), s.baudRate, loadEmbeddedSettings().lineSpeedModel);
     return std::make_unique<SerialLink>(devicePathOfCom(s.comNumber), s.baudRate, maxSendCount, maxReadCount);
 }
 
@@ -378,7 +380,10 @@ int TcpLink::open(QString& error)
 
 // ---- embedded register ----
 
-EmbeddedLink::EmbeddedLink(QString dataDir, int baudCode) : m_dataDir(std::move(dataDir)), m_baudCode(baudCode) {}
+EmbeddedLink::EmbeddedLink(QString dataDir, int baudCode, bool lineSpeedModel)
+    : m_dataDir(std::move(dataDir)), m_baudCode(baudCode), m_lineSpeedModel(lineSpeedModel)
+{
+}
 
 EmbeddedLink::~EmbeddedLink() = default;
 
@@ -404,7 +409,17 @@ int EmbeddedLink::exchange(const QByteArray& command, QByteArray& answer, int ti
         error = resultCodeDescription(E_NOLINK);
         return E_NOLINK;
     }
+    QElapsedTimer took;
+    took.start();
     answer = m_lease->device().process(command);
+    if (m_lineSpeedModel) {
+        // STX, length and checksum around each frame, the ACK of each side: five bytes more.
+        const qint64 bits = (command.size() + answer.size() + 5) * 10;
+        const qint64 lineUs = bits * 1000000 / qMax(1, baudRateOfCode(m_baudCode));
+        const qint64 leftUs = lineUs - took.nsecsElapsed() / 1000;
+        if (leftUs > 0)
+            QThread::usleep(quint64(leftUs));
+    }
     if (answer.isEmpty()) {
         error = resultCodeDescription(E_BADANSWER);
         return E_BADANSWER;

@@ -97,7 +97,8 @@ private:
 
 class EmbeddedLink : public Link {
 public:
-    EmbeddedLink(QString dataDir, int baudCode);
+    // lineSpeedModel: each exchange lasts as long as its bytes would take on a wire.
+    EmbeddedLink(QString dataDir, int baudCode, bool lineSpeedModel = false);
     ~EmbeddedLink() override;
     int open(QString& error) override;
     int exchange(const QByteArray& command, QByteArray& answer, int timeoutMs, QString& error) override;
@@ -106,6 +107,7 @@ public:
 private:
     QString m_dataDir;
     int m_baudCode;
+    bool m_lineSpeedModel;
     std::unique_ptr<vkkt::DeviceLease> m_lease;
 };
 

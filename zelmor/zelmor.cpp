@@ -484,10 +484,20 @@ int Zelmor::unlockPort()
 
 int Zelmor::probeDevice()
 {
-    // A command that changes nothing and needs no password: is anybody there?
-    static const QByteArray probe = wire::encodeCommand(methodInfo(MethodId::GetDeviceMetrics), 0, FieldValues());
+    // Is anybody there? StatusCommand names the request (1 the short status, 2 the full one;
+    // otherwise the metrics, which need no password); any answer of the register will do.
+    const int which = StatusCommand();
+    const MethodId request = which == 1 ? MethodId::GetShortECRStatus : which == 2 ? MethodId::GetECRStatus : MethodId::GetDeviceMetrics;
     QByteArray answer;
-    return exchange(probe, answer);
+    int rc = exchange(wire::encodeCommand(methodInfo(request), quint32(Password()), FieldValues()), answer);
+    if (rc != 0 || !CheckFMConnection())
+        return rc;
+    // The FN must answer as well: a register whose FN is gone or broken is no connection here.
+    rc = exchange(wire::encodeCommand(methodInfo(MethodId::FNGetStatus), quint32(Password()), FieldValues()), answer);
+    if (rc != 0)
+        return rc;
+    const int fnCode = answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0]));
+    return fnCode == 0 ? 0 : setResult(fnCode);
 }
 
 int Zelmor::waitConnection()
@@ -586,6 +596,35 @@ int Zelmor::callLocal(MethodId id)
         return setResult(0);
     case MethodId::ExchangeBytes:
         return exchangeBytes();
+    case MethodId::AddLD:
+    case MethodId::DeleteLD:
+    case MethodId::SetParamLD:
+    case MethodId::GetParamLD:
+    case MethodId::SetActiveLD:
+    case MethodId::GetActiveLD:
+    case MethodId::GetCountLD:
+    case MethodId::EnumLD:
+        return logicalDeviceCall(id);
+    case MethodId::FindDevice:
+        return findDevice();
+    case MethodId::ServerConnect: {
+        // The register of another computer, through the server there (vkkt serves its register
+        // over TCP): the driver works with it as with its own.
+        const QString host = ComputerName().trimmed();
+        if (host.isEmpty())
+            return setResult(E_BADPARAM, QStringLiteral("%1: ComputerName пуст").arg(resultCodeDescription(E_BADPARAM)));
+        setComputerName(host);
+        setUseIPAddress(false);
+        setConnectionType(6);
+        return callLocal(MethodId::Connect);
+    }
+    case MethodId::ServerDisconnect:
+        // Back to the ports of this computer.
+        disconnectLink();
+        setConnectionType(0);
+        return setResult(0);
+    case MethodId::Ping:
+        return ping();
     case MethodId::LockPort:
         return lockPort();
     case MethodId::UnlockPort:

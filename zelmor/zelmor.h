@@ -94,6 +94,9 @@ public:
     int invoke(QStringView name);
     int invoke(MethodId id);
 
+    // How long the search waits for an answer at each port and speed.
+    static constexpr int FindTimeoutMs = 150;
+
     // Parent widget for the driver's own dialogs (ShowProperties, ShowTablesDlg).
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
 
@@ -157,6 +160,13 @@ private:
     int lockPort();
     int unlockPort();
     int probeDevice();
+    // Logical devices, the device search and ping (linkservices.cpp).
+    int logicalDeviceCall(MethodId id);
+    int ldFromProperties(LogicalDevice& ld);
+    void showLD(const LogicalDevices& lds, int index);
+    void activateLD(const LogicalDevice& ld);
+    int findDevice();
+    int ping();
     int waitConnection();
     int waitForPrinting();
     int waitForCheckClose();

@@ -1,7 +1,13 @@
 #include "apps/brentatest/catalogue.h"
+#include "pages/connect/command.h"
 #include "pages/connect/connection.h"
+#include "pages/connect/connectiontest.h"
 #include "pages/connect/devicestatus.h"
+#include "pages/connect/finddevice.h"
 #include "pages/connect/fullstatus.h"
+#include "pages/connect/logicdevice.h"
+#include "pages/connect/printserver.h"
+#include "pages/connect/zurezodeved.h"
 #include "pages/device/cashtotalizer.h"
 #include "pages/device/font.h"
 #include "pages/device/loader.h"
@@ -60,7 +66,9 @@ QList<TCatalogueGroup> BrentatestCatalogue()
           PageOf<TfmFont>(), PageOf<TfmWares>(), PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "Прочее"),
+         true,
+         {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(), PageOf<TfmZureZodeved>(), PageOf<TfmCommand>(), PageOf<TfmConnection>()}},
         {"Vov Eradodi", false, {}},
     };
 }

@@ -1,4 +1,5 @@
 #include "pages/connect/connection.h"
+#include "pages/connect/controls.h"
 #include "driver/untdriver.h"
 #include "shell/controlparams.h"
 #include "shell/operation.h"
@@ -18,21 +19,11 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
+using namespace connectform;
 
 constexpr int PortCount = 256;
 constexpr int TCPSocketInterface = 128;
-const char* const BaudRates[] = {"2400", "4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
-constexpr int BaudRateCount = int(std::size(BaudRates));
-
-template <class T>
-T* named(T* w, const char* name, const char* hint = nullptr)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (hint)
-        w->setToolTip(QString::fromLatin1(hint));
-    return w;
-}
+constexpr int BaudRateCount = 10;
 
 } // namespace
 
@@ -43,11 +34,9 @@ TfmConnection::TfmConnection(QWidget* parent) : TPage(parent)
 
     gbParams = named(new QGroupBox(tr_("Параметры"), this), "gbParams");
     cbCOMNumber = named(new QComboBox(gbParams), "cbCOMNumber", "ComNumber");
-    for (int i = 1; i <= PortCount; ++i)
-        cbCOMNumber->addItem(QStringLiteral("COM%1").arg(i));
+    AddComPorts(cbCOMNumber, PortCount);
     cbBaudRate = named(new QComboBox(gbParams), "cbBaudRate", "BaudRate");
-    for (const char* rate : BaudRates)
-        cbBaudRate->addItem(QString::fromLatin1(rate));
+    AddBaudRates(cbBaudRate);
     seTimeout = named(new QSpinBox(gbParams), "seTimeout", "Timeout");
     seTimeout->setRange(0, MaxTimeoutMs);
     seTimeout->setSuffix(tr_(" мс"));

@@ -18,6 +18,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <stdlib.h>
+#include <iterator>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +35,13 @@ qint64 monotonicMs()
     static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
     return t.elapsed();
 }
+// The line speed of each speed code of the register's serial port.
+speed_t lineSpeedOfCode(int code)
+{
+    static const speed_t speeds[] = {B2400, B4800, B9600, B19200, B38400, B57600, B115200, B230400, B460800, B921600};
+    return code >= 0 && code < int(std::size(speeds)) ? speeds[code] : B0;
+}
+
 } // namespace
 
 // One TCP connection and its line state, on the bare descriptor: a wake-up costs one poll, one
@@ -386,6 +394,11 @@ void Server::onPtyReadable()
         const ssize_t n = ::read(m_ptyMaster, buf, sizeof buf);
         if (n <= 0)
             break;
+        // As on a wire: what the other end sends at another speed than the register's port is
+        // noise (the master reports the line settings the other end chose).
+        termios tio;
+        if (::tcgetattr(m_ptyMaster, &tio) == 0 && ::cfgetospeed(&tio) != lineSpeedOfCode(m_device->serialBaudCode()))
+            continue;
         m_ptySession->feed(QByteArray(buf, int(n)), monotonicMs(), [this](const QByteArray& reply) {
             const char* p = reply.constData();
             qint64 left = reply.size();

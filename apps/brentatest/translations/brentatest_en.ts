@@ -4143,5 +4143,257 @@ Go on anyway?</translation>
       <source>Регистр возврата покупок по данному товару за смену</source>
       <translation>Purchase returns of this ware in the shift</translation>
     </message>
+    <message>
+      <source>Команда</source>
+      <translation>Command</translation>
+    </message>
+    <message>
+      <source>Передать</source>
+      <translation>Send</translation>
+    </message>
+    <message>
+      <source>Список неподдерживаемых команд</source>
+      <translation>Unsupported command list</translation>
+    </message>
+    <message>
+      <source>Пинг</source>
+      <translation>Ping</translation>
+    </message>
+    <message>
+      <source>Команда, HEX:</source>
+      <translation>Command, HEX:</translation>
+    </message>
+    <message>
+      <source>Ответ, HEX:</source>
+      <translation>Answer, HEX:</translation>
+    </message>
+    <message>
+      <source>URL:</source>
+      <translation>URL:</translation>
+    </message>
+    <message>
+      <source>Результат пинга:</source>
+      <translation>Ping result:</translation>
+    </message>
+    <message>
+      <source>Время пинга, мс:</source>
+      <translation>Ping time, ms:</translation>
+    </message>
+    <message>
+      <source>Неподдерживаемые команды</source>
+      <translation>Unsupported commands</translation>
+    </message>
+    <message>
+      <source>Проверка связи</source>
+      <translation>Connection test</translation>
+    </message>
+    <message>
+      <source>Количество повторов:</source>
+      <translation>Repeat count:</translation>
+    </message>
+    <message>
+      <source>Количество ошибок:</source>
+      <translation>Error count:</translation>
+    </message>
+    <message>
+      <source>Скорость, команд/c:</source>
+      <translation>Speed, commands/s:</translation>
+    </message>
+    <message>
+      <source>Процент ошибок:</source>
+      <translation>Error rate, %:</translation>
+    </message>
+    <message>
+      <source>Время теста, секунд:</source>
+      <translation>Test time, seconds:</translation>
+    </message>
+    <message>
+      <source>Время команды, мс.:</source>
+      <translation>Command time, ms:</translation>
+    </message>
+    <message>
+      <source>Остановка при ошибке</source>
+      <translation>Stop on error</translation>
+    </message>
+    <message>
+      <source>Связь с ФН</source>
+      <translation>FN connection</translation>
+    </message>
+    <message>
+      <source>Использовать короткий запрос</source>
+      <translation>Use short request</translation>
+    </message>
+    <message>
+      <source>Начать</source>
+      <translation>Start</translation>
+    </message>
+    <message>
+      <source>Тест соединения</source>
+      <translation>Connection test</translation>
+    </message>
+    <message>
+      <source>Тест печатает 100 строк и выдает общее время печати.</source>
+      <translation>The test prints 100 lines and shows the total printing time.</translation>
+    </message>
+    <message>
+      <source>Время теста, мс:</source>
+      <translation>Test time, ms:</translation>
+    </message>
+    <message>
+      <source>Поиск устройства</source>
+      <translation>Device search</translation>
+    </message>
+    <message>
+      <source>Устройство не найдено.</source>
+      <translation>Device not found.</translation>
+    </message>
+    <message>
+      <source>Устройство найдено.</source>
+      <translation>Device found.</translation>
+    </message>
+    <message>
+      <source>Порт: COM%d, Скорость: %d</source>
+      <translation>Port: COM%d, Speed: %d</translation>
+    </message>
+    <message>
+      <source>ЛУ</source>
+      <translation>LD</translation>
+    </message>
+    <message>
+      <source>Название:</source>
+      <translation>Name:</translation>
+    </message>
+    <message>
+      <source>Номер:</source>
+      <translation>Number:</translation>
+    </message>
+    <message>
+      <source>Индекс:</source>
+      <translation>Index:</translation>
+    </message>
+    <message>
+      <source>СOM порт:</source>
+      <translation>COM port:</translation>
+    </message>
+    <message>
+      <source>Компьютер:</source>
+      <translation>Computer:</translation>
+    </message>
+    <message>
+      <source>Добавить ЛУ</source>
+      <translation>Add LD</translation>
+    </message>
+    <message>
+      <source>Удалить ЛУ</source>
+      <translation>Delete LD</translation>
+    </message>
+    <message>
+      <source>Установить параметры ЛУ</source>
+      <translation>Set LD parameters</translation>
+    </message>
+    <message>
+      <source>Получить параметры ЛУ</source>
+      <translation>Get LD parameters</translation>
+    </message>
+    <message>
+      <source>Установить активное ЛУ</source>
+      <translation>Set active LD</translation>
+    </message>
+    <message>
+      <source>Получить активное ЛУ</source>
+      <translation>Get active LD</translation>
+    </message>
+    <message>
+      <source>Количество ЛУ</source>
+      <translation>LD count</translation>
+    </message>
+    <message>
+      <source>Перечислить ЛУ</source>
+      <translation>Enumerate LDs</translation>
+    </message>
+    <message>
+      <source>Укажите имя компьютера</source>
+      <translation>Enter the computer name</translation>
+    </message>
+    <message>
+      <source>Поиск</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>Открыть порт</source>
+      <translation>Open port</translation>
+    </message>
+    <message>
+      <source>Закрыть порт</source>
+      <translation>Close port</translation>
+    </message>
+    <message>
+      <source>Очистить</source>
+      <translation>Clear</translation>
+    </message>
+    <message>
+      <source>Отображать данные</source>
+      <translation>Show data</translation>
+    </message>
+    <message>
+      <source>Кодировка CP866</source>
+      <translation>CP866 encoding</translation>
+    </message>
+    <message>
+      <source>Протокол:</source>
+      <translation>Protocol:</translation>
+    </message>
+    <message>
+      <source>Количество пакетов: </source>
+      <translation>Packet count: </translation>
+    </message>
+    <message>
+      <source>Сервер печати</source>
+      <translation>Print server</translation>
+    </message>
+    <message>
+      <source>Имя компьютера:</source>
+      <translation>Computer name:</translation>
+    </message>
+    <message>
+      <source>COM порт:</source>
+      <translation>COM port:</translation>
+    </message>
+    <message>
+      <source>Подключиться к серверу</source>
+      <translation>Connect to server</translation>
+    </message>
+    <message>
+      <source>Отключиться от сервера</source>
+      <translation>Disconnect from server</translation>
+    </message>
+    <message>
+      <source>Занять порт</source>
+      <translation>Lock port</translation>
+    </message>
+    <message>
+      <source>Освободить порт</source>
+      <translation>Unlock port</translation>
+    </message>
+    <message>
+      <source>Освободить порт (администратор)</source>
+      <translation>Unlock port (administrator)</translation>
+    </message>
+    <message>
+      <source>Освободить порты (администратор)</source>
+      <translation>Unlock ports (administrator)</translation>
+    </message>
+    <message>
+      <source>Удалить драйвер</source>
+      <translation>Delete driver</translation>
+    </message>
+    <message>
+      <source>Создать драйвер</source>
+      <translation>Create driver</translation>
+    </message>
+    <message>
+      <source>Драйвер занят выполняемой операцией: остановите ее и повторите</source>
+      <translation>The driver is busy with a running operation: stop it and try again</translation>
+    </message>
   </context>
 </TS>

@@ -1,0 +1,109 @@
+// "Сервер печати": the register of a vkkt server reached by its computer's name, a port lock a
+// second program waits for, and the driver object thrown away and made anew.
+#include "connecttest.h"
+#include "pages/connect/connectiontest.h"
+#include "pages/connect/printserver.h"
+#include "protocol/resultcodes.h"
+#include "vkktserver.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+
+using namespace connecttest;
+
+class TstPrintServer : public QObject {
+    Q_OBJECT
+    std::unique_ptr<vkkt::DeviceLease> lease;
+    QStringList errors;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        lease = holdDevice();
+        SetErrorHandler([this](QWidget*, const QString& m) { errors << m; });
+    }
+    void init() { freshState(errors); }
+    void cleanupTestCase() { FreeDriver(); }
+
+    void remoteRegister()
+    {
+        Server server;
+        QVERIFY(server.start(testenv::isolate().path() + QStringLiteral("/remote"), false));
+        TfmPrintServer page;
+        page.Initialize();
+        Driver().setTCPPort(server.tcpPort);
+        child<QLineEdit>(&page, "edtComputerName")->setText(QStringLiteral("127.0.0.1"));
+        click(&page, "btnServerConnect");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(Driver().ConnectionType(), 6);
+        // The calls go to the server's register, not to the one of this process.
+        device()->clearCommandLog();
+        QCOMPARE(Driver().GetShortECRStatus(), 0);
+        QVERIFY(device()->commandLog().isEmpty());
+        click(&page, "btnServerDisconnect");
+        QCOMPARE(Driver().ConnectionType(), 0);
+        QCOMPARE(Driver().GetShortECRStatus(), 0);
+        QVERIFY(!device()->commandLog().isEmpty()); // back at this process's register
+        server.stop();
+        child<QLineEdit>(&page, "edtComputerName")->clear();
+        click(&page, "btnServerConnect");
+        QCOMPARE(Driver().ResultCode(), int(zelmor::E_BADPARAM));
+        QVERIFY(errors.isEmpty());
+    }
+
+    // Another program's call waits while the page holds the port and goes through once freed.
+    void lockAcrossProcesses()
+    {
+        Server server;
+        QVERIFY(server.start(testenv::isolate().path() + QStringLiteral("/locked")));
+        TfmPrintServer page;
+        page.Initialize();
+        child<QComboBox>(&page, "cbCOMNumber")->setCurrentIndex(server.ptyCom - 1);
+        click(&page, "btnLockPort");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QProcess other;
+        other.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/zelmorctl"),
+                    {QStringLiteral("set"), QStringLiteral("ComNumber=%1").arg(server.ptyCom), QStringLiteral("BaudRate=6"),
+                     QStringLiteral("Timeout=8000"), QStringLiteral("call"), QStringLiteral("GetShortECRStatus")});
+        QVERIFY(other.waitForStarted(5000));
+        QVERIFY(!other.waitForFinished(1000)); // waiting for the port
+        click(&page, "btnUnlockPort");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QVERIFY(other.waitForFinished(8000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(other.readAllStandardOutput()).startsWith(QStringLiteral("GetShortECRStatus: 0")));
+        server.stop();
+    }
+
+    // Thrown away, the driver is made anew on the next use with the saved settings; never
+    // under a running worker.
+    void deleteDriver()
+    {
+        TPages pages;
+        auto* page = new TfmPrintServer;
+        auto* test = new TfmConnectionTest;
+        page->SetOwner(&pages);
+        test->SetOwner(&pages);
+        page->Initialize();
+        Driver().setPassword(1);
+        click(page, "btnDeleteDriver");
+        QVERIFY(!DriverExists());
+        click(page, "btnCreateDriver");
+        QVERIFY(DriverExists());
+        QCOMPARE(Driver().Password(), 30);
+
+        click(test, "btnStart");
+        QVERIFY(test->Running());
+        click(page, "btnDeleteDriver");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(DriverExists());
+        click(test, "btnStop");
+        QTRY_VERIFY(!test->Running());
+        errors.clear();
+    }
+};
+
+QTEST_MAIN(TstPrintServer)
+#include "tst_printserver.moc"
