@@ -11,11 +11,13 @@ using P = PropId;
 namespace {
 
 // DBDocType of an FN document: the operation of a receipt (FN types 3 and 4, with or without
-// correction), nothing for the others.
+// correction), nothing for the others. The FN counts its operations 1 sale, 2 sale return,
+// 3 purchase, 4 purchase return; the database 1 sale, 2 purchase, 3 sale return, 4 purchase return.
 int dbDocType(int fnType, int operation)
 {
     const bool receipt = fnType == 3 || fnType == 4 || fnType == 31 || fnType == 41;
-    return receipt && operation >= 1 && operation <= 4 ? operation : 0;
+    static const int byOperation[] = {0, 1, 3, 2, 4};
+    return receipt && operation >= 1 && operation <= 4 ? byOperation[operation] : 0;
 }
 
 } // namespace

@@ -159,7 +159,7 @@ private Q_SLOTS:
         }
         QCOMPARE(d.ResultCode(), int(E_NOMOREDOCS));
         QCOMPARE(numbers, r.receipts);
-        QCOMPARE(types, (QList<int>{1, 1, 2}));
+        QCOMPARE(types, (QList<int>{1, 1, 3})); // two sales and a sale return
         QCOMPARE(d.Summ1(), r.returned);
         QCOMPARE(d.ClearResult(), 0);
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
             const auto sale = kept.find(m_register.fn, quint32(m_register.receipts[1]));
             QCOMPARE(sale->type, 1);
             QCOMPARE(sale->total, *Currency::parse(QStringLiteral("99.99")));
-            QCOMPARE(kept.find(m_register.fn, quint32(m_register.receipts[2]))->type, 2);
+            QCOMPARE(kept.find(m_register.fn, quint32(m_register.receipts[2]))->type, 3);
             QVERIFY(!sale->fiscalSign.isEmpty());
             QVERIFY(sale->text.contains(QStringLiteral("99")));
         }

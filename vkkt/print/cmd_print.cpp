@@ -105,6 +105,18 @@ void registerPrintCommands(Device& d)
         d.cut();
         return 0;
     }));
+
+    // The end of a document: moved past the cutter and cut (mode 0), or cut where it stands (1).
+    d.addCommand(MethodId::FinishDocument, Access::Operator, whenPrinterReady(d, [&d](Context& c) {
+        const int mode = c.in.toInt(P::FinishDocumentMode);
+        if (mode < 0 || mode > 1)
+            return int(D_BADPARAM);
+        if (mode == 0)
+            for (int i = 0; i < 4; ++i)
+                d.printLine(QString());
+        d.cut();
+        return 0;
+    }));
 }
 
 } // namespace vkkt
