@@ -2,6 +2,8 @@
 #include "pages/connect/connection.h"
 #include "pages/connect/devicestatus.h"
 #include "pages/connect/fullstatus.h"
+#include "pages/db/db.h"
+#include "pages/db/dbsession.h"
 #include "pages/device/cashtotalizer.h"
 #include "pages/device/loader.h"
 #include "pages/device/nonclearablesumm.h"
@@ -13,6 +15,12 @@
 #include "pages/fn/minimizeef.h"
 #include "pages/fn/rnm.h"
 #include "pages/print/reports.h"
+#include "pages/service/authkey.h"
+#include "pages/service/cashdrawer.h"
+#include "pages/service/datetime.h"
+#include "pages/service/reboot.h"
+#include "pages/service/resetsettings.h"
+#include "pages/service/writeserial.h"
 #include "pages/receipt/fnagent.h"
 #include "pages/receipt/fncheckattributes.h"
 #include "pages/receipt/fnoperation.h"
@@ -41,8 +49,11 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
           PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
+        {QT_TRANSLATE_NOOP("brentatest", "Сервис"),
+         true,
+         {PageOf<TfmDateTime>(), PageOf<TfmWriteSerial>(), PageOf<TfmResetSettings>(), PageOf<TfmCashDrawer>(), PageOf<TfmAuthKey>(),
+          PageOf<TfmReboot>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {PageOf<TfmDB>(), PageOf<TfmDBSession>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},
         {"Vov Eradodi", false, {}},
     };
