@@ -20,6 +20,7 @@
 #include "pages/service/datetime.h"
 #include "pages/service/reboot.h"
 #include "pages/service/resetsettings.h"
+#include "pages/service/sdcard.h"
 #include "pages/service/writeserial.h"
 #include "pages/receipt/fnagent.h"
 #include "pages/receipt/fncheckattributes.h"
@@ -51,7 +52,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
           PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"),
          true,
-         {PageOf<TfmDateTime>(), PageOf<TfmWriteSerial>(), PageOf<TfmResetSettings>(), PageOf<TfmCashDrawer>(), PageOf<TfmAuthKey>(),
+         {PageOf<TfmDateTime>(), PageOf<TfmWriteSerial>(), PageOf<TfmResetSettings>(), PageOf<TfmCashDrawer>(), PageOf<TfmSDCard>(), PageOf<TfmAuthKey>(),
           PageOf<TfmReboot>()}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {PageOf<TfmDB>(), PageOf<TfmDBSession>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"), true, {PageOf<TfmConnection>()}},

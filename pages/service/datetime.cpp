@@ -67,15 +67,18 @@ TfmDateTime::TfmDateTime(QWidget* parent) : TPage(parent), FClock([] { return QD
     dateGrid->addWidget(btnCurrentDate, 0, 1);
     dateGrid->addWidget(btnConfirmDate, 1, 1);
     dateGrid->addWidget(btnSetDate, 2, 1);
+    dateGrid->setColumnStretch(2, 1);
     auto* timeBox = named(new QGroupBox(tr_("Время"), this), "gbTime");
     auto* timeGrid = new QGridLayout(timeBox);
     timeGrid->addWidget(dtpTime, 0, 0);
     timeGrid->addWidget(btnCurrentTime, 0, 1);
     timeGrid->addWidget(btnSetTime, 1, 1);
+    timeGrid->setColumnStretch(2, 1);
     auto* nowBox = named(new QGroupBox(tr_("Текущие дата и время"), this), "gbCurrent");
     auto* nowGrid = new QGridLayout(nowBox);
     nowGrid->addWidget(lblDateTime, 0, 0);
     nowGrid->addWidget(btnSetDateTime, 0, 1);
+    nowGrid->setColumnStretch(2, 1);
 
     auto* body = new QVBoxLayout;
     body->addWidget(dateBox);

@@ -6,14 +6,19 @@
 #include "pages/service/datetime.h"
 #include "pages/service/reboot.h"
 #include "pages/service/resetsettings.h"
+#include "pages/service/sdcard.h"
 #include "pages/service/writeserial.h"
 
 #include "../receipt/receipttest.h"
 #include "protocol/resultcodes.h"
 #include "shell/controlparams.h"
 #include "shell/errorbox.h"
+#include "vkkt/service/sdcard.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -29,6 +34,23 @@ bool pointPosition()
     bool point = false;
     device()->control([&point](vkkt::Device& d) { point = d.state().pointPosition; });
     return point;
+}
+
+QByteArray fileOf(qint64 size, int seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        b[i] = char((i * 31 + seed) & 0xFF);
+    return b;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& data)
+{
+    const QString path = dir.filePath(QStringLiteral("f%1.bin").arg(data.size()));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return QString();
+    return path;
 }
 
 Currency cashInDrawer()
@@ -257,6 +279,101 @@ private Q_SLOTS:
         key->setText(k1);
         click(&page, "btnWriteAuthKey");
         QCOMPARE(D.ResultCode(), int(D_WRONGSTATE));
+        QVERIFY(errors.isEmpty());
+    }
+
+    void sdCardClosingBlock_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("d3");
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("loader at its least") << 0 << qint64(28672) << false << false;
+        QTest::newRow("longer loader") << 0 << qint64(28800) << false << true;
+        QTest::newRow("longer loader, D.3") << 0 << qint64(28800) << true << false;
+        QTest::newRow("firmware at its least") << 1 << qint64(491520) << false << false;
+        QTest::newRow("longer firmware") << 1 << qint64(491521) << true << true;
+    }
+    void sdCardClosingBlock()
+    {
+        QFETCH(int, type);
+        QFETCH(qint64, size);
+        QFETCH(bool, d3);
+        QFETCH(bool, closing);
+        QCOMPARE(TfmSDCard::NeedsClosingBlock(type, size, d3), closing);
+    }
+
+    // Files go to the card block by block and stay there across the register's restart; a
+    // wrong size, a missing card and "Прервать" end the writing as they should; the format
+    // empties the card.
+    void sdCard()
+    {
+        QTemporaryDir dir;
+        TfmSDCard page;
+        TDriver& D = Driver();
+        auto* result = child<QLabel>(&page, "lblResult");
+        auto* stop = child<QPushButton>(&page, "btnStop");
+        const QString load = codeText(MethodId::LoadBlockOnSDCard);
+        auto countBlocks = [&] {
+            const QStringList l = sent();
+            return int(std::count(l.begin(), l.end(), load));
+        };
+
+        const QByteArray loader = fileOf(28672, 1);
+        device()->clearCommandLog();
+        page.WriteFile(0, writeFile(dir, loader));
+        QCOMPARE(D.ResultCode(), 0);
+        QCOMPARE(countBlocks(), 224);
+        bool closed = true;
+        QCOMPARE(vkkt::sdCardFile(*device(), 0, &closed), loader);
+        QVERIFY(!closed);
+        QVERIFY(result->isVisibleTo(&page));
+        QCOMPARE(result->text(), QStringLiteral("Запись прошла успешно"));
+        QCOMPARE(child<QLabel>(&page, "lblProgress")->text(), QStringLiteral("Загрузка: 100%"));
+
+        // 128·k + 1 bytes: the last block is one byte, then the empty closing block.
+        const QByteArray firmware = fileOf(491521, 7);
+        device()->clearCommandLog();
+        page.WriteFile(1, writeFile(dir, firmware));
+        QCOMPARE(D.ResultCode(), 0);
+        QCOMPARE(vkkt::sdCardFile(*device(), 1, &closed), firmware);
+        QVERIFY(closed);
+        device()->reload();
+        QCOMPARE(vkkt::sdCardFile(*device(), 1, &closed), firmware);
+        QVERIFY(closed);
+        QCOMPARE(vkkt::sdCardFile(*device(), 0), loader);
+
+        // Too short: refused before anything is sent.
+        device()->clearCommandLog();
+        page.WriteFile(0, writeFile(dir, fileOf(28671, 2)));
+        QCOMPARE(errors, QStringList{QStringLiteral("Invalid file size")});
+        QCOMPARE(countBlocks(), 0);
+        errors.clear();
+
+        // "Прервать" after the first block.
+        QTimer::singleShot(0, stop, [stop] {
+            QVERIFY(stop->isEnabled());
+            stop->click();
+        });
+        device()->clearCommandLog();
+        page.WriteFile(0, writeFile(dir, fileOf(28800, 3)));
+        QCOMPARE(errors, QStringList{QStringLiteral("Операция отменена")});
+        QVERIFY(countBlocks() >= 1 && countBlocks() < 225);
+        QVERIFY(!stop->isEnabled());
+        errors.clear();
+
+        // No card: the first block fails and its reason is shown.
+        vkkt::setSdCardPresent(*device(), false);
+        page.WriteFile(0, writeFile(dir, loader));
+        QCOMPARE(D.ResultCode(), int(D_WRONGSTATE));
+        QCOMPARE(result->text(), QStringLiteral("Ошибка: ") + D.ResultCodeDescription());
+        QVERIFY(!stop->isEnabled());
+        vkkt::setSdCardPresent(*device(), true);
+
+        click(&page, "btnFormat");
+        QCOMPARE(D.ResultCode(), 0);
+        QVERIFY(vkkt::sdCardFile(*device(), 0).isEmpty());
+        QVERIFY(vkkt::sdCardFile(*device(), 1).isEmpty());
         QVERIFY(errors.isEmpty());
     }
 };

@@ -2,6 +2,7 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/service/sdcard.h"
 #include "vkkt/service/servicestate.h"
 #include "vkkt/shift/shift.h"
 #include "protocol/resultcodes.h"
@@ -162,6 +163,8 @@ void registerServiceCommands(Device& d)
         c.rawAnswer.append(d.modelProfile().softVersion.toLatin1() + ' ' + QByteArray::number(d.modelProfile().softBuild));
         return 0;
     });
+
+    registerSdCardCommands(d);
 }
 
 } // namespace vkkt

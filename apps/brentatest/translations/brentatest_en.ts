@@ -4219,5 +4219,41 @@ Go on anyway?</translation>
       <source>Сбросить ключ авторизации</source>
       <translation>Reset authorization key</translation>
     </message>
+    <message>
+      <source>SD-карта</source>
+      <translation>SD card</translation>
+    </message>
+    <message>
+      <source>Загрузить файл загрузчика на SD-карту...</source>
+      <translation>Load boot loader file to SD card...</translation>
+    </message>
+    <message>
+      <source>Загрузить файл прошивки на SD-карту...</source>
+      <translation>Load firmware file to SD card...</translation>
+    </message>
+    <message>
+      <source>Отформатировать SD-карту</source>
+      <translation>Format SD card</translation>
+    </message>
+    <message>
+      <source>Загрузка: 0%</source>
+      <translation>Loading: 0%</translation>
+    </message>
+    <message>
+      <source>Загрузка: </source>
+      <translation>Loading: </translation>
+    </message>
+    <message>
+      <source>Запись прошла успешно</source>
+      <translation>Written successfully</translation>
+    </message>
+    <message>
+      <source>Операция отменена</source>
+      <translation>Operation cancelled</translation>
+    </message>
+    <message>
+      <source>Ошибка: </source>
+      <translation>Error: </translation>
+    </message>
   </context>
 </TS>
