@@ -46,7 +46,6 @@ TfmDB::TfmDB(QWidget* parent) : TPage(parent)
     addRow(grid, 4, tr_("Дата и время ФД:"), edtDateTime);
     addRow(grid, 5, tr_("Номер смены:"), edtSessionNumber);
     addRow(grid, 6, tr_("Сумма чека:"), edtSumm);
-    grid->setColumnStretch(1, 1);
 
     memDocument = CreateResultMemo(this, QStringLiteral("memDocument"));
     auto* lblText = new QLabel(tr_("Текст документа:"), this);
@@ -59,16 +58,8 @@ TfmDB::TfmDB(QWidget* parent) : TPage(parent)
     ConnectOperation(btnPrint, this, [this] { PrintDocument(); });
     ConnectOperation(btnRead, this, [this] { ReadFromFN(); });
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnFind, btnPrint, btnRead})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(grid, 1);
-    top->addLayout(buttons);
-
     auto* body = new QVBoxLayout;
-    body->addLayout(top);
+    body->addLayout(dbquery::fieldsAndButtons(grid, {btnFind, btnPrint, btnRead}));
     body->addWidget(dbquery::note(this));
     body->addWidget(lblText);
     body->addWidget(memDocument, 1);

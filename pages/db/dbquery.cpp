@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -24,6 +27,19 @@ Fields addFields(QWidget* Page, QGridLayout* Grid, int From)
     addRow(Grid, From, tr_("ЗН ФН*:"), F.edtSerialNumber);
     addRow(Grid, From + 1, tr_("Путь к файлам БД*:"), F.edtDBFilePath);
     return F;
+}
+
+QHBoxLayout* fieldsAndButtons(QGridLayout* Grid, std::initializer_list<QPushButton*> Buttons)
+{
+    Grid->setColumnStretch(1, 1);
+    auto* column = new QVBoxLayout;
+    for (QPushButton* b : Buttons)
+        column->addWidget(b);
+    column->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addLayout(Grid, 1);
+    row->addLayout(column);
+    return row;
 }
 
 QLabel* note(QWidget* Page)

@@ -3,7 +3,11 @@
 // and the query's inputs in the order the driver takes them.
 #include <QString>
 
+#include <initializer_list>
+
 class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -17,6 +21,8 @@ struct Fields {
 
 // "ЗН ФН*:" and "Путь к файлам БД*:" as rows From and From + 1 of Grid.
 Fields addFields(QWidget* Page, QGridLayout* Grid, int From);
+// The fields' grid with the page's buttons in a column beside it.
+QHBoxLayout* fieldsAndButtons(QGridLayout* Grid, std::initializer_list<QPushButton*> Buttons);
 // The note on the two starred fields.
 QLabel* note(QWidget* Page);
 // DBFilePath and SerialNumber from the fields (the number was set before them).

@@ -36,7 +36,6 @@ TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent)
     FQuery = dbquery::addFields(this, grid, 0);
     edtSessionNumber = edit(this, "edtSessionNumber", QStringLiteral("1"), 0, QStringLiteral("SessionNumber"));
     addRow(grid, 2, tr_("Номер смены:"), edtSessionNumber);
-    grid->setColumnStretch(1, 1);
 
     Memo = CreateResultMemo(this, QStringLiteral("Memo"));
     auto* btnPrint = button(this, "btnPrintTape", tr_("Распечатать контрольную ленту"), QStringLiteral("DBPrintNextDocument"));
@@ -48,16 +47,8 @@ TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent)
     // Pressed while a walk runs, so outside the operation bracket.
     connect(btnStop, &QPushButton::clicked, this, [] { TShellBusy::Instance().RequestStop(); });
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnPrint, btnTotals, btnStop})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(grid, 1);
-    top->addLayout(buttons);
-
     auto* body = new QVBoxLayout;
-    body->addLayout(top);
+    body->addLayout(dbquery::fieldsAndButtons(grid, {btnPrint, btnTotals, btnStop}));
     body->addWidget(dbquery::note(this));
     body->addWidget(Memo, 1);
     setBody(this, body);
@@ -69,11 +60,7 @@ int TfmDBSession::Walk(const std::function<int()>& Next, const std::function<voi
     D.setSessionNumber(StrToInt(edtSessionNumber->text()));
     dbquery::setInputs(FQuery);
     Check(D.DBQueryDocumentsInSession());
-    struct StopButton {
-        QPushButton* b;
-        explicit StopButton(QPushButton* b) : b(b) { b->setEnabled(true); }
-        ~StopButton() { b->setEnabled(false); }
-    } stop(btnStop);
+    TStopButtonScope stop(btnStop);
     TLongLoop loop;
     Count = 0;
     int rc = 0;

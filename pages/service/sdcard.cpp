@@ -77,11 +77,7 @@ void TfmSDCard::WriteFile(int FileType, const QString& FileName)
 {
     TDriver& D = Driver();
     RunOperation(this, [&] {
-        struct StopButton {
-            QPushButton* b;
-            explicit StopButton(QPushButton* b) : b(b) {}
-            ~StopButton() { b->setEnabled(false); }
-        } stop(btnStop);
+        TStopButtonScope stop(btnStop, false);
         Check(D.GetECRStatus());
         const bool d3 = D.ECRSoftVersion().left(3) == u"D.3";
         lblProgress->setText(tr_("Загрузка: 0%"));
@@ -97,7 +93,7 @@ void TfmSDCard::WriteFile(int FileType, const QString& FileName)
             throw std::runtime_error("Invalid file size");
         ProgressBar->setRange(0, 100);
         ProgressBar->setValue(1);
-        btnStop->setEnabled(true);
+        stop.Enable();
         TLongLoop loop;
         D.setBlockNumber(0);
         for (qint64 at = 0; at < size; at += BlockSize) {
