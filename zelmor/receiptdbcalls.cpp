@@ -112,8 +112,10 @@ std::optional<DbDocument> Zelmor::readFnDocument(const QString& fnSerial, quint3
 
 ReceiptDatabase* Zelmor::keepingDatabase()
 {
-    if (m_keepingFolder.isEmpty())
+    if (m_keepingFolder.isEmpty()) {
         m_keepingFolder = receiptDatabasePath();
+        m_keepingFailed = !loadDatabaseSettings().keepDocuments; // not asked for: nothing to open
+    }
     if (m_keepingFailed)
         return nullptr;
     if (!m_keepingDb) {

@@ -7,6 +7,7 @@
 #include "protocol/resultcodes.h"
 #include "shell/datetimetext.h"
 #include "shell/errorbox.h"
+#include "zelmor/driversettings.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,6 +66,10 @@ private Q_SLOTS:
         testenv::isolate();
         freshState(errors);
         SetErrorHandler([this](QWidget*, const QString& m) { errors << m; });
+        // The driver keeps the documents as they pass.
+        zelmor::DatabaseSettings keep = zelmor::loadDatabaseSettings();
+        keep.keepDocuments = true;
+        zelmor::saveDatabaseSettings(keep);
         registerAndOpenShift();
         TDriver& D = Driver();
         D.setSumm1(Currency::fromUnits(1000));

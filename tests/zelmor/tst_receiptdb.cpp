@@ -93,7 +93,13 @@ class TstReceiptDb : public QObject {
     Q_OBJECT
     RegisterWithReceipts m_register;
 private Q_SLOTS:
-    void initTestCase() { testenv::isolate(); }
+    void initTestCase()
+    {
+        testenv::isolate();
+        DatabaseSettings keep = loadDatabaseSettings();
+        keep.keepDocuments = true;
+        saveDatabaseSettings(keep);
+    }
 
     // The driver's methods: a receipt made before a restart is found by FN serial and number,
     // printed again, and walked with its shift; what is missing is said so.
@@ -217,7 +223,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(junk) == junk.size());
         }
         const DatabaseSettings before = loadDatabaseSettings();
-        saveDatabaseSettings({damaged.path()});
+        saveDatabaseSettings({damaged.path(), true});
         {
             Zelmor other;
             other.setDocumentNumber(m_register.receipts[0]);
