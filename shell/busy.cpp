@@ -1,5 +1,6 @@
 #include "shell/busy.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -34,6 +35,16 @@ bool TLongLoop::Step()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return !TShellBusy::Instance().StopRequested();
 }
+
+TStopButtonScope::TStopButtonScope(QAbstractButton* Button, bool EnableNow) : FButton(Button)
+{
+    if (EnableNow)
+        Enable();
+}
+
+TStopButtonScope::~TStopButtonScope() { FButton->setEnabled(false); }
+
+void TStopButtonScope::Enable() { FButton->setEnabled(true); }
 
 bool WaitResponsive(int DelayMs)
 {

@@ -3,6 +3,8 @@
 // no second one starts, no page is switched and the window is not closed under it.
 #include <QObject>
 
+class QAbstractButton;
+
 class TShellBusy : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +45,21 @@ public:
 
 private:
     TBusyScope FBusy;
+};
+
+// "Прервать" of a long loop: enabled from Enable() (at once by default) and disabled when the
+// scope ends, however it ends. The operation bracket enables every button after the body, so a
+// page disables it once more after the bracket.
+class TStopButtonScope {
+public:
+    explicit TStopButtonScope(QAbstractButton* Button, bool EnableNow = true);
+    ~TStopButtonScope();
+    void Enable();
+    TStopButtonScope(const TStopButtonScope&) = delete;
+    TStopButtonScope& operator=(const TStopButtonScope&) = delete;
+
+private:
+    QAbstractButton* FButton;
 };
 
 // A pause of a long loop (between busy answers of the register, say) in which the window keeps

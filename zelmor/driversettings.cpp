@@ -44,6 +44,7 @@ void visit(S& c, F&& f)
         f("Password", c.password);
     } else if constexpr (std::is_same_v<std::remove_const_t<S>, DatabaseSettings>) {
         f("ReceiptDbPath", c.receiptDbPath);
+        f("KeepDocuments", c.keepDocuments);
     } else {
         f("ComNumber", c.comNumber);
         f("BaudRate", c.baudRate);

@@ -1,9 +1,12 @@
 #include "zelmor/propertiesdialog.h"
+#include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
 #include "zelmor/zelmor.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,6 +70,20 @@ PropertiesDialog::PropertiesDialog(Zelmor& driver, QWidget* parent) : QDialog(pa
     common->addRow(QStringLiteral("Таймаут:"), seTimeout);
     common->addRow(QStringLiteral("Пароль:"), edtPassword);
 
+    // Where the driver keeps the fiscal documents it sees.
+    edtReceiptDbPath = new QLineEdit(this);
+    edtReceiptDbPath->setObjectName(QStringLiteral("edtReceiptDbPath"));
+    edtReceiptDbPath->setPlaceholderText(QDir::toNativeSeparators(QDir(userDataPath()).filePath(QStringLiteral("receipts"))));
+    auto* btnReceiptDbPath = new QPushButton(QStringLiteral("..."), this);
+    btnReceiptDbPath->setObjectName(QStringLiteral("btnReceiptDbPath"));
+    btnReceiptDbPath->setMaximumWidth(32);
+    auto* extraBox = new QGroupBox(QStringLiteral("Доп. параметры"), this);
+    auto* extraForm = new QFormLayout(extraBox);
+    auto* dbRow = new QHBoxLayout;
+    dbRow->addWidget(edtReceiptDbPath, 1);
+    dbRow->addWidget(btnReceiptDbPath);
+    extraForm->addRow(QStringLiteral("БД чеков:"), dbRow);
+
     auto* btnCheck = new QPushButton(QStringLiteral("Проверка связи"), this);
     btnCheck->setObjectName(QStringLiteral("btnCheckConnection"));
     lblResult = new QLabel(this);
@@ -85,6 +102,7 @@ PropertiesDialog::PropertiesDialog(Zelmor& driver, QWidget* parent) : QDialog(pa
     layout->addLayout(common);
     layout->addWidget(serialBox);
     layout->addWidget(tcpBox);
+    layout->addWidget(extraBox);
     auto* row = new QHBoxLayout;
     row->addWidget(btnCheck, 1);
     row->addWidget(btnTape);
@@ -94,6 +112,11 @@ PropertiesDialog::PropertiesDialog(Zelmor& driver, QWidget* parent) : QDialog(pa
 
     connect(cbConnectionType, &QComboBox::currentIndexChanged, this, &PropertiesDialog::updateEnabled);
     connect(btnCheck, &QPushButton::clicked, this, &PropertiesDialog::checkConnection);
+    connect(btnReceiptDbPath, &QPushButton::clicked, this, [this] {
+        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Папка БД чеков"), edtReceiptDbPath->text());
+        if (!dir.isEmpty())
+            edtReceiptDbPath->setText(QDir::toNativeSeparators(dir));
+    });
     connect(btnTape, &QPushButton::clicked, this, [this] { m_driver.showTapeWindow(this); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -117,7 +140,10 @@ void PropertiesDialog::loadFromDriver()
     edtHost->setText(s.useIPAddress ? s.ipAddress : s.computerName);
     seTCPPort->setValue(s.tcpPort);
     edtPassword->setText(QString::number(s.password));
+    edtReceiptDbPath->setText(loadDatabaseSettings().receiptDbPath);
 }
+
+QString PropertiesDialog::receiptDbPath() const { return QDir::fromNativeSeparators(edtReceiptDbPath->text().trimmed()); }
 
 void PropertiesDialog::updateEnabled()
 {

@@ -18,6 +18,8 @@ public:
 
     // Moves the dialog's fields into the driver's properties.
     void applyToDriver();
+    // "Доп. параметры - БД чеков": the receipt database's folder, empty for the default.
+    QString receiptDbPath() const;
 
 private:
     void loadFromDriver();
@@ -32,6 +34,7 @@ private:
     QLineEdit* edtHost;
     QSpinBox* seTCPPort;
     QLineEdit* edtPassword;
+    QLineEdit* edtReceiptDbPath;
     QLabel* lblResult;
 };
 

@@ -308,7 +308,10 @@ int Zelmor::call(MethodId id)
         return fnBeginReadArchive();
     if (id == MethodId::FNReadArchiveItem)
         return fnReadArchiveItem();
-    return deviceCall(m);
+    const int rc = deviceCall(m);
+    if (rc == 0)
+        keepDocument(id);
+    return rc;
 }
 
 int Zelmor::connectLink()
@@ -657,6 +660,8 @@ int Zelmor::callLocal(MethodId id)
         return dbNextDocument(false);
     case MethodId::DBPrintNextDocument:
         return dbNextDocument(true);
+    case MethodId::DBReadDocumentsFromFN:
+        return dbReadDocumentsFromFN();
     case MethodId::ShowProperties:
         return showProperties();
     case MethodId::ShowTablesDlg:
@@ -693,6 +698,15 @@ int Zelmor::showProperties()
         return setResult(0);
     dlg.applyToDriver();
     saveConnectionSettings(connectionSettings());
+    DatabaseSettings db = loadDatabaseSettings();
+    if (db.receiptDbPath != dlg.receiptDbPath()) {
+        db.receiptDbPath = dlg.receiptDbPath();
+        saveDatabaseSettings(db);
+        QMutexLocker lock(&m_mutex);
+        m_keepingDb.reset();
+        m_keepingFolder.clear();
+        m_keepingFailed = false;
+    }
     disconnectLink();
     return setResult(0);
 }

@@ -187,8 +187,18 @@ private:
     int dbFindDocument(bool print);
     int dbQueryDocumentsInSession();
     int dbNextDocument(bool print);
+    int openQueryDb(); // DBFilePath's folder, or the setting's
     int openReceiptDb(QString& fnSerial);
     std::optional<DbDocument> dbDocument(const QString& fnSerial, quint32 number, int& rc);
+    // The connected register's FN serial and one of its documents, read without touching the
+    // caller's properties.
+    std::optional<QString> fnSerialOfRegister();
+    std::optional<DbDocument> readFnDocument(const QString& fnSerial, quint32 number);
+    int dbReadDocumentsFromFN();
+    // After a method that made or read a fiscal document: the document goes into the database
+    // of the driver's setting. Never changes the call's result.
+    void keepDocument(MethodId id);
+    ReceiptDatabase* keepingDatabase();
     int dbPrint(const QString& text);
     // A device command on values of its own: the caller's properties, ECRInput and ECROutput
     // stay as they are. The device's code, or the link's failure.
@@ -220,6 +230,9 @@ private:
     QPointer<QWidget> m_tapeWindow;
     ModelParams m_model;
     std::unique_ptr<ReceiptDatabase> m_receiptDb;
+    std::unique_ptr<ReceiptDatabase> m_keepingDb; // the setting's folder, filled as documents pass
+    QString m_keepingFolder; // empty until known; the setting is read once per object
+    bool m_keepingFailed = false; // that folder's database cannot be used: not tried on every call
     QList<DbDocument> m_dbWalk; // the shift being walked
     qsizetype m_dbWalkNext = 0;
     std::unique_ptr<ArchiveFile> m_archive; // begun by FNBeginReadArchive

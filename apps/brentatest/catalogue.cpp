@@ -8,6 +8,8 @@
 #include "pages/connect/logicdevice.h"
 #include "pages/connect/printserver.h"
 #include "pages/connect/zurezodeved.h"
+#include "pages/db/db.h"
+#include "pages/db/dbsession.h"
 #include "pages/device/cashtotalizer.h"
 #include "pages/device/font.h"
 #include "pages/device/loader.h"
@@ -33,6 +35,13 @@
 #include "pages/print/printtext.h"
 #include "pages/print/testencoding.h"
 #include "pages/print/reports.h"
+#include "pages/service/authkey.h"
+#include "pages/service/cashdrawer.h"
+#include "pages/service/datetime.h"
+#include "pages/service/reboot.h"
+#include "pages/service/resetsettings.h"
+#include "pages/service/sdcard.h"
+#include "pages/service/writeserial.h"
 #include "pages/receipt/fnagent.h"
 #include "pages/receipt/fncheckattributes.h"
 #include "pages/receipt/fnoperation.h"
@@ -64,8 +73,11 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {PageOf<TfmPrintImage>(), PageOf<TfmPrintLine>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
           PageOf<TfmFont>(), PageOf<TfmWares>(), PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "Сервис"), true, {}},
-        {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {}},
+        {QT_TRANSLATE_NOOP("brentatest", "Сервис"),
+         true,
+         {PageOf<TfmDateTime>(), PageOf<TfmWriteSerial>(), PageOf<TfmResetSettings>(), PageOf<TfmCashDrawer>(), PageOf<TfmSDCard>(), PageOf<TfmAuthKey>(),
+          PageOf<TfmReboot>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {PageOf<TfmDB>(), PageOf<TfmDBSession>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"),
          true,
          {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(), PageOf<TfmZureZodeved>(), PageOf<TfmCommand>(), PageOf<TfmConnection>()}},

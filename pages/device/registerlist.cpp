@@ -54,11 +54,7 @@ void Fail()
 void Run(TPage* Page, QPushButton* Stop, QPlainTextEdit* Memo, const std::function<void(MemoWriter&)>& Body)
 {
     RunOperation(Page, [&] {
-        struct StopButton {
-            QPushButton* b;
-            explicit StopButton(QPushButton* b) : b(b) { b->setEnabled(true); }
-            ~StopButton() { b->setEnabled(false); }
-        } stop(Stop);
+        TStopButtonScope stop(Stop);
         TLongLoop loop;
         Memo->clear();
         MemoWriter w(Memo);

@@ -91,8 +91,15 @@ struct RegisterWithReceipts {
 
 class TstReceiptDb : public QObject {
     Q_OBJECT
+    RegisterWithReceipts m_register;
 private Q_SLOTS:
-    void initTestCase() { testenv::isolate(); }
+    void initTestCase()
+    {
+        testenv::isolate();
+        DatabaseSettings keep = loadDatabaseSettings();
+        keep.keepDocuments = true;
+        saveDatabaseSettings(keep);
+    }
 
     // The driver's methods: a receipt made before a restart is found by FN serial and number,
     // printed again, and walked with its shift; what is missing is said so.
@@ -158,13 +165,75 @@ private Q_SLOTS:
         }
         QCOMPARE(d.ResultCode(), int(E_NOMOREDOCS));
         QCOMPARE(numbers, r.receipts);
-        QCOMPARE(types, (QList<int>{1, 1, 2}));
+        QCOMPARE(types, (QList<int>{1, 1, 3})); // two sales and a sale return
         QCOMPARE(d.Summ1(), r.returned);
         QCOMPARE(d.ClearResult(), 0);
 
         d.setSessionNumber(7);
         QCOMPARE(d.DBQueryDocumentsInSession(), 0);
         QCOMPARE(d.DBPrintNextDocument(), int(E_NOMOREDOCS));
+        m_register = r;
+    }
+
+    // Documents made or read through the driver go into the database of its setting by
+    // themselves; the FN's re-read fills a database that missed them; a setting's database that
+    // cannot be used costs the register's calls nothing.
+    void fillsItselfAndFromTheFN()
+    {
+        if (m_register.fn.isEmpty())
+            QSKIP("needs the receipts of the walk test");
+        Zelmor d;
+        QCOMPARE(d.FNGetStatus(), 0);
+        const qint64 last = d.DocumentNumber();
+        QVERIFY(last >= m_register.receipts.last());
+        {
+            ReceiptDatabase kept(receiptDatabasePath());
+            QVERIFY2(kept.open(), qPrintable(kept.error()));
+            // The registration, the shift's opening and the receipts: all made here, none read.
+            for (qint64 n = 1; n <= m_register.receipts.last(); ++n)
+                QVERIFY2(kept.find(m_register.fn, quint32(n)), qPrintable(QString::number(n)));
+            const auto sale = kept.find(m_register.fn, quint32(m_register.receipts[1]));
+            QCOMPARE(sale->type, 1);
+            QCOMPARE(sale->total, *Currency::parse(QStringLiteral("99.99")));
+            QCOMPARE(kept.find(m_register.fn, quint32(m_register.receipts[2]))->type, 3);
+            QVERIFY(!sale->fiscalSign.isEmpty());
+            QVERIFY(sale->text.contains(QStringLiteral("99")));
+        }
+
+        QTemporaryDir empty;
+        d.setDBFilePath(empty.path());
+        QCOMPARE(d.DBReadDocumentsFromFN(), 0);
+        QCOMPARE(d.DocumentCount(), last);
+        QCOMPARE(d.SerialNumber(), m_register.fn);
+        QCOMPARE(d.DBReadDocumentsFromFN(), 0);
+        QCOMPARE(d.DocumentCount(), 0); // nothing left to fill
+        {
+            ReceiptDatabase filled(empty.path());
+            QVERIFY(filled.open());
+            QVERIFY(filled.missing(m_register.fn, quint32(last)).isEmpty());
+            QCOMPARE(filled.find(m_register.fn, quint32(m_register.receipts[0]))->total, *Currency::parse(QStringLiteral("10.50")));
+        }
+
+        // A damaged file where the setting points: the register's calls go on, the file stays.
+        QTemporaryDir damaged;
+        const QString path = damaged.filePath(ReceiptDatabase::fileName());
+        const QByteArray junk = QByteArray("no database\n").repeated(300);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(junk) == junk.size());
+        }
+        const DatabaseSettings before = loadDatabaseSettings();
+        saveDatabaseSettings({damaged.path(), true});
+        {
+            Zelmor other;
+            other.setDocumentNumber(m_register.receipts[0]);
+            QCOMPARE(other.FNFindDocument(), 0);
+            QCOMPARE(other.FNGetStatus(), 0);
+            other.setDBFilePath(QString());
+            QCOMPARE(other.DBReadDocumentsFromFN(), int(E_DBERROR));
+        }
+        saveDatabaseSettings(before);
+        QCOMPARE(fileBytes(path), junk);
     }
 
     // A database that cannot be used fails its own methods with the file named; the register

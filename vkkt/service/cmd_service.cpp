@@ -2,6 +2,9 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/service/sdcard.h"
+#include "vkkt/service/servicestate.h"
+#include "vkkt/shift/shift.h"
 #include "protocol/resultcodes.h"
 
 #include <memory>
@@ -25,8 +28,69 @@ void registerServiceCommands(Device& d)
             return int(D_BADLENGTH);
         if (d.state().mode != 9)
             return int(D_NOTSUPPORTED);
-        d.state().mode = 4;
-        d.tables().reset(tableDefinitions(d.modelProfile()));
+        technologicalReset(d);
+        return 0;
+    });
+
+    // The same reset by the service command, outside a shift: what the shift counted goes with it.
+    d.addCommand(MethodId::ResetSettings, Access::Admin, [&d](Context&) {
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        technologicalReset(d);
+        d.printLine(QStringLiteral("ТЕХНОЛОГИЧЕСКОЕ ОБНУЛЕНИЕ"));
+        d.cut();
+        return 0;
+    });
+
+    // General reset: the registers and the cash in the drawer back to zero, settings kept.
+    d.addCommand(MethodId::ResetSummary, Access::Admin, [&d](Context&) {
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        if (auto* s = d.module<ShiftModel>())
+            s->reset(d.modelProfile());
+        d.markDirty();
+        d.printLine(QStringLiteral("ОБЩЕЕ ГАШЕНИЕ"));
+        d.cut();
+        return 0;
+    });
+
+    // Amounts with or without kopecks: changes what every amount means, so never within a shift.
+    d.addCommand(MethodId::SetPointPosition, Access::Admin, [&d](Context& c) {
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        d.state().pointPosition = c.in.toBool(P::PointPosition);
+        d.markDirty();
+        return 0;
+    });
+
+    auto& service = d.addModule(std::make_unique<ServiceState>());
+    d.addCommand(MethodId::SetSCPassword, Access::Admin, [&d, &service](Context& c) {
+        const qint64 old = c.in.toInt64(P::SCPassword);
+        const qint64 next = c.in.toInt64(P::NewSCPassword);
+        if (old != qint64(service.scPassword))
+            return int(D_WRONGPASSWORD);
+        if (next < 0 || next > ServiceState::MaxSCPassword)
+            return int(D_BADPARAM);
+        service.scPassword = quint32(next);
+        d.markDirty();
+        return 0;
+    });
+
+    // The authorization key: written once, rewritten only over one, reset at any time.
+    const auto putKey = [&d, &service](Context& c, bool rewrite) {
+        if (service.authKey.isEmpty() == rewrite)
+            return int(D_WRONGSTATE);
+        const QByteArray key = parseAuthKey(c.in.toString(P::AuthKey));
+        if (key.isEmpty())
+            return int(D_BADPARAM);
+        service.authKey = key;
+        d.markDirty();
+        return 0;
+    };
+    d.addCommand(MethodId::WriteAuthKey, Access::Admin, [putKey](Context& c) { return putKey(c, false); });
+    d.addCommand(MethodId::RewriteAuthKey, Access::Admin, [putKey](Context& c) { return putKey(c, true); });
+    d.addCommand(MethodId::ResetAuthKey, Access::Admin, [&d, &service](Context&) {
+        service.authKey.clear();
         d.markDirty();
         return 0;
     });
@@ -99,6 +163,8 @@ void registerServiceCommands(Device& d)
         c.rawAnswer.append(d.modelProfile().softVersion.toLatin1() + ' ' + QByteArray::number(d.modelProfile().softBuild));
         return 0;
     });
+
+    registerSdCardCommands(d);
 }
 
 } // namespace vkkt

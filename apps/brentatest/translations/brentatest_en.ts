@@ -4395,5 +4395,265 @@ Go on anyway?</translation>
       <source>Драйвер занят выполняемой операцией: остановите ее и повторите</source>
       <translation>The driver is busy with a running operation: stop it and try again</translation>
     </message>
+    <message>
+      <source>Контрольная лента</source>
+      <translation>Control tape</translation>
+    </message>
+    <message>
+      <source>ЗН ФН*:</source>
+      <translation>FN serial*:</translation>
+    </message>
+    <message>
+      <source>Путь к файлам БД*:</source>
+      <translation>DB files path*:</translation>
+    </message>
+    <message>
+      <source>*Поле "ЗН ФН" можно оставить пустым, тогда номер считается из подключенной кассы автоматически. Поле "Путь к файлам БД также можно оставить пустым, тогда он считается из настройки драйвера "Доп. параметры - БД чеков"</source>
+      <translation>*The "FN serial" field may be left empty: the number is then read from the connected register. The "DB files path field may be left empty too: it is then taken from the driver setting "Extra parameters - Receipt database"</translation>
+    </message>
+    <message>
+      <source>ПРИХОД</source>
+      <translation>SALE</translation>
+    </message>
+    <message>
+      <source>РАСХОД</source>
+      <translation>PURCHASE</translation>
+    </message>
+    <message>
+      <source>ВОЗВРАТ ПРИХОДА</source>
+      <translation>SALE RETURN</translation>
+    </message>
+    <message>
+      <source>ВОЗВРАТ РАСХОДА</source>
+      <translation>PURCHASE RETURN</translation>
+    </message>
+    <message>
+      <source>Номер ФД:</source>
+      <translation>FD number:</translation>
+    </message>
+    <message>
+      <source>ФП документа:</source>
+      <translation>Document fiscal sign:</translation>
+    </message>
+    <message>
+      <source>Дата и время ФД:</source>
+      <translation>FD date and time:</translation>
+    </message>
+    <message>
+      <source>Номер смены:</source>
+      <translation>Shift number:</translation>
+    </message>
+    <message>
+      <source>Сумма чека:</source>
+      <translation>Receipt total:</translation>
+    </message>
+    <message>
+      <source>Текст документа:</source>
+      <translation>Document text:</translation>
+    </message>
+    <message>
+      <source>Найти документ</source>
+      <translation>Find document</translation>
+    </message>
+    <message>
+      <source>Найти и распечатать документ</source>
+      <translation>Find and print document</translation>
+    </message>
+    <message>
+      <source>Дополнить БД из ФН</source>
+      <translation>Fill the DB from the FN</translation>
+    </message>
+    <message>
+      <source>ФН %s: добавлено документов: %d</source>
+      <translation>FN %s: documents added: %d</translation>
+    </message>
+    <message>
+      <source>Распечатать контрольную ленту</source>
+      <translation>Print control tape</translation>
+    </message>
+    <message>
+      <source>Суммы чеков за смену</source>
+      <translation>Shift receipt totals</translation>
+    </message>
+    <message>
+      <source>Нет найденных документов</source>
+      <translation>No documents found</translation>
+    </message>
+    <message>
+      <source>СМЕНА %d/ФД %d</source>
+      <translation>SHIFT %d/FD %d</translation>
+    </message>
+    <message>
+      <source>  КАССОВЫЙ ЧЕК/</source>
+      <translation>  CASH RECEIPT/</translation>
+    </message>
+    <message>
+      <source>ИТОГ =%.2f</source>
+      <translation>TOTAL =%.2f</translation>
+    </message>
+    <message>
+      <source>Дата и время</source>
+      <translation>Date and time</translation>
+    </message>
+    <message>
+      <source>Текущая дата</source>
+      <translation>Current date</translation>
+    </message>
+    <message>
+      <source>Подтвердить дату</source>
+      <translation>Confirm date</translation>
+    </message>
+    <message>
+      <source>Установить дату</source>
+      <translation>Set date</translation>
+    </message>
+    <message>
+      <source>Текущее время</source>
+      <translation>Current time</translation>
+    </message>
+    <message>
+      <source>Установить время</source>
+      <translation>Set time</translation>
+    </message>
+    <message>
+      <source>Установить текущие дату и время</source>
+      <translation>Set current date and time</translation>
+    </message>
+    <message>
+      <source>Программирование</source>
+      <translation>Programming</translation>
+    </message>
+    <message>
+      <source>Установить положение точки</source>
+      <translation>Set decimal point position</translation>
+    </message>
+    <message>
+      <source>Установить пароль ЦТО</source>
+      <translation>Set service centre password</translation>
+    </message>
+    <message>
+      <source>Зав. номер:</source>
+      <translation>Serial No.:</translation>
+    </message>
+    <message>
+      <source>Десятичная точка</source>
+      <translation>Decimal point</translation>
+    </message>
+    <message>
+      <source>Количество знаков:</source>
+      <translation>Decimal places:</translation>
+    </message>
+    <message>
+      <source>Пароль ЦТО</source>
+      <translation>Service centre password</translation>
+    </message>
+    <message>
+      <source>Пароль ЦТО:</source>
+      <translation>Service centre password:</translation>
+    </message>
+    <message>
+      <source>Новый пароль ЦТО:</source>
+      <translation>New service centre password:</translation>
+    </message>
+    <message>
+      <source>Установка нового пароля ЦТО длиной до 8 символов</source>
+      <translation>A new service centre password may have up to 8 digits</translation>
+    </message>
+    <message>
+      <source>Обнуление</source>
+      <translation>Reset</translation>
+    </message>
+    <message>
+      <source>Общее гашение</source>
+      <translation>General reset</translation>
+    </message>
+    <message>
+      <source>Технологическое обнуление</source>
+      <translation>Technological reset</translation>
+    </message>
+    <message>
+      <source>Инициализировать EEPROM</source>
+      <translation>Initialize EEPROM</translation>
+    </message>
+    <message>
+      <source>(для Белорусского ФР)</source>
+      <translation>(for Belarusian registers)</translation>
+    </message>
+    <message>
+      <source>Денежный ящик</source>
+      <translation>Cash drawer</translation>
+    </message>
+    <message>
+      <source>Номер денежного ящика:</source>
+      <translation>Cash drawer number:</translation>
+    </message>
+    <message>
+      <source>Открыть денежный ящик</source>
+      <translation>Open cash drawer</translation>
+    </message>
+    <message>
+      <source>Перезагрузка</source>
+      <translation>Reboot</translation>
+    </message>
+    <message>
+      <source>Перезагрузить ККТ</source>
+      <translation>Reboot the register</translation>
+    </message>
+    <message>
+      <source>Авторизация</source>
+      <translation>Authorization</translation>
+    </message>
+    <message>
+      <source>Ключ авторизации (HEX, 16 байт):</source>
+      <translation>Authorization key (HEX, 16 bytes):</translation>
+    </message>
+    <message>
+      <source>Записать ключ авторизации</source>
+      <translation>Write authorization key</translation>
+    </message>
+    <message>
+      <source>Перезаписать ключ авторизации</source>
+      <translation>Rewrite authorization key</translation>
+    </message>
+    <message>
+      <source>Сбросить ключ авторизации</source>
+      <translation>Reset authorization key</translation>
+    </message>
+    <message>
+      <source>SD-карта</source>
+      <translation>SD card</translation>
+    </message>
+    <message>
+      <source>Загрузить файл загрузчика на SD-карту...</source>
+      <translation>Load boot loader file to SD card...</translation>
+    </message>
+    <message>
+      <source>Загрузить файл прошивки на SD-карту...</source>
+      <translation>Load firmware file to SD card...</translation>
+    </message>
+    <message>
+      <source>Отформатировать SD-карту</source>
+      <translation>Format SD card</translation>
+    </message>
+    <message>
+      <source>Загрузка: 0%</source>
+      <translation>Loading: 0%</translation>
+    </message>
+    <message>
+      <source>Загрузка: </source>
+      <translation>Loading: </translation>
+    </message>
+    <message>
+      <source>Запись прошла успешно</source>
+      <translation>Written successfully</translation>
+    </message>
+    <message>
+      <source>Операция отменена</source>
+      <translation>Operation cancelled</translation>
+    </message>
+    <message>
+      <source>Ошибка: </source>
+      <translation>Error: </translation>
+    </message>
   </context>
 </TS>
