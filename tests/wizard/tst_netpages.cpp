@@ -320,16 +320,23 @@ private Q_SLOTS:
             QCOMPARE(child<QLineEdit>(p, name)->isEnabled(), mode == 0);
     }
 
-    // The whole branch: static Ethernet, the register restarts, the check reaches it on the
-    // port it was given (a vkkt server stands for the register on the network).
+    // The whole branch on the register built into the process: static Ethernet, the register
+    // restarts, and the check reaches that register over TCP at the address and port it was given.
     void ethernetStaticChecked()
     {
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.8")), 0));
+            port = probe.serverPort();
+        }
         auto* p = show<TfmEthernetParams>();
-        fill(p, false, {QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0"), QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0")},
-             QString::number(server.tcpPort));
+        fill(p, false, {QStringLiteral("127.0.0.8"), QStringLiteral("255.0.0.0"), QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0")},
+             QString::number(port));
         Boxes boxes;
         mainButton("btnNext")->click();
         QCOMPARE(boxes.seen.size(), 1);
+        device()->clearCommandLog();
         restart();
         auto* check = page<TfmCheckEthernet>();
         QCOMPARE(Controller().CurrentPage, check);
@@ -338,7 +345,8 @@ private Q_SLOTS:
         QVERIFY(!mainButton("btnMenu")->isEnabled());
         QVERIFY(checkEnds(check));
         auto* status = child<QLabel>(check, "lblStatus");
-        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: 127.0.0.1:%1\nНажмите \"Далее\"").arg(server.tcpPort));
+        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: 127.0.0.8:%1\nНажмите \"Далее\"").arg(port));
+        QVERIFY(device()->commandLog().contains(QStringLiteral("TCP 127.0.0.8:%1").arg(port)));
         QVERIFY(mainButton("btnNext")->isEnabled());
         QVERIFY(mainButton("btnPrev")->isEnabled());
         QVERIFY(mainButton("btnMenu")->isEnabled());

@@ -41,8 +41,8 @@ qint64 monotonicMs()
 // is only ever deleted from the event loop (deleteLater), so it never goes while it is feeding.
 class TcpClient : public QObject {
 public:
-    TcpClient(Server* server, int fd)
-        : QObject(server), m_server(server), m_fd(fd), m_lastActivityMs(monotonicMs()),
+    TcpClient(Server* server, int fd, std::shared_ptr<void> token)
+        : QObject(server), m_server(server), m_fd(fd), m_token(std::move(token)), m_lastActivityMs(monotonicMs()),
           m_session([device = server->m_device](const QByteArray& cmd) { return device->process(cmd, 2); }) // interface 2: TCP
     {
         ++m_server->m_clientCount;
@@ -170,6 +170,7 @@ private:
 
     Server* m_server;
     int m_fd;
+    std::shared_ptr<void> m_token;
     QSocketNotifier* m_reader = nullptr;
     QSocketNotifier* m_writer = nullptr;
     qint64 m_lastActivityMs;
@@ -238,11 +239,14 @@ int Server::openListener(const QString& address, quint16 port, quint16* bound)
     return fd;
 }
 
-bool Server::listenTcp(quint16 port)
+bool Server::listenTcp(quint16 port, const QString& address)
 {
-    m_listenFd = openListener(m_address, port, &m_port);
+    if (m_listenFd >= 0)
+        return moveListener(address, port);
+    m_listenFd = openListener(address, port, &m_port);
     if (m_listenFd < 0)
         return false;
+    m_address = address;
     m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     m_acceptNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
     connect(m_acceptNotifier, &QSocketNotifier::activated, this, &Server::onAcceptable);
@@ -258,7 +262,7 @@ quint16 Server::tcpPort() const { return m_port; }
 bool Server::moveListener(const QString& address, quint16 port)
 {
     if (m_listenFd < 0)
-        return false;
+        return listenTcp(port, address);
     if (address == m_address && port == m_port)
         return true;
     quint16 bound = 0;
@@ -326,9 +330,19 @@ void Server::onAcceptable()
             ::close(fd); // refused at once rather than left waiting in silence
             continue;
         }
+        std::shared_ptr<void> token;
+        if (m_guard) {
+            QString why;
+            token = m_guard(&why);
+            if (!token) {
+                ::close(fd);
+                Q_EMIT connectionRefused(why);
+                continue;
+            }
+        }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        new TcpClient(this, fd);
+        new TcpClient(this, fd, std::move(token));
     }
 }
 
