@@ -320,33 +320,49 @@ private Q_SLOTS:
             QCOMPARE(child<QLineEdit>(p, name)->isEnabled(), mode == 0);
     }
 
-    // The whole branch on the register built into the process: static Ethernet, the register
-    // restarts, and the check reaches that register over TCP at the address and port it was given.
-    void ethernetStaticChecked()
+    // The whole branch on the register built into the process: a static address, the register
+    // restarts while the page asks for it, and the check reaches that register over TCP at the
+    // address and port it was given.
+    void staticCheckedOnTheEmbeddedRegister_data()
     {
+        QTest::addColumn<bool>("rndis");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("Ethernet") << false << "127.0.0.8";
+        QTest::newRow("RNDIS") << true << "127.0.0.12";
+    }
+    void staticCheckedOnTheEmbeddedRegister()
+    {
+        QFETCH(bool, rndis);
+        QFETCH(QString, address);
         quint16 port = 0;
         {
             QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.8")), 0));
+            QVERIFY(probe.listen(QHostAddress(address), 0));
             port = probe.serverPort();
         }
-        auto* p = show<TfmEthernetParams>();
-        fill(p, false, {QStringLiteral("127.0.0.8"), QStringLiteral("255.0.0.0"), QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0")},
-             QString::number(port));
-        Boxes boxes;
-        mainButton("btnNext")->click();
-        QCOMPARE(boxes.seen.size(), 1);
+        Controller().IsRNDIS = rndis;
+        QWidget* p = rndis ? static_cast<QWidget*>(show<TfmRNDISParams>()) : static_cast<QWidget*>(show<TfmEthernetParams>());
+        fill(p, false, {address, QStringLiteral("255.0.0.0"), QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0")}, QString::number(port));
         device()->clearCommandLog();
-        restart();
-        auto* check = page<TfmCheckEthernet>();
+        QString told;
+        onModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            told = box->text();
+            restart();
+            box->accept();
+        });
+        mainButton("btnNext")->click();
+        QVERIFY2(told.startsWith(QStringLiteral("Настройки")), qPrintable(told));
+        auto* check = rndis ? static_cast<TCheckLanPage*>(page<TfmCheckRNDIS>()) : static_cast<TCheckLanPage*>(page<TfmCheckEthernet>());
         QCOMPARE(Controller().CurrentPage, check);
         // While it runs the way out and the driver settings are closed.
         QVERIFY(!mainButton("btnNext")->isEnabled());
         QVERIFY(!mainButton("btnMenu")->isEnabled());
         QVERIFY(checkEnds(check));
         auto* status = child<QLabel>(check, "lblStatus");
-        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: 127.0.0.8:%1\nНажмите \"Далее\"").arg(port));
-        QVERIFY(device()->commandLog().contains(QStringLiteral("TCP 127.0.0.8:%1").arg(port)));
+        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: %1:%2\nНажмите \"Далее\"").arg(address).arg(port));
+        QVERIFY(device()->commandLog().contains(QStringLiteral("TCP %1:%2").arg(address).arg(port)));
         QVERIFY(mainButton("btnNext")->isEnabled());
         QVERIFY(mainButton("btnPrev")->isEnabled());
         QVERIFY(mainButton("btnMenu")->isEnabled());
