@@ -420,7 +420,13 @@ private Q_SLOTS:
     // comes ends in a clear failure, and "Повторить" works once the network gives one.
     void ethernetDhcp()
     {
-        setCells({{{21, 4}, qlonglong(server.tcpPort)}});
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+            port = probe.serverPort();
+        }
+        setCells({{{21, 4}, qlonglong(port)}});
         device()->control([](vkkt::Device& d) { d.module<vkkt::NetworkModel>()->setDhcp(0, true); });
         auto* p = show<TfmEthernetParams>();
         child<QCheckBox>(p, "chkDHCP")->setChecked(true);
@@ -448,7 +454,8 @@ private Q_SLOTS:
         clock.FOnSleep = [this, &clock, offset] { device()->setClockOffset(offset + clock.Sleeps() * 50); };
         repeat->click();
         QVERIFY(checkEnds(check));
-        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: 127.0.0.1:%1\nНажмите \"Далее\"").arg(server.tcpPort));
+        // The lease's address answers: the register built into the process listens there.
+        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: 127.0.0.1:%1\nНажмите \"Далее\"").arg(port));
         QVERIFY(clock.Sleeps() >= 40);
         QCOMPARE(cell(16, 2).toLongLong(), 10LL);
         device()->setClockOffset(offset);

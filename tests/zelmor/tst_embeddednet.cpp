@@ -70,21 +70,6 @@ bool logSays(const QString& text, int ms = 3000)
     return false;
 }
 
-// Asks the register over TCP until it answers (the listener moves on its own thread).
-int statusOverTcp(Zelmor& d, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    int rc = -1;
-    do {
-        rc = d.GetECRStatus();
-        if (rc == 0)
-            break;
-        QTest::qWait(20);
-    } while (t.elapsed() < ms);
-    return rc;
-}
-
 } // namespace
 
 class TestEmbeddedNet : public QObject {
@@ -104,11 +89,12 @@ private Q_SLOTS:
         QCOMPARE(local.ReadSerialNumber(), 0);
         const QString serial = local.SerialNumber();
         QCOMPARE(restartAt(local, {127, 0, 0, 8}, port), 0);
-        QVERIFY(logSays(QStringLiteral("TCP 127.0.0.8:%1").arg(port)));
 
+        // It listens there as soon as the restart is over: a client that connects at once is served.
         Zelmor remote;
         useTcp(remote, QStringLiteral("127.0.0.8"), port);
-        QCOMPARE(statusOverTcp(remote), 0);
+        QCOMPARE(remote.GetECRStatus(), 0);
+        QVERIFY(logSays(QStringLiteral("TCP 127.0.0.8:%1").arg(port)));
         QCOMPARE(remote.ReadSerialNumber(), 0);
         QCOMPARE(remote.SerialNumber(), serial);
         // What one writes the other reads: one register.
@@ -117,6 +103,13 @@ private Q_SLOTS:
         local.setFieldNumber(66);
         QCOMPARE(local.ReadTable(), 0);
         QCOMPARE(local.ValueOfFieldInteger(), 6LL);
+        remote.Disconnect();
+
+        // Restarted with the same settings, it stays there.
+        device()->clearCommandLog();
+        QCOMPARE(local.RebootKKT(), 0);
+        QVERIFY(logSays(QStringLiteral("TCP 127.0.0.8:%1").arg(port)));
+        QCOMPARE(remote.GetECRStatus(), 0);
         remote.Disconnect();
 
         // The check of the wizard lets go of the register before it connects over TCP.
@@ -185,7 +178,7 @@ private Q_SLOTS:
         remote.Disconnect();
         QVERIFY(logSays(QStringLiteral("TCP: Порт занят другим приложением")));
         ::close(fd);
-        QCOMPARE(statusOverTcp(remote), 0);
+        QCOMPARE(remote.GetECRStatus(), 0);
         remote.Disconnect();
     }
 

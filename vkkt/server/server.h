@@ -68,6 +68,8 @@ private:
     void announce();
     // A listening socket on address:port; -1 with m_error set.
     int openListener(const QString& address, quint16 port, quint16* bound);
+    // Listens on fd (already listening at address:bound) instead of the listener it had.
+    void adoptListener(int fd, const QString& address, quint16 bound);
 
     std::shared_ptr<Device> m_device;
     int m_listenFd = -1;
