@@ -1,6 +1,7 @@
 #include "zelmor/links.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
+#include "vkkt/server/networkpresence.h"
 #include "zelmor/portmap.h"
 #include "protocol/resultcodes.h"
 #include "protocol/spinwait.h"
@@ -391,8 +392,11 @@ int EmbeddedLink::open(QString& error)
 {
     vkkt::LeaseRefusal why = vkkt::LeaseRefusal::Busy;
     m_lease = vkkt::leaseDevice(m_dataDir, &error, &why);
-    if (m_lease)
+    if (m_lease) {
+        // Restarted with its network up, the register answers over TCP at its address.
+        vkkt::followNetworkInProcess(m_dataDir);
         return 0;
+    }
     // A register whose saved state does not load cannot be opened; its data stays as it is.
     return why == vkkt::LeaseRefusal::Damaged ? E_PORTOPEN : E_PORTBUSY;
 }

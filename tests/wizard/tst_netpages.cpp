@@ -320,25 +320,49 @@ private Q_SLOTS:
             QCOMPARE(child<QLineEdit>(p, name)->isEnabled(), mode == 0);
     }
 
-    // The whole branch: static Ethernet, the register restarts, the check reaches it on the
-    // port it was given (a vkkt server stands for the register on the network).
-    void ethernetStaticChecked()
+    // The whole branch on the register built into the process: a static address, the register
+    // restarts while the page asks for it, and the check reaches that register over TCP at the
+    // address and port it was given.
+    void staticCheckedOnTheEmbeddedRegister_data()
     {
-        auto* p = show<TfmEthernetParams>();
-        fill(p, false, {QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0"), QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0")},
-             QString::number(server.tcpPort));
-        Boxes boxes;
+        QTest::addColumn<bool>("rndis");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("Ethernet") << false << "127.0.0.8";
+        QTest::newRow("RNDIS") << true << "127.0.0.12";
+    }
+    void staticCheckedOnTheEmbeddedRegister()
+    {
+        QFETCH(bool, rndis);
+        QFETCH(QString, address);
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress(address), 0));
+            port = probe.serverPort();
+        }
+        Controller().IsRNDIS = rndis;
+        QWidget* p = rndis ? static_cast<QWidget*>(show<TfmRNDISParams>()) : static_cast<QWidget*>(show<TfmEthernetParams>());
+        fill(p, false, {address, QStringLiteral("255.0.0.0"), QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0")}, QString::number(port));
+        device()->clearCommandLog();
+        QString told;
+        onModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            told = box->text();
+            restart();
+            box->accept();
+        });
         mainButton("btnNext")->click();
-        QCOMPARE(boxes.seen.size(), 1);
-        restart();
-        auto* check = page<TfmCheckEthernet>();
+        QVERIFY2(told.startsWith(QStringLiteral("Настройки")), qPrintable(told));
+        auto* check = rndis ? static_cast<TCheckLanPage*>(page<TfmCheckRNDIS>()) : static_cast<TCheckLanPage*>(page<TfmCheckEthernet>());
         QCOMPARE(Controller().CurrentPage, check);
         // While it runs the way out and the driver settings are closed.
         QVERIFY(!mainButton("btnNext")->isEnabled());
         QVERIFY(!mainButton("btnMenu")->isEnabled());
         QVERIFY(checkEnds(check));
         auto* status = child<QLabel>(check, "lblStatus");
-        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: 127.0.0.1:%1\nНажмите \"Далее\"").arg(server.tcpPort));
+        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: %1:%2\nНажмите \"Далее\"").arg(address).arg(port));
+        QVERIFY(device()->commandLog().contains(QStringLiteral("TCP %1:%2").arg(address).arg(port)));
         QVERIFY(mainButton("btnNext")->isEnabled());
         QVERIFY(mainButton("btnPrev")->isEnabled());
         QVERIFY(mainButton("btnMenu")->isEnabled());
@@ -396,7 +420,13 @@ private Q_SLOTS:
     // comes ends in a clear failure, and "Повторить" works once the network gives one.
     void ethernetDhcp()
     {
-        setCells({{{21, 4}, qlonglong(server.tcpPort)}});
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+            port = probe.serverPort();
+        }
+        setCells({{{21, 4}, qlonglong(port)}});
         device()->control([](vkkt::Device& d) { d.module<vkkt::NetworkModel>()->setDhcp(0, true); });
         auto* p = show<TfmEthernetParams>();
         child<QCheckBox>(p, "chkDHCP")->setChecked(true);
@@ -424,7 +454,8 @@ private Q_SLOTS:
         clock.FOnSleep = [this, &clock, offset] { device()->setClockOffset(offset + clock.Sleeps() * 50); };
         repeat->click();
         QVERIFY(checkEnds(check));
-        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: 127.0.0.1:%1\nНажмите \"Далее\"").arg(server.tcpPort));
+        // The lease's address answers: the register built into the process listens there.
+        QCOMPARE(status->text(), QStringLiteral("Связь успешно установлена: 127.0.0.1:%1\nНажмите \"Далее\"").arg(port));
         QVERIFY(clock.Sleeps() >= 40);
         QCOMPARE(cell(16, 2).toLongLong(), 10LL);
         device()->setClockOffset(offset);

@@ -409,6 +409,14 @@ QStringList Device::commandLog() const
     return m_log;
 }
 
+void Device::note(const QString& line)
+{
+    QMutexLocker lock(&m_mutex);
+    m_log.append(line);
+    if (m_log.size() > MaxLogLines)
+        m_log.removeFirst();
+}
+
 void Device::clearCommandLog()
 {
     QMutexLocker lock(&m_mutex);

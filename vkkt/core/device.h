@@ -104,6 +104,8 @@ public:
     int linkDelay() const;
     QStringList commandLog() const;                              // "10 -> 00", newest last
     void clearCommandLog();
+    // A line of the register's own in the command log (what happened on its network, say).
+    void note(const QString& line);
     QStringList printTape() const;                               // text lines, "----" for a cut
     struct TapeChunk tapeChunk(qint64 from) const;               // for an in-process tape window
     void clearPrintTape();

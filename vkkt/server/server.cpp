@@ -22,6 +22,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace vkkt {
 
 namespace {
@@ -29,6 +31,38 @@ namespace {
 constexpr qint64 MaxUnsentBytes = 1 << 20;
 // After a failed accept (out of descriptors) the listener rests instead of spinning.
 constexpr int AcceptPauseMs = 200;
+
+// A listening socket on address:port; -1 with error set.
+int openListenerAt(const QString& address, quint16 port, quint16* bound, QString* error)
+{
+    // Only loopback addresses: the virtual register is never reachable from another machine.
+    const QHostAddress host(address);
+    bool v4 = false;
+    const quint32 ip = host.toIPv4Address(&v4);
+    if (!v4 || (ip >> 24) != 127 || host.toString() != address) {
+        *error = QStringLiteral("%1 is not a loopback IPv4 address").arg(address);
+        return -1;
+    }
+    // A listener of our own rather than QTcpServer: that one retries a failed accept at once,
+    // for ever, when the descriptors run out.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(ip);
+    socklen_t len = sizeof a;
+    const int one = 1;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        *error = QString::fromLocal8Bit(strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    *bound = ntohs(a.sin_port);
+    return fd;
+}
 
 qint64 monotonicMs()
 {
@@ -49,8 +83,8 @@ speed_t lineSpeedOfCode(int code)
 // is only ever deleted from the event loop (deleteLater), so it never goes while it is feeding.
 class TcpClient : public QObject {
 public:
-    TcpClient(Server* server, int fd)
-        : QObject(server), m_server(server), m_fd(fd), m_lastActivityMs(monotonicMs()),
+    TcpClient(Server* server, int fd, std::shared_ptr<void> token)
+        : QObject(server), m_server(server), m_fd(fd), m_token(std::move(token)), m_lastActivityMs(monotonicMs()),
           m_session([device = server->m_device](const QByteArray& cmd) { return device->process(cmd, 2); }) // interface 2: TCP
     {
         ++m_server->m_clientCount;
@@ -178,6 +212,7 @@ private:
 
     Server* m_server;
     int m_fd;
+    std::shared_ptr<void> m_token;
     QSocketNotifier* m_reader = nullptr;
     QSocketNotifier* m_writer = nullptr;
     qint64 m_lastActivityMs;
@@ -217,47 +252,18 @@ void Server::setClientLimits(int maxClients, int idleTimeoutMs)
 
 int Server::openListener(const QString& address, quint16 port, quint16* bound)
 {
-    // Only loopback addresses: the virtual register is never reachable from another machine.
-    const QHostAddress host(address);
-    bool v4 = false;
-    const quint32 ip = host.toIPv4Address(&v4);
-    if (!v4 || (ip >> 24) != 127 || host.toString() != address) {
-        m_error = QStringLiteral("%1 is not a loopback IPv4 address").arg(address);
-        return -1;
-    }
-    // A listener of our own rather than QTcpServer: that one retries a failed accept at once,
-    // for ever, when the descriptors run out.
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(ip);
-    socklen_t len = sizeof a;
-    const int one = 1;
-    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
-        || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        m_error = QString::fromLocal8Bit(strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    *bound = ntohs(a.sin_port);
-    return fd;
+    return openListenerAt(address, port, bound, &m_error);
 }
 
-bool Server::listenTcp(quint16 port)
+bool Server::listenTcp(quint16 port, const QString& address)
 {
-    m_listenFd = openListener(m_address, port, &m_port);
-    if (m_listenFd < 0)
+    if (m_listenFd >= 0)
+        return moveListener(address, port);
+    quint16 bound = 0;
+    const int fd = openListener(address, port, &bound);
+    if (fd < 0)
         return false;
-    m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    m_acceptNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
-    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &Server::onAcceptable);
-    m_idleTimer = new QTimer(this);
-    m_idleTimer->setInterval(qBound(50, m_idleTimeoutMs / 4, 10000));
-    connect(m_idleTimer, &QTimer::timeout, this, &Server::dropIdleClients);
-    m_idleTimer->start();
+    adoptListener(fd, address, bound);
     return true;
 }
 
@@ -266,7 +272,7 @@ quint16 Server::tcpPort() const { return m_port; }
 bool Server::moveListener(const QString& address, quint16 port)
 {
     if (m_listenFd < 0)
-        return false;
+        return listenTcp(port, address);
     if (address == m_address && port == m_port)
         return true;
     quint16 bound = 0;
@@ -274,14 +280,27 @@ bool Server::moveListener(const QString& address, quint16 port)
     const int next = openListener(address, port, &bound);
     if (next < 0)
         return false;
-    delete m_acceptNotifier;
-    ::close(m_listenFd);
-    m_listenFd = next;
+    adoptListener(next, address, bound);
+    return true;
+}
+
+void Server::adoptListener(int fd, const QString& address, quint16 bound)
+{
+    if (m_listenFd >= 0) {
+        delete m_acceptNotifier;
+        ::close(m_listenFd);
+    } else {
+        m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        m_idleTimer = new QTimer(this);
+        m_idleTimer->setInterval(qBound(50, m_idleTimeoutMs / 4, 10000));
+        connect(m_idleTimer, &QTimer::timeout, this, &Server::dropIdleClients);
+        m_idleTimer->start();
+    }
+    m_listenFd = fd;
     m_address = address;
     m_port = bound;
     m_acceptNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
     connect(m_acceptNotifier, &QSocketNotifier::activated, this, &Server::onAcceptable);
-    return true;
 }
 
 void Server::followNetworkAddress()
@@ -293,16 +312,31 @@ void Server::followNetworkAddress()
         if (!net)
             return;
         net->onAddress = [self](const QString& address, int port) {
-            // Under the device lock, maybe on another thread: the move happens on ours.
+            // Under the device lock, maybe on another thread: the socket listens at once, so a
+            // client that saw the register's new address connects (its connection waits in the
+            // backlog); the server takes it over on its own thread.
+            quint16 bound = 0;
+            QString error = QStringLiteral("bad port %1").arg(port);
+            const int fd = port < 1 || port > 65535 ? -1 : openListenerAt(address, quint16(port), &bound, &error);
+            auto listener = std::shared_ptr<int>(new int(fd), [](int* f) {
+                if (*f >= 0)
+                    ::close(*f); // never taken over: the server went first
+                delete f;
+            });
             QMetaObject::invokeMethod(
-                self, [self, address, port] {
+                self, [self, address, port, bound, error, listener] {
                     if (!self)
                         return;
-                    if (port < 1 || port > 65535 || !self->moveListener(address, quint16(port)))
-                        Q_EMIT self->listenerNotMoved(address, quint16(qBound(0, port, 65535)),
-                                                      port < 1 || port > 65535 ? QStringLiteral("bad port %1").arg(port) : self->errorString());
-                    else
+                    const quint16 wanted = quint16(qBound(0, port, 65535));
+                    const bool opened = *listener >= 0;
+                    if (opened)
+                        self->adoptListener(std::exchange(*listener, -1), address, bound);
+                    // Refused because it listens there already (a restart with the same settings): it stays.
+                    const bool there = self->m_listenFd >= 0 && address == self->m_address && wanted == self->m_port;
+                    if (opened || there)
                         Q_EMIT self->listenerMoved(self->m_address, self->m_port);
+                    else
+                        Q_EMIT self->listenerNotMoved(address, wanted, error);
                 },
                 Qt::QueuedConnection);
         };
@@ -334,9 +368,19 @@ void Server::onAcceptable()
             ::close(fd); // refused at once rather than left waiting in silence
             continue;
         }
+        std::shared_ptr<void> token;
+        if (m_guard) {
+            QString why;
+            token = m_guard(&why);
+            if (!token) {
+                ::close(fd);
+                Q_EMIT connectionRefused(why);
+                continue;
+            }
+        }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        new TcpClient(this, fd);
+        new TcpClient(this, fd, std::move(token));
     }
 }
 

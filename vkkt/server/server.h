@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -27,14 +28,18 @@ public:
     void setClientLimits(int maxClients, int idleTimeoutMs);
     static constexpr int DefaultMaxClients = 32;
     static constexpr int DefaultIdleTimeoutMs = 5 * 60 * 1000;
+    // Asked for each connection accepted: it is served while the token lives (it holds what the
+    // session needs); a null token closes it at once, and why goes to refused.
+    using ConnectionGuard = std::function<std::shared_ptr<void>(QString* why)>;
+    void setConnectionGuard(ConnectionGuard guard) { m_guard = std::move(guard); }
 
-    // false with errorString() when the port cannot be had.
-    bool listenTcp(quint16 port);
+    // false with errorString() when the port cannot be had (or the address is not a loopback one).
+    bool listenTcp(quint16 port, const QString& address = QStringLiteral("127.0.0.1"));
     quint16 tcpPort() const;
     QString tcpAddress() const { return m_address; }
     // Moves the listener to another loopback address and port; connections made stay. False
     // with errorString() when it cannot (another address than a loopback one, the port taken):
-    // the listener then stays where it was.
+    // the listener then stays where it was. Without a listener yet, it opens one there.
     bool moveListener(const QString& address, quint16 port);
     // After the register restarts, the listener follows the address and port its network
     // settings give (a DHCP lease: once it comes).
@@ -42,6 +47,7 @@ public:
 
 Q_SIGNALS:
     void listenerMoved(const QString& address, quint16 port);
+    void connectionRefused(const QString& why);
     void listenerNotMoved(const QString& address, quint16 port, const QString& error);
 
 public:
@@ -62,6 +68,8 @@ private:
     void announce();
     // A listening socket on address:port; -1 with m_error set.
     int openListener(const QString& address, quint16 port, quint16* bound);
+    // Listens on fd (already listening at address:bound) instead of the listener it had.
+    void adoptListener(int fd, const QString& address, quint16 bound);
 
     std::shared_ptr<Device> m_device;
     int m_listenFd = -1;
@@ -83,6 +91,7 @@ private:
     QTimer* m_announceTimer = nullptr;
     quint16 m_udpPort = 16327;
     QString m_error;
+    ConnectionGuard m_guard;
 };
 
 } // namespace vkkt
