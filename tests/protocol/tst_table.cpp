@@ -13,7 +13,7 @@ private Q_SLOTS:
     void counts()
     {
         QCOMPARE(PropertyCount, 395);
-        QCOMPARE(MethodCount, 247);
+        QCOMPARE(MethodCount, 248); // the listed surface plus WriteFontBlock and DBReadDocumentsFromFN
         // Names are unique (case-insensitively too) and every one is found again by name.
         for (int i = 0; i < PropertyCount; ++i)
             QCOMPARE(findProperty(propertyName(PropId(i)).toUpper()), std::optional<PropId>(PropId(i)));

@@ -10,6 +10,7 @@
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/ofd/ofd.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/pending.h"
@@ -217,7 +218,7 @@ private Q_SLOTS:
         device()->setProfile(QStringLiteral("fn"));
         device()->control([](vkkt::Device& d) {
             d.state().serialNumber.clear();
-            d.module<vkkt::FiscalStorage>()->ofdDelayMs = 0;
+            d.module<vkkt::OfdModel>()->setDelayMs(0);
         });
     }
     void cleanup()
