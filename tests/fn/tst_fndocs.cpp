@@ -181,6 +181,36 @@ void cashReceipt(int checkType, const char* price)
     QCOMPARE(D.FNCloseCheckEx(), 0);
 }
 
+// A correction of income made without a receipt: opened as a correction, with its basis.
+void correctionReceipt(const char* price)
+{
+    TDriver& D = Driver();
+    D.setCheckType(0);
+    QCOMPARE(D.FNOpenCheckCorrection(), 0);
+    D.setTagNumber(1173);
+    D.setTagType(0);
+    D.setTagValueInt(0);
+    QCOMPARE(D.FNSendTag(), 0);
+    D.setTagNumber(1178);
+    D.setTagType(6);
+    D.setTagValueDateTime(QDateTime(QDate(2026, 1, 5), QTime(0, 0)));
+    QCOMPARE(D.FNSendTag(), 0);
+    D.setCheckType(1);
+    D.setPrice(*zelmor::Currency::parse(QString::fromLatin1(price)));
+    D.setQuantity(1);
+    D.setTax1(1);
+    D.setDepartment(1);
+    D.setPaymentTypeSign(4);
+    D.setPaymentItemSign(1);
+    D.setStringForPrinting(QStringLiteral("Выручка без чека"));
+    QCOMPARE(D.FNOperation(), 0);
+    D.setSumm1(*zelmor::Currency::parse(QString::fromLatin1(price)));
+    for (int i = 2; i <= 16; ++i)
+        D.setProperty(QStringLiteral("Summ%1").arg(i), 0);
+    D.setTaxType(1);
+    QCOMPARE(D.FNCloseCheckEx(), 0);
+}
+
 } // namespace
 
 class TstFNDocs : public QObject {
@@ -206,12 +236,17 @@ class TstFNDocs : public QObject {
         device()->control([&](vkkt::Device& d) { f(*d.module<vkkt::OfdModel>()); });
     }
     // Registration, a shift, receipts of income and its return, the shift closed: documents
-    // 1 (registration), 2 (shift opened), 3.. receipts, then the closing.
-    static int makeDocuments(int receipts)
+    // 1 (registration), 2 (shift opened), 3.. receipts, then the closing. With a correction,
+    // it comes after the receipts.
+    static int makeDocuments(int receipts, bool correction = false)
     {
         registerAndOpenShift();
         for (int i = 0; i < receipts; ++i)
             cashReceipt(i % 2 ? 2 : 1, i % 2 ? "10.5" : "100");
+        if (correction) {
+            correctionReceipt("500");
+            ++receipts;
+        }
         Driver().setPassword(30);
         [] { QCOMPARE(Driver().PrintReportWithCleaning(), 0); }();
         device()->clearCommandLog();
@@ -321,7 +356,7 @@ private Q_SLOTS:
         errors.clear();
         QCOMPARE(sent(), codes({MethodId::FNGetStatus}));
 
-        const int total = makeDocuments(297);
+        const int total = makeDocuments(296, true);
         QCOMPARE(total, 300);
         answerRange(1, total);
         click(&page, "btnRefresh");
@@ -338,6 +373,8 @@ private Q_SLOTS:
         QCOMPARE(list(page)->topLevelItem(2)->text(3), QStringLiteral("100.00"));
         QCOMPARE(list(page)->topLevelItem(3)->text(2), QStringLiteral("чек возвр. прихода"));
         QCOMPARE(list(page)->topLevelItem(3)->text(3), QStringLiteral("10.50"));
+        QCOMPARE(list(page)->topLevelItem(total - 2)->text(2), QStringLiteral("чек корр. прихода"));
+        QCOMPARE(list(page)->topLevelItem(total - 2)->text(3), QStringLiteral("500.00"));
         QCOMPARE(list(page)->topLevelItem(total - 1)->text(2), QStringLiteral("закр. смены №1"));
         QCOMPARE(list(page)->topLevelItem(total - 1)->text(3), QStringLiteral("-"));
         QVERIFY(!list(page)->topLevelItem(2)->text(4).isEmpty());
