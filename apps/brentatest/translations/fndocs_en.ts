@@ -196,10 +196,6 @@
       <translation>Ticket</translation>
     </message>
     <message>
-      <source>Дата и время</source>
-      <translation>Date and time</translation>
-    </message>
-    <message>
       <source>Фискальный признак ОФД</source>
       <translation>OFD fiscal sign</translation>
     </message>

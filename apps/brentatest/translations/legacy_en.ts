@@ -68,16 +68,8 @@
       <translation>Account no.</translation>
     </message>
     <message>
-      <source>Название:</source>
-      <translation>Name:</translation>
-    </message>
-    <message>
       <source>Налог%1:</source>
       <translation>Tax%1:</translation>
-    </message>
-    <message>
-      <source>Код товара:</source>
-      <translation>Ware code:</translation>
     </message>
     <message>
       <source>Сумма%1:</source>
@@ -122,10 +114,6 @@
     <message>
       <source>Штрихкод:</source>
       <translation>Barcode:</translation>
-    </message>
-    <message>
-      <source>Номер:</source>
-      <translation>Number:</translation>
     </message>
     <message>
       <source>Исп. номер:</source>
@@ -346,10 +334,6 @@
     <message>
       <source>Запрашивать док. и статус обмена</source>
       <translation>Request document and exchange status</translation>
-    </message>
-    <message>
-      <source>Начать</source>
-      <translation>Start</translation>
     </message>
     <message>
       <source>Тип чека:</source>

@@ -12,10 +12,6 @@
       <translation>Receipt ribbon</translation>
     </message>
     <message>
-      <source>Контрольная лента</source>
-      <translation>Journal ribbon</translation>
-    </message>
-    <message>
       <source>ПД</source>
       <translation>Slip</translation>
     </message>
@@ -172,10 +168,6 @@
       <translation>Clear print buffer</translation>
     </message>
     <message>
-      <source>Очистить</source>
-      <translation>Clear</translation>
-    </message>
-    <message>
       <source>Номер строки:</source>
       <translation>Line number:</translation>
     </message>
@@ -252,10 +244,6 @@
       <translation>Printing with lock</translation>
     </message>
     <message>
-      <source>Остановка при ошибке</source>
-      <translation>Stop on error</translation>
-    </message>
-    <message>
       <source>Скорость печати</source>
       <translation>Print speed</translation>
     </message>
@@ -278,34 +266,6 @@
     <message>
       <source>Строка </source>
       <translation>Line </translation>
-    </message>
-    <message>
-      <source>Шрифт</source>
-      <translation>Font</translation>
-    </message>
-    <message>
-      <source>Количество повторов:</source>
-      <translation>Passes:</translation>
-    </message>
-    <message>
-      <source>Количество ошибок:</source>
-      <translation>Errors:</translation>
-    </message>
-    <message>
-      <source>Скорость, команд/c:</source>
-      <translation>Speed, commands/s:</translation>
-    </message>
-    <message>
-      <source>Процент ошибок:</source>
-      <translation>Error percentage:</translation>
-    </message>
-    <message>
-      <source>Время теста, секунд:</source>
-      <translation>Test time, seconds:</translation>
-    </message>
-    <message>
-      <source>Время команды, мс.:</source>
-      <translation>Command time, ms:</translation>
     </message>
     <message>
       <source>Кодировки</source>
