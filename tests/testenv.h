@@ -16,8 +16,11 @@ inline QTemporaryDir& isolate()
         qputenv("TMPDIR", (dir.path()).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (dir.path()).toLocal8Bit());
         // The embedded register answers at once: tests measure behaviour, not a wire's speed.
-        QSettings(dir.path() + QStringLiteral("/config/VARNOK/Zelmor.ini"), QSettings::IniFormat)
-            .setValue(QStringLiteral("Embedded/LineSpeedModel"), false);
+        QSettings ini(dir.path() + QStringLiteral("/config/VARNOK/Zelmor.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Embedded/LineSpeedModel"), false);
+        // Many tests compare the commands a page sent; the tests of the receipt database turn
+        // the keeping on themselves.
+        ini.setValue(QStringLiteral("Database/KeepDocuments"), false);
         return true;
     }();
     Q_UNUSED(done);

@@ -63,9 +63,9 @@ struct LogicalDevices {
 // "Доп. параметры - БД чеков": where the receipt database lives; empty: the user data folder.
 struct DatabaseSettings {
     QString receiptDbPath;
-    // Every document made or read through the driver kept as it passes; it costs reads of the FN
-    // after those commands, so it is asked for.
-    bool keepDocuments = false;
+    // Every document made or read through the driver kept as it passes. It costs quiet reads of
+    // the FN after those commands (the caller's exchange and properties stay as they were).
+    bool keepDocuments = true;
 };
 
 QString settingsFilePath();

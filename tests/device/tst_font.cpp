@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,6 +58,10 @@ class TstFont : public QObject {
                 return;
             }
             dlg->selectFile(file);
+            // selectFile leaves the name field alone once it has focus, which the window may
+            // or may not have given it yet: put the whole path there either way.
+            if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(file);
             QMetaObject::invokeMethod(dlg, "accept");
         });
         click(page.get(), "btnLoadFont");

@@ -250,7 +250,9 @@ private Q_SLOTS:
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QVERIFY2(cell(it.key().first, it.key().second) == it.value(),
                      qPrintable(QStringLiteral("%1/%2: %3").arg(it.key().first).arg(it.key().second).arg(cell(it.key().first, it.key().second).toString())));
-        QVERIFY(!connected());
+        // The check page that follows starts its task at once, and that task reads the
+        // register's tables through the wizard's driver before it lets go of it again.
+        QTRY_VERIFY(!connected());
         const QString following = kind == 0 ? QStringLiteral("TfmCheckEthernet") : kind == 1 ? QStringLiteral("TfmCheckRNDIS") : QStringLiteral("TfmOFDExchangeState");
         QCOMPARE(QString::fromLatin1(Controller().CurrentPage->metaObject()->className()), following);
         if (kind == 0)
