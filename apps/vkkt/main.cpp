@@ -3,6 +3,7 @@
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
 #include "vkkt/print/tape.h"
+#include "vkkt/service/dumps.h"
 #include "vkkt/server/server.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/portmap.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -102,7 +104,10 @@ int main(int argc, char** argv)
                                  QStringLiteral("FILE"));
     QCommandLineOption lastCmOpt(QStringLiteral("last-cm"), QStringLiteral("Только последние N сантиметров ленты (0 - вся)."),
                                  QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt, exportOpt, lastCmOpt});
+    QCommandLineOption firmwareOpt(QStringLiteral("firmware-image"),
+                                   QStringLiteral("Сохранить образ прошивки ККТ (эталон для сравнения с дампом памяти программ) и выйти."),
+                                   QStringLiteral("FILE"));
+    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt, exportOpt, lastCmOpt, firmwareOpt});
     // A usage error exits with 2, as the bad values below do.
     if (!parser.parse(app.arguments())) {
         err << "vkkt: " << parser.errorText() << "\n";
@@ -150,6 +155,15 @@ int main(int argc, char** argv)
             lease->device().setProfile(profile);
     }
 
+    if (parser.isSet(firmwareOpt)) {
+        QSaveFile f(parser.value(firmwareOpt));
+        const QByteArray image = vkkt::firmwareImage(lease->device().profile());
+        if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit()) {
+            err << "vkkt: " << parser.value(firmwareOpt) << ": " << f.errorString() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (parser.isSet(exportOpt)) {
         const int lastCm = parser.value(lastCmOpt).toInt(&ok);
         if (!ok || lastCm < 0 || lastCm > 100000) {

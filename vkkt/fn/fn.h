@@ -143,6 +143,8 @@ public:
     int openDocument() const { return m_openDoc; }
     bool documentData() const { return !m_pendingTlv.isEmpty(); }
     int pendingSize() const { return int(m_pendingTlv.size()); }
+    // The data of the document being made, as the FN holds it until the document is closed.
+    const QByteArray& pendingTlv() const { return m_pendingTlv; }
     bool sessionOpen() const { return m_sessionOpen; }
     int sessionNumber() const { return m_sessionNumber; }
     int receiptNumber() const { return m_receiptNumber; }

@@ -2,9 +2,11 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/service/dumps.h"
 #include "vkkt/service/sdcard.h"
 #include "vkkt/service/servicestate.h"
 #include "vkkt/shift/shift.h"
+#include "vkkt/shift/wares.h"
 #include "protocol/resultcodes.h"
 
 #include <memory>
@@ -50,6 +52,23 @@ void registerServiceCommands(Device& d)
             s->reset(d.modelProfile());
         d.markDirty();
         d.printLine(QStringLiteral("ОБЩЕЕ ГАШЕНИЕ"));
+        d.cut();
+        return 0;
+    });
+
+    // EEPROM initialisation, a command of the registers with fiscal memory (an FN register has
+    // none): what the EEPROM holds, the settings tables, the registers, the goods and the service
+    // settings, back as from the factory. The factory number, kept in the fiscal memory too,
+    // is written back; the fiscal memory itself is not touched.
+    d.addCommand(MethodId::InitEEPROM, Access::Admin, [&d](Context&) {
+        if (d.modelProfile().capFN)
+            return int(D_NOTSUPPORTED);
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        technologicalReset(d);
+        if (auto* w = d.module<WareBase>())
+            w->reset(d.modelProfile());
+        d.printLine(QStringLiteral("ИНИЦИАЛИЗАЦИЯ EEPROM"));
         d.cut();
         return 0;
     });
@@ -165,6 +184,7 @@ void registerServiceCommands(Device& d)
     });
 
     registerSdCardCommands(d);
+    registerDumpCommands(d);
 }
 
 } // namespace vkkt
