@@ -24,16 +24,6 @@
 using namespace receipttest;
 
 namespace {
-// With ZELMOR_SCREENSHOT_DIR set, the page as it looks now, for a person to look at.
-void screenshot(QWidget* page, const char* name)
-{
-    const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    page->resize(900, 640);
-    page->show();
-    QVERIFY(page->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
-}
 
 const QString Code = QStringLiteral("0104601234567893215aB&c!dEf%gHi<0x1D>91EE07<0x1D>92") + QString(88, u'Q');
 QByteArray codeBytes(const QString& c = Code) { return UnescapeGS(c).toLatin1(); }
@@ -262,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(edit("edtNotificationNumber")->text(), QStringLiteral("1"));
         QCOMPARE(edit("edtCheckSum")->text(), QString::number(kept));
 
-        screenshot(page.get(), "fnktn2");
+        QVERIFY(screenshot(page.get(), "fnktn2"));
         click(page.get(), "btnFNConfirmNotificationRead");
         QCOMPARE(Driver().ResultCode(), 0);
         click(page.get(), "btnFNGetKMServerExchangeStatus");
@@ -444,7 +434,7 @@ private Q_SLOTS:
         click(&kt, "btnFNSendItemCodeData");
         QCOMPARE(Driver().SerialNumber(), QStringLiteral("SER2"));
         QCOMPARE(Driver().ResultCode(), 0);
-        screenshot(&kt, "fnktn");
+        QVERIFY(screenshot(&kt, "fnktn"));
     }
 };
 
