@@ -3,6 +3,7 @@
 #include "zelmor/portmap.h"
 #include "zelmor/zelmor.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDialogButtonBox>
@@ -83,6 +84,10 @@ PropertiesDialog::PropertiesDialog(Zelmor& driver, QWidget* parent) : QDialog(pa
     dbRow->addWidget(edtReceiptDbPath, 1);
     dbRow->addWidget(btnReceiptDbPath);
     extraForm->addRow(QStringLiteral("БД чеков:"), dbRow);
+    chkKeepDocuments = new QCheckBox(QStringLiteral("Сохранять документы в БД чеков"), this);
+    chkKeepDocuments->setObjectName(QStringLiteral("chkKeepDocuments"));
+    chkKeepDocuments->setToolTip(QStringLiteral("Каждый документ, закрытый или прочитанный через драйвер, записывается в БД чеков"));
+    extraForm->addRow(QString(), chkKeepDocuments);
 
     auto* btnCheck = new QPushButton(QStringLiteral("Проверка связи"), this);
     btnCheck->setObjectName(QStringLiteral("btnCheckConnection"));
@@ -140,10 +145,14 @@ void PropertiesDialog::loadFromDriver()
     edtHost->setText(s.useIPAddress ? s.ipAddress : s.computerName);
     seTCPPort->setValue(s.tcpPort);
     edtPassword->setText(QString::number(s.password));
-    edtReceiptDbPath->setText(loadDatabaseSettings().receiptDbPath);
+    const DatabaseSettings db = loadDatabaseSettings();
+    edtReceiptDbPath->setText(db.receiptDbPath);
+    chkKeepDocuments->setChecked(db.keepDocuments);
 }
 
 QString PropertiesDialog::receiptDbPath() const { return QDir::fromNativeSeparators(edtReceiptDbPath->text().trimmed()); }
+
+bool PropertiesDialog::keepDocuments() const { return chkKeepDocuments->isChecked(); }
 
 void PropertiesDialog::updateEnabled()
 {

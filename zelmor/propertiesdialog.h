@@ -2,6 +2,7 @@
 // The driver's own connection settings dialog.
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,8 @@ public:
     void applyToDriver();
     // "Доп. параметры - БД чеков": the receipt database's folder, empty for the default.
     QString receiptDbPath() const;
+    // Whether the driver keeps every document it sees in the receipt database.
+    bool keepDocuments() const;
 
 private:
     void loadFromDriver();
@@ -35,6 +38,7 @@ private:
     QSpinBox* seTCPPort;
     QLineEdit* edtPassword;
     QLineEdit* edtReceiptDbPath;
+    QCheckBox* chkKeepDocuments;
     QLabel* lblResult;
 };
 

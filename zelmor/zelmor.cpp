@@ -699,8 +699,9 @@ int Zelmor::showProperties()
     dlg.applyToDriver();
     saveConnectionSettings(connectionSettings());
     DatabaseSettings db = loadDatabaseSettings();
-    if (db.receiptDbPath != dlg.receiptDbPath()) {
+    if (db.receiptDbPath != dlg.receiptDbPath() || db.keepDocuments != dlg.keepDocuments()) {
         db.receiptDbPath = dlg.receiptDbPath();
+        db.keepDocuments = dlg.keepDocuments();
         saveDatabaseSettings(db);
         QMutexLocker lock(&m_mutex);
         m_keepingDb.reset();

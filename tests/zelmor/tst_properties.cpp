@@ -1,8 +1,14 @@
-// The driver's settings dialog: its connection check uses the fields as typed, and only OK keeps them.
+// The driver's settings dialog: its connection check uses the fields as typed, and only OK keeps
+// them; its box for keeping documents turns the receipt database's keeping on and off.
+#include "modalhelper.h"
+#include "protocol/innrnm.h"
 #include "testenv.h"
+#include "zelmor/driversettings.h"
+#include "zelmor/receiptdb.h"
 #include "zelmor/propertiesdialog.h"
 #include "zelmor/zelmor.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +57,53 @@ private Q_SLOTS:
         QCOMPARE(d.IPAddress(), QStringLiteral("127.0.0.2"));
         QCOMPARE(d.TCPPort(), 7900);
         QCOMPARE(d.Password(), 1);
+    }
+
+    // The box shows the setting; OK keeps a change, Cancel does not; the documents made next
+    // go into the database or not as it says.
+    void keepDocuments()
+    {
+        Zelmor d;
+        QCOMPARE(d.ReadSerialNumber(), 0);
+        const QString inn = QStringLiteral("7700000009");
+        d.setINN(inn);
+        d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), inn, d.SerialNumber()));
+        d.setTaxType(1);
+        d.setWorkMode(0);
+        QCOMPARE(d.FNBuildRegistrationReport(), 0);
+        QCOMPARE(d.FNGetSerial(), 0);
+        const QString fn = d.SerialNumber();
+        const auto last = [&d] { return d.FNGetStatus() == 0 ? quint32(d.DocumentNumber()) : 0u; };
+        const auto kept = [&fn](quint32 number) {
+            ReceiptDatabase db(receiptDatabasePath());
+            return db.open() && db.find(fn, number).has_value();
+        };
+
+        const struct {
+            bool tick;
+            bool accept;
+            bool keeping;
+        } steps[] = {{true, true, true}, {false, false, true}, {false, true, false}, {true, true, true}};
+        bool shown = loadDatabaseSettings().keepDocuments;
+        for (const auto& s : steps) {
+            bool seen = !shown;
+            onModal([&](QWidget* w) {
+                auto* box = w->findChild<QCheckBox*>(QStringLiteral("chkKeepDocuments"));
+                seen = box && box->isChecked();
+                if (box)
+                    box->setChecked(s.tick);
+                auto* dlg = qobject_cast<QDialog*>(w);
+                s.accept ? dlg->accept() : dlg->reject();
+            });
+            QCOMPARE(d.ShowProperties(), 0);
+            QCOMPARE(seen, shown);
+            QCOMPARE(loadDatabaseSettings().keepDocuments, s.keeping);
+            shown = s.keeping;
+            QCOMPARE(d.OpenSession(), 0);
+            QCOMPARE(kept(last()), s.keeping);
+            QCOMPARE(d.PrintReportWithCleaning(), 0);
+            QCOMPARE(kept(last()), s.keeping);
+        }
     }
 };
 
