@@ -4655,5 +4655,121 @@ Go on anyway?</translation>
       <source>Ошибка: </source>
       <translation>Error: </translation>
     </message>
+    <message>
+      <source>Дамп</source>
+      <translation>Dump</translation>
+    </message>
+    <message>
+      <source>Сравнить с эталоном</source>
+      <translation>Compare with reference</translation>
+    </message>
+    <message>
+      <source>Выбрать эталонный файл</source>
+      <translation>Choose the reference file</translation>
+    </message>
+    <message>
+      <source>Прошивка совпадает с эталонной.</source>
+      <translation>The firmware matches the reference.</translation>
+    </message>
+    <message>
+      <source>Прошивка не совпадает с эталонной.</source>
+      <translation>The firmware does not match the reference.</translation>
+    </message>
+    <message>
+      <source>Поблочный доступ</source>
+      <translation>Block access</translation>
+    </message>
+    <message>
+      <source>Запрос дампа</source>
+      <translation>Request dump</translation>
+    </message>
+    <message>
+      <source>Получить данные</source>
+      <translation>Get data</translation>
+    </message>
+    <message>
+      <source>Прервать выдачу данных</source>
+      <translation>Interrupt data stream</translation>
+    </message>
+    <message>
+      <source>Количество блоков данных:</source>
+      <translation>Number of data blocks:</translation>
+    </message>
+    <message>
+      <source>Номер блока данных:</source>
+      <translation>Data block number:</translation>
+    </message>
+    <message>
+      <source>Загрузка всех блоков</source>
+      <translation>Download all blocks</translation>
+    </message>
+    <message>
+      <source>Закачать данные</source>
+      <translation>Download data</translation>
+    </message>
+    <message>
+      <source>Посмотреть...</source>
+      <translation>View...</translation>
+    </message>
+    <message>
+      <source>Получено блоков:</source>
+      <translation>Blocks received:</translation>
+    </message>
+    <message>
+      <source>Устройство:</source>
+      <translation>Device:</translation>
+    </message>
+    <message>
+      <source>Получено блоков: %1</source>
+      <translation>Blocks received: %1</translation>
+    </message>
+    <message>
+      <source>00h Стационарная проверка ФП</source>
+      <translation>00h Fiscal memory stationary check</translation>
+    </message>
+    <message>
+      <source>01h Накопитель ФП1</source>
+      <translation>01h Fiscal memory store 1</translation>
+    </message>
+    <message>
+      <source>02h Накопитель ФП2</source>
+      <translation>02h Fiscal memory store 2</translation>
+    </message>
+    <message>
+      <source>03h Часы</source>
+      <translation>03h Clock</translation>
+    </message>
+    <message>
+      <source>04h Энергонезависимая память</source>
+      <translation>04h Non-volatile memory</translation>
+    </message>
+    <message>
+      <source>05h Процессор ФП / Память программ ФП</source>
+      <translation>05h Fiscal memory processor / program memory</translation>
+    </message>
+    <message>
+      <source>06h Память программ</source>
+      <translation>06h Program memory</translation>
+    </message>
+    <message>
+      <source>07h Оперативная память</source>
+      <translation>07h RAM</translation>
+    </message>
+    <message>
+      <source>08h Образ файловой системы</source>
+      <translation>08h File system image</translation>
+    </message>
+    <message>
+      <source>09h Образ uLinux</source>
+      <translation>09h uLinux image</translation>
+    </message>
+    <message>
+      <source>0Ah Исполняемый файл ПО</source>
+      <translation>0Ah Firmware executable</translation>
+    </message>
+    <message>
+      <source>86h Память программ КЯ</source>
+      <translation>86h Secure element program memory</translation>
+    </message>
   </context>
 </TS>
