@@ -1,7 +1,7 @@
 // The driver's settings dialog: its connection check uses the fields as typed, and only OK keeps
 // them; its box for keeping documents turns the receipt database's keeping on and off.
 #include "modalhelper.h"
-#include "protocol/innrnm.h"
+#include "registerfn.h"
 #include "testenv.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/receiptdb.h"
@@ -64,15 +64,10 @@ private Q_SLOTS:
     void keepDocuments()
     {
         Zelmor d;
-        QCOMPARE(d.ReadSerialNumber(), 0);
-        const QString inn = QStringLiteral("7700000009");
-        d.setINN(inn);
-        d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), inn, d.SerialNumber()));
-        d.setTaxType(1);
-        d.setWorkMode(0);
-        QCOMPARE(d.FNBuildRegistrationReport(), 0);
-        QCOMPARE(d.FNGetSerial(), 0);
-        const QString fn = d.SerialNumber();
+        QString fn;
+        registerFn(d, fn);
+        if (fn.isEmpty())
+            return;
         const auto last = [&d] { return d.FNGetStatus() == 0 ? quint32(d.DocumentNumber()) : 0u; };
         const auto kept = [&fn](quint32 number) {
             ReceiptDatabase db(receiptDatabasePath());

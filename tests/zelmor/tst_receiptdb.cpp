@@ -1,6 +1,6 @@
 // The driver's receipt database: documents kept across restarts, the shift walk, the gaps to
 // fill, an older file brought up to date, and files it must refuse without touching them.
-#include "protocol/innrnm.h"
+#include "registerfn.h"
 #include "protocol/resultcodes.h"
 #include "testenv.h"
 #include "zelmor/receiptdb.h"
@@ -51,15 +51,9 @@ struct RegisterWithReceipts {
 
     void make(Zelmor& d)
     {
-        QCOMPARE(d.ReadSerialNumber(), 0);
-        const QString inn = QStringLiteral("7700000009");
-        d.setINN(inn);
-        d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), inn, d.SerialNumber()));
-        d.setTaxType(1);
-        d.setWorkMode(0);
-        QCOMPARE(d.FNBuildRegistrationReport(), 0);
-        QCOMPARE(d.FNGetSerial(), 0);
-        fn = d.SerialNumber();
+        registerFn(d, fn);
+        if (fn.isEmpty())
+            return;
         QCOMPARE(d.OpenSession(), 0);
         const struct {
             int checkType;
