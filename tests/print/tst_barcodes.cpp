@@ -49,6 +49,17 @@ T* child(QWidget* page, const char* name)
 
 void click(QWidget* page, const char* name) { child<QPushButton>(page, name)->click(); }
 
+// With ZELMOR_SCREENSHOT_DIR set, the page as it looks now, for a person to look at.
+void screenshot(QWidget* page, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    page->resize(900, 640);
+    page->show();
+    QVERIFY(page->grab().save(dir + u'/' + name + QStringLiteral(".png")));
+}
+
 QVector<vkkt::TapeItem> tapeItems() { return device()->tapeChunk(0).items; }
 
 QVector<vkkt::TapeItem> graphicsItems()
@@ -101,6 +112,9 @@ QStringList scanTape(QString* error)
         *error = QString::fromLocal8Bit(vkkt.readAllStandardError());
         return {};
     }
+    const QString shots = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QFile::copy(png, shots + QStringLiteral("/tape-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + QStringLiteral(".png"));
     const QImage img = QImage(png).convertToFormat(QImage::Format_Grayscale8);
     if (img.isNull()) {
         *error = QStringLiteral("no picture");
@@ -211,6 +225,7 @@ private Q_SLOTS:
             child<QSpinBox>(&page, "seBarcodeParameter3")->setValue(4);
             child<QLineEdit>(&page, "edtBarcode")->setText(url);
             click(&page, "btnPrintBarcode");
+            screenshot(&page, QStringLiteral("page-2dbarcode"));
         }) << QStringList{QStringLiteral("QRCode:") + url};
         QTest::newRow("DataMatrix from loaded blocks") << std::function<void()>([] {
             QTemporaryDir dir;
@@ -236,11 +251,13 @@ private Q_SLOTS:
             // The string written before the hex must not win.
             Driver().setBarCode(QStringLiteral("stale"));
             click(&page, "btnPrint");
+            screenshot(&page, QStringLiteral("page-pdf417"));
         }) << QStringList{QStringLiteral("PDF417:") + QString::fromLatin1(FileData)};
         QTest::newRow("EAN-13, check digit added") << std::function<void()>([] {
             TfmPrintBarcode page;
             child<QLineEdit>(&page, "edtBarcode")->setText(QStringLiteral("460123456789"));
             click(&page, "btnPrintBarcodeEAN13");
+            screenshot(&page, QStringLiteral("page-barcode"));
         }) << QStringList{QStringLiteral("EAN-13:4601234567893")};
         QTest::newRow("Code128 by the printer") << std::function<void()>([] {
             TfmPrintBarcodePrinter page;
@@ -248,6 +265,7 @@ private Q_SLOTS:
             type->setCurrentIndex(type->findData(8));
             child<QLineEdit>(&page, "edtBarcode")->setText(QStringLiteral("ABC-12345"));
             click(&page, "btnPrintBarcode");
+            screenshot(&page, QStringLiteral("page-barcode2"));
         }) << QStringList{QStringLiteral("Code128:ABC-12345")};
         QTest::newRow("Aztec as graphics") << std::function<void()>([] {
             TfmPrintBarcode page;
