@@ -3,6 +3,7 @@
 #include "driver/untdriver.h"
 #include "pages/print/barcodeform.h"
 #include "pages/receipt/receiptform.h"
+#include "shell/controlparams.h"
 #include "shell/operation.h"
 #include "shell/untutil.h"
 
@@ -79,6 +80,7 @@ TfmPDF417::TfmPDF417(QWidget* parent) : TPage(parent)
     QPushButton* btnOpenFile = button(this, "btnOpenFile", tr_("Открыть файл"), QString());
     edtFileStatus = named(new QLineEdit(tr_("Файл не открыт"), this), "edtFileStatus");
     edtFileStatus->setReadOnly(true);
+    edtFileStatus->setProperty("tag", SkipSettingsTag); // the file's content is not kept either
     fg->addWidget(btnOpenFile, 0, 0);
     fg->addWidget(edtFileStatus, 0, 1);
     fg->setColumnStretch(1, 1);

@@ -3,6 +3,7 @@
 #include "driver/untdriver.h"
 #include "pages/print/barcodeform.h"
 #include "pages/receipt/receiptform.h"
+#include "shell/controlparams.h"
 #include "shell/operation.h"
 #include "shell/untutil.h"
 
@@ -116,6 +117,7 @@ Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent)
     QPushButton* btnOpenFile = button(this, "btnOpenFile", tr_("Открыть файл"), QString());
     edtFileStatus = named(new QLineEdit(tr_("Файл не открыт"), this), "edtFileStatus");
     edtFileStatus->setReadOnly(true);
+    edtFileStatus->setProperty("tag", SkipSettingsTag); // the file's content is not kept either
     QPushButton* btnLoadData = button(this, "btnLoadData", tr_("Загрузить данные"), QStringLiteral("LoadBlockData"));
     QPushButton* btnPrintFromFile = button(this, "btnPrintFromFile", tr_("Распечатать ШК"), QStringLiteral("Print2DBarcode"));
     fg->addWidget(btnOpenFile, 0, 0);

@@ -7,6 +7,7 @@
 #include "pages/print/printbarcodeprinter.h"
 
 #include "driver/untdriver.h"
+#include "shell/controlparams.h"
 #include "shell/errorbox.h"
 #include "testenv.h"
 #include "vkkt/core/device.h"
@@ -588,6 +589,16 @@ private Q_SLOTS:
         }
         QVERIFY(refused);
         QCOMPARE(child<QLineEdit>(&page, "edtFileStatus")->text(), QStringLiteral("Файл открыт, длина 16384 байт"));
+
+        // The fields are kept between runs; the file is not, so neither is its status.
+        child<QSpinBox>(&page, "seBarcodeParameter4")->setValue(9);
+        auto settings = OpenParamSettings();
+        SaveControlParams(QStringLiteral("fm2DBarcode"), &page, *settings);
+        Tfm2DBarcode again;
+        LoadControlParams(QStringLiteral("fm2DBarcode"), &again, *settings);
+        QCOMPARE(child<QSpinBox>(&again, "seBarcodeParameter4")->value(), 9);
+        QCOMPARE(child<QComboBox>(&again, "cbBarcodeType")->currentIndex(), 4);
+        QCOMPARE(child<QLineEdit>(&again, "edtFileStatus")->text(), QStringLiteral("Файл не открыт"));
     }
 };
 
