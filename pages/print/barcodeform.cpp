@@ -2,12 +2,21 @@
 
 #include "driver/untdriver.h"
 #include "pages/receipt/receiptform.h"
+#include "shell/controlparams.h"
 #include "shell/format.h"
+#include "shell/operation.h"
 #include "shell/page.h"
 #include "shell/untutil.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QThread>
 
 #include <stdexcept>
@@ -53,6 +62,23 @@ void PrintFullWidthGraphics(TPage* Page)
     Page->Check(D.Draw());
 }
 
+QSpinBox* spinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value, const QString& Hint)
+{
+    auto* s = receiptform::named(new QSpinBox(Parent), Name);
+    s->setRange(Min, Max);
+    s->setValue(Value);
+    s->setToolTip(Hint);
+    return s;
+}
+
+QCheckBox* checkBox(QWidget* Parent, const char* Name, const QString& Caption, bool On, const QString& Hint)
+{
+    auto* c = receiptform::named(new QCheckBox(Caption, Parent), Name);
+    c->setChecked(On);
+    c->setToolTip(Hint);
+    return c;
+}
+
 QComboBox* AlignmentCombo(QWidget* Parent, bool Capitalised)
 {
     auto* c = receiptform::named(new QComboBox(Parent), "cbBarcodeAlignment");
@@ -63,6 +89,25 @@ QComboBox* AlignmentCombo(QWidget* Parent, bool Capitalised)
     c->setCurrentIndex(0);
     c->setToolTip(QStringLiteral("BarcodeAlignment"));
     return c;
+}
+
+QGroupBox* FileGroup(TPage* Page, QLineEdit*& Status, const std::function<void(const QString&)>& Open)
+{
+    auto* group = receiptform::named(new QGroupBox(tr_("Файл"), Page), "gbFile");
+    auto* grid = new QGridLayout(group);
+    QPushButton* btnOpenFile = receiptform::button(Page, "btnOpenFile", tr_("Открыть файл"), QString());
+    Status = receiptform::named(new QLineEdit(tr_("Файл не открыт"), Page), "edtFileStatus");
+    Status->setReadOnly(true);
+    Status->setProperty("tag", SkipSettingsTag); // the file's content is not kept either
+    grid->addWidget(btnOpenFile, 0, 0);
+    grid->addWidget(Status, 0, 1);
+    grid->setColumnStretch(1, 1);
+    ConnectOperation(btnOpenFile, Page, [Page, Open] {
+        const QString path = QFileDialog::getOpenFileName(Page, tr_("Открыть файл"), QCoreApplication::applicationDirPath());
+        if (!path.isEmpty())
+            Open(path);
+    });
+    return group;
 }
 
 QByteArray ReadBarcodeFile(const QString& Path, int MaxBytes)

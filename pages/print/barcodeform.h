@@ -4,7 +4,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QSpinBox;
 class QWidget;
 class TPage;
 
@@ -19,8 +25,15 @@ void CutPaper(TPage* Page);
 void PrintFullWidthLine(TPage* Page);
 // Ten lines of 80 bytes of dots through the graphics memory, lines 1-10.
 void PrintFullWidthGraphics(TPage* Page);
+// A spin box with its range and value, and a check box; the hint names the driver property.
+QSpinBox* spinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value, const QString& Hint = QString());
+QCheckBox* checkBox(QWidget* Parent, const char* Name, const QString& Caption, bool On, const QString& Hint = QString());
 // "по центру", "влево", "вправо" (or capitalised), the first chosen.
 QComboBox* AlignmentCombo(QWidget* Parent, bool Capitalised);
+// The file group: "Открыть файл" (a dialog in the program's folder, no filter) and the status
+// edit "Файл не открыт", which the settings do not keep; Open gets the path chosen. Its layout is
+// a grid with the group's first row taken.
+QGroupBox* FileGroup(TPage* Page, QLineEdit*& Status, const std::function<void(const QString&)>& Open);
 // The whole file, refused with a message when it is larger than MaxBytes.
 QByteArray ReadBarcodeFile(const QString& Path, int MaxBytes);
 // "Файл открыт, длина %d байт".

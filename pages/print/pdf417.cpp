@@ -3,14 +3,12 @@
 #include "driver/untdriver.h"
 #include "pages/print/barcodeform.h"
 #include "pages/receipt/receiptform.h"
-#include "shell/controlparams.h"
 #include "shell/operation.h"
 #include "shell/untutil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,14 +23,6 @@ using namespace barcodeform;
 namespace {
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
 
-QSpinBox* spin(QWidget* Parent, const char* Name, int Min, int Max, int Value, const char* Hint)
-{
-    auto* s = named(new QSpinBox(Parent), Name);
-    s->setRange(Min, Max);
-    s->setValue(Value);
-    s->setToolTip(QString::fromLatin1(Hint));
-    return s;
-}
 
 // "2" … "8", "3" chosen.
 QComboBox* twoToEight(QWidget* Parent, const char* Name, const char* Hint)
@@ -57,13 +47,12 @@ TfmPDF417::TfmPDF417(QWidget* parent) : TPage(parent)
     for (int i = 1; i <= 30; ++i)
         cbColumnCount->addItem(QString::number(i));
     cbColumnCount->setToolTip(QStringLiteral("BarcodeParameter1"));
-    seRowCount = spin(this, "seRowCount", 0, 255, 0, "BarcodeParameter2");
+    seRowCount = spinBox(this, "seRowCount", 0, 255, 0, "BarcodeParameter2");
     cbModuleWidth = twoToEight(this, "cbModuleWidth", "BarcodeParameter3");
     cbSymbolHeight = twoToEight(this, "cbSymbolHeight", "BarcodeParameter4");
-    seErrorCorrectionLevel = spin(this, "seErrorCorrectionLevel", 0, 255, 0, "BarcodeParameter5");
+    seErrorCorrectionLevel = spinBox(this, "seErrorCorrectionLevel", 0, 255, 0, "BarcodeParameter5");
     cbBarcodeAlignment = AlignmentCombo(this, false);
-    chbCutPaper = named(new QCheckBox(tr_("Выполнять отрезку"), this), "chbCutPaper");
-    chbCutPaper->setChecked(true);
+    chbCutPaper = checkBox(this, "chbCutPaper", tr_("Выполнять отрезку"), true);
 
     auto* grid = new QGridLayout;
     addRow(grid, 0, tr_("Количество колонок, 0..30:"), cbColumnCount);
@@ -75,15 +64,7 @@ TfmPDF417::TfmPDF417(QWidget* parent) : TPage(parent)
     grid->addWidget(chbCutPaper, 6, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* fileGroup = named(new QGroupBox(tr_("Файл"), this), "gbFile");
-    auto* fg = new QGridLayout(fileGroup);
-    QPushButton* btnOpenFile = button(this, "btnOpenFile", tr_("Открыть файл"), QString());
-    edtFileStatus = named(new QLineEdit(tr_("Файл не открыт"), this), "edtFileStatus");
-    edtFileStatus->setReadOnly(true);
-    edtFileStatus->setProperty("tag", SkipSettingsTag); // the file's content is not kept either
-    fg->addWidget(btnOpenFile, 0, 0);
-    fg->addWidget(edtFileStatus, 0, 1);
-    fg->setColumnStretch(1, 1);
+    QGroupBox* fileGroup = FileGroup(this, edtFileStatus, [this](const QString& Path) { OpenFile(Path); });
 
     QPushButton* btnPrint = button(this, "btnPrint", tr_("Напечатать"), QStringLiteral("LoadAndPrint2DBarcode"));
     QPushButton* btnCutPaper = button(this, "btnCutPaper", tr_("Выполнить отрезку"), QStringLiteral("CutCheck"));
@@ -100,11 +81,6 @@ TfmPDF417::TfmPDF417(QWidget* parent) : TPage(parent)
     body->addStretch(1);
     setBody(this, body);
 
-    ConnectOperation(btnOpenFile, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, tr_("Открыть файл"), QCoreApplication::applicationDirPath());
-        if (!path.isEmpty())
-            OpenFile(path);
-    });
     ConnectOperation(btnPrint, this, [this] { Print(); });
     ConnectOperation(btnCutPaper, this, [this] { CutPaper(this); });
 }

@@ -3,14 +3,12 @@
 #include "driver/untdriver.h"
 #include "pages/print/barcodeform.h"
 #include "pages/receipt/receiptform.h"
-#include "shell/controlparams.h"
 #include "shell/operation.h"
 #include "shell/untutil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -54,22 +52,6 @@ const char* const* labelsOf(int Code)
         return QrLabels;
     }
 }
-
-QSpinBox* spin(QWidget* Parent, const char* Name, int Min, int Max, int Value, const char* Hint)
-{
-    auto* s = named(new QSpinBox(Parent), Name);
-    s->setRange(Min, Max);
-    s->setValue(Value);
-    s->setToolTip(QString::fromLatin1(Hint));
-    return s;
-}
-
-QCheckBox* check(QWidget* Parent, const char* Name, const QString& Caption, bool On)
-{
-    auto* c = named(new QCheckBox(Caption, Parent), Name);
-    c->setChecked(On);
-    return c;
-}
 } // namespace
 
 Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent)
@@ -84,19 +66,19 @@ Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent)
     cbBarcodeType->addItem(QStringLiteral("QR Code"), 3);
     cbBarcodeType->addItem(tr_("ЕГАИС"), 131);
     cbBarcodeType->setToolTip(QStringLiteral("BarcodeType"));
-    seBarcodeDataLength = spin(this, "seBarcodeDataLength", 0, 65535, 0, "BarcodeDataLength");
-    seStartBlockNumber = spin(this, "seStartBlockNumber", 0, 255, 0, "BarcodeStartBlockNumber");
+    seBarcodeDataLength = spinBox(this, "seBarcodeDataLength", 0, 65535, 0, "BarcodeDataLength");
+    seStartBlockNumber = spinBox(this, "seStartBlockNumber", 0, 255, 0, "BarcodeStartBlockNumber");
     const int defaults[5] = {0, 0, 6, 0, 2};
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "seBarcodeParameter" + QByteArray::number(i + 1);
         const QByteArray hint = "BarcodeParameter" + QByteArray::number(i + 1);
-        seBarcodeParameter[i] = spin(this, name.constData(), 0, 255, defaults[i], hint.constData());
+        seBarcodeParameter[i] = spinBox(this, name.constData(), 0, 255, defaults[i], hint.constData());
         lblBarcodeParameter[i] = named(new QLabel(this), ("lblBarcodeParameter" + QByteArray::number(i + 1)).constData());
         lblBarcodeParameter[i]->setBuddy(seBarcodeParameter[i]);
     }
     cbBarcodeAlignment = AlignmentCombo(this, false);
-    chbCutPaper = check(this, "chbCutPaper", tr_("Выполнять отрезку"), false);
-    chbDelayedPrint = check(this, "chbDelayedPrint", tr_("Отложенная печать"), false);
+    chbCutPaper = checkBox(this, "chbCutPaper", tr_("Выполнять отрезку"), false);
+    chbDelayedPrint = checkBox(this, "chbDelayedPrint", tr_("Отложенная печать"), false);
     chbDelayedPrint->setToolTip(QStringLiteral("DelayedPrint"));
 
     auto* grid = new QGridLayout;
@@ -112,19 +94,12 @@ Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent)
     grid->addWidget(chbDelayedPrint, 10, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* fileGroup = named(new QGroupBox(tr_("Файл"), this), "gbFile");
-    auto* fg = new QGridLayout(fileGroup);
-    QPushButton* btnOpenFile = button(this, "btnOpenFile", tr_("Открыть файл"), QString());
-    edtFileStatus = named(new QLineEdit(tr_("Файл не открыт"), this), "edtFileStatus");
-    edtFileStatus->setReadOnly(true);
-    edtFileStatus->setProperty("tag", SkipSettingsTag); // the file's content is not kept either
+    QGroupBox* fileGroup = FileGroup(this, edtFileStatus, [this](const QString& Path) { OpenFile(Path); });
+    auto* fg = static_cast<QGridLayout*>(fileGroup->layout());
     QPushButton* btnLoadData = button(this, "btnLoadData", tr_("Загрузить данные"), QStringLiteral("LoadBlockData"));
     QPushButton* btnPrintFromFile = button(this, "btnPrintFromFile", tr_("Распечатать ШК"), QStringLiteral("Print2DBarcode"));
-    fg->addWidget(btnOpenFile, 0, 0);
-    fg->addWidget(edtFileStatus, 0, 1);
     fg->addWidget(btnLoadData, 1, 0);
     fg->addWidget(btnPrintFromFile, 2, 0);
-    fg->setColumnStretch(1, 1);
 
     auto* stringGroup = named(new QGroupBox(tr_("Строка"), this), "gbString");
     auto* sg = new QGridLayout(stringGroup);
@@ -143,11 +118,6 @@ Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent)
     UpdateLabels();
 
     connect(cbBarcodeType, &QComboBox::currentIndexChanged, this, [this] { UpdateLabels(); });
-    ConnectOperation(btnOpenFile, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, tr_("Открыть файл"), QCoreApplication::applicationDirPath());
-        if (!path.isEmpty())
-            OpenFile(path);
-    });
     ConnectOperation(btnLoadData, this, [this] { LoadData(); });
     ConnectOperation(btnPrintFromFile, this, [this] { PrintFromFile(); });
     ConnectOperation(btnPrintBarcode, this, [this] { PrintFromString(); });

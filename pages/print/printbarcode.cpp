@@ -19,22 +19,6 @@ using namespace barcodeform;
 
 namespace {
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
-
-QSpinBox* spin(QWidget* Parent, const char* Name, int Min, int Max, int Value, const char* Hint)
-{
-    auto* s = named(new QSpinBox(Parent), Name);
-    s->setRange(Min, Max);
-    s->setValue(Value);
-    s->setToolTip(QString::fromLatin1(Hint));
-    return s;
-}
-
-QCheckBox* check(QWidget* Parent, const char* Name, const QString& Caption, bool On)
-{
-    auto* c = named(new QCheckBox(Caption, Parent), Name);
-    c->setChecked(On);
-    return c;
-}
 } // namespace
 
 TfmPrintBarcode::TfmPrintBarcode(QWidget* parent) : TPage(parent)
@@ -49,17 +33,17 @@ TfmPrintBarcode::TfmPrintBarcode(QWidget* parent) : TPage(parent)
                              tr_("7. ITF14"), tr_("8. UPCA"), tr_("9. UPCE"), tr_("10. PDF417 (только графика)"),
                              tr_("11. AZTEC (только графика)"), tr_("12. ITF 2 of 5 Interleaved")});
     cbBarcodeType->setToolTip(QStringLiteral("BarcodeType"));
-    seBarWidth = spin(this, "seBarWidth", 0, 255, 2, "BarWidth");
-    seLineNumber = spin(this, "seLineNumber", 0, 1199, 100, "LineNumber");
-    seFirstLineNumber = spin(this, "seFirstLineNumber", 0, 1199, 1, "FirstLineNumber");
+    seBarWidth = spinBox(this, "seBarWidth", 0, 255, 2, "BarWidth");
+    seLineNumber = spinBox(this, "seLineNumber", 0, 1199, 100, "LineNumber");
+    seFirstLineNumber = spinBox(this, "seFirstLineNumber", 0, 1199, 1, "FirstLineNumber");
     cbBarcodeAlignment = AlignmentCombo(this, true);
     cbPrintBarcodeText = named(new QComboBox(this), "cbPrintBarcodeText");
     cbPrintBarcodeText->addItems({tr_("не печатать"), tr_("под штрихкодом"), tr_("над штрихкодом"), tr_("под и над штрихкодом")});
     cbPrintBarcodeText->setToolTip(QStringLiteral("PrintBarcodeText"));
-    chbLineSwapBytes = check(this, "chbLineSwapBytes", tr_("Переворачивать байты"), false);
+    chbLineSwapBytes = checkBox(this, "chbLineSwapBytes", tr_("Переворачивать байты"), false);
     chbLineSwapBytes->setToolTip(QStringLiteral("LineSwapBytes"));
-    chbCutPaper = check(this, "chbCutPaper", tr_("Выполнять отрезку"), true);
-    chbPrintMaxWidth = check(this, "chbPrintMaxWidth", tr_("Печатать максимальную ширину"), false);
+    chbCutPaper = checkBox(this, "chbCutPaper", tr_("Выполнять отрезку"), true);
+    chbPrintMaxWidth = checkBox(this, "chbPrintMaxWidth", tr_("Печатать максимальную ширину"), false);
 
     auto* grid = new QGridLayout;
     addRow(grid, 0, tr_("Данные штрихкода:"), edtBarcode);

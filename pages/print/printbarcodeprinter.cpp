@@ -19,22 +19,6 @@ using namespace barcodeform;
 
 namespace {
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
-
-QSpinBox* spin(QWidget* Parent, const char* Name, int Min, int Max, int Value, const char* Hint)
-{
-    auto* s = named(new QSpinBox(Parent), Name);
-    s->setRange(Min, Max);
-    s->setValue(Value);
-    s->setToolTip(QString::fromLatin1(Hint));
-    return s;
-}
-
-QCheckBox* check(QWidget* Parent, const char* Name, const QString& Caption, bool On)
-{
-    auto* c = named(new QCheckBox(Caption, Parent), Name);
-    c->setChecked(On);
-    return c;
-}
 } // namespace
 
 const QList<TBarcode>& TfmPrintBarcodePrinter::Barcodes()
@@ -79,16 +63,16 @@ TfmPrintBarcodePrinter::TfmPrintBarcodePrinter(QWidget* parent) : TPage(parent)
     setWindowTitle(tr_("Штрихкод 2"));
 
     edtBarcode = edit(this, "edtBarcode", QStringLiteral("12345678901234567890"), 0, QStringLiteral("BarCode"));
-    seBarWidth = spin(this, "seBarWidth", 0, 255, 2, "BarWidth");
-    seLineNumber = spin(this, "seLineNumber", 0, 1199, 100, "LineNumber");
-    seFontType = spin(this, "seFontType", 0, 255, 0, "FontType");
-    seHRIPosition = spin(this, "seHRIPosition", 0, 255, 0, "HRIPosition");
+    seBarWidth = spinBox(this, "seBarWidth", 0, 255, 2, "BarWidth");
+    seLineNumber = spinBox(this, "seLineNumber", 0, 1199, 100, "LineNumber");
+    seFontType = spinBox(this, "seFontType", 0, 255, 0, "FontType");
+    seHRIPosition = spinBox(this, "seHRIPosition", 0, 255, 0, "HRIPosition");
     cbBarcodeType = named(new QComboBox(this), "cbBarcodeType");
     for (const TBarcode& b : Barcodes())
         cbBarcodeType->addItem(QString::fromLatin1(b.Name), b.Code);
     cbBarcodeType->setToolTip(QStringLiteral("BarcodeType"));
-    chbCutPaper = check(this, "chbCutPaper", tr_("Выполнять отрезку"), true);
-    chbPrintMaxWidth = check(this, "chbPrintMaxWidth", tr_("Печатать максимальную ширину"), true);
+    chbCutPaper = checkBox(this, "chbCutPaper", tr_("Выполнять отрезку"), true);
+    chbPrintMaxWidth = checkBox(this, "chbPrintMaxWidth", tr_("Печатать максимальную ширину"), true);
 
     auto* grid = new QGridLayout;
     addRow(grid, 0, tr_("Данные штрихкода:"), edtBarcode);
