@@ -109,10 +109,17 @@ Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent)
     sg->addWidget(btnPrintBarcode, 1, 1, Qt::AlignLeft);
     sg->setColumnStretch(1, 1);
 
+    // The parameters on the left, the two sources of the data on the right: the page fits the
+    // window's height.
+    auto* sources = new QVBoxLayout;
+    sources->addWidget(fileGroup);
+    sources->addWidget(stringGroup);
+    sources->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addLayout(grid, 1);
+    row->addLayout(sources, 1);
     auto* body = new QVBoxLayout;
-    body->addLayout(grid);
-    body->addWidget(fileGroup);
-    body->addWidget(stringGroup);
+    body->addLayout(row);
     body->addStretch(1);
     setBody(this, body);
     UpdateLabels();
