@@ -25,7 +25,11 @@
 #include "pages/fn/fnfiscalization.h"
 #include "pages/fn/minimizeef.h"
 #include "pages/fn/rnm.h"
+#include "pages/print/pdf417.h"
+#include "pages/print/print2dbarcode.h"
 #include "pages/print/printattribute.h"
+#include "pages/print/printbarcode.h"
+#include "pages/print/printbarcodeprinter.h"
 #include "pages/print/printbuffer.h"
 #include "pages/print/printheader.h"
 #include "pages/print/printimage.h"
@@ -71,7 +75,8 @@ QList<TCatalogueGroup> BrentatestCatalogue()
          true,
          {PageOf<TfmPrintText>(), PageOf<TfmPrintHeader>(), PageOf<TfmPrintAttribute>(), PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>(), PageOf<TfmPrintTest>(),
           PageOf<TfmTestEncoding>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {PageOf<TfmPrintImage>(), PageOf<TfmPrintLine>()}},
+        {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {PageOf<TfmPrintImage>(), PageOf<TfmPrintBarcode>(), PageOf<TfmPrintBarcodePrinter>(), PageOf<TfmPrintLine>(),
+          PageOf<Tfm2DBarcode>(), PageOf<TfmPDF417>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
           PageOf<TfmFont>(), PageOf<TfmWares>(), PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"),

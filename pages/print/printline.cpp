@@ -1,6 +1,7 @@
 #include "pages/print/printline.h"
 
 #include "driver/untdriver.h"
+#include "pages/print/barcodeform.h"
 #include "pages/print/printform.h"
 #include "pages/receipt/receiptform.h"
 #include "shell/operation.h"
@@ -17,25 +18,10 @@
 #include <stdexcept>
 
 using namespace receiptform;
+using namespace barcodeform;
 
 namespace {
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
-
-QCheckBox* check(QWidget* Parent, const char* Name, const QString& Caption, bool On, const char* Hint)
-{
-    auto* c = named(new QCheckBox(Caption, Parent), Name);
-    c->setChecked(On);
-    c->setToolTip(QString::fromLatin1(Hint));
-    return c;
-}
-
-QSpinBox* spin(QWidget* Parent, const char* Name, int Min, int Max, int Value)
-{
-    auto* s = named(new QSpinBox(Parent), Name);
-    s->setRange(Min, Max);
-    s->setValue(Value);
-    return s;
-}
 } // namespace
 
 TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent)
@@ -46,14 +32,14 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent)
     auto* anyLine = named(new QGroupBox(tr_("Печать произвольной линии"), this), "gbLine");
     auto* ag = new QGridLayout(anyLine);
     edtLineData = edit(this, "edtLineData", QStringLiteral("FF ").repeated(12), 4096, QStringLiteral("LineDataHex"));
-    seLineNumber = spin(this, "seLineNumber", 1, 65535, 10);
+    seLineNumber = spinBox(this, "seLineNumber", 1, 65535, 10);
     seLineNumber->setToolTip(QStringLiteral("LineNumber"));
-    chbLineSwapBytes = check(this, "chbLineSwapBytes", tr_("Переворачивать байты"), false, "LineSwapBytes");
-    chbUseReceiptRibbon = check(this, "chbUseReceiptRibbon", tr_("Чековая лента"), true, "UseReceiptRibbon");
-    chbUseJournalRibbon = check(this, "chbUseJournalRibbon", tr_("Контрольная лента"), true, "UseJournalRibbon");
-    chbUseSlipDocument = check(this, "chbUseSlipDocument", tr_("ПД"), true, "UseSlipDocument");
-    chbDelayedPrint = check(this, "chbDelayedPrint", tr_("Отложенная печать"), false, "DelayedPrint");
-    chbUseSlipCheck = check(this, "chbUseSlipCheck", tr_("Слип-чек"), false, "UseSlipCheck");
+    chbLineSwapBytes = checkBox(this, "chbLineSwapBytes", tr_("Переворачивать байты"), false, "LineSwapBytes");
+    chbUseReceiptRibbon = checkBox(this, "chbUseReceiptRibbon", tr_("Чековая лента"), true, "UseReceiptRibbon");
+    chbUseJournalRibbon = checkBox(this, "chbUseJournalRibbon", tr_("Контрольная лента"), true, "UseJournalRibbon");
+    chbUseSlipDocument = checkBox(this, "chbUseSlipDocument", tr_("ПД"), true, "UseSlipDocument");
+    chbDelayedPrint = checkBox(this, "chbDelayedPrint", tr_("Отложенная печать"), false, "DelayedPrint");
+    chbUseSlipCheck = checkBox(this, "chbUseSlipCheck", tr_("Слип-чек"), false, "UseSlipCheck");
     QPushButton* btnPrintLine = button(this, "btnPrintLine", tr_("Печать линии"), QStringLiteral("PrintLine"));
     addRow(ag, 0, tr_("Данные, Hex:"), edtLineData);
     addRow(ag, 1, tr_("Количество, 0..65535:"), seLineNumber);
@@ -70,9 +56,9 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent)
 
     auto* black = named(new QGroupBox(tr_("Печать черной линии"), this), "gbBlackLine");
     auto* bg = new QGridLayout(black);
-    seLineCount = spin(this, "seLineCount", 1, 65535, 20);
+    seLineCount = spinBox(this, "seLineCount", 1, 65535, 20);
     seLineCount->setToolTip(QStringLiteral("LineNumber"));
-    seByteCount = spin(this, "seByteCount", 0, 65535, 0);
+    seByteCount = spinBox(this, "seByteCount", 0, 65535, 0);
     QPushButton* btnPrintBlackLine = button(this, "btnPrintBlackLine", tr_("Печать линии"), QStringLiteral("PrintLine"));
     addRow(bg, 0, tr_("Количество линий:"), seLineCount);
     addRow(bg, 1, tr_("Длина линии, байт:"), seByteCount);

@@ -1,13 +1,20 @@
-// Two-dimensional codes of the printer: QR (and the ЕГАИС code, a QR of its own) drawn as dots
-// from a string or from the data blocks loaded before. The block memory is RAM like the graphics.
+// Barcodes of the printer: the one-dimensional kinds of its own barcode command, barcodes drawn
+// through the graphics memory or as dot lines, EAN-13, and two-dimensional codes (PDF417,
+// DataMatrix, Aztec, QR and the ЕГАИС code) from a string or from the data blocks loaded
+// before. Every symbol lands on the tape as dots. QR comes from libqrencode, every other
+// symbology from libzint. The block memory is RAM like the graphics.
 #include "vkkt/print/printer.h"
 #include "vkkt/print/tape.h"
+#include "vkkt/print/fonts.h"
 #include "vkkt/core/commands.h"
 #include "vkkt/service/peripherals.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
 #include <qrencode.h>
+#include <zint.h>
+
+#include <memory>
 
 namespace vkkt {
 
@@ -18,9 +25,10 @@ namespace {
 
 constexpr int BlockCount = 256;
 constexpr int BlockBytes = 64;
-constexpr int TypeQR = 3;
-constexpr int TypeEgais = 131;
-constexpr int QuietModules = 4;
+constexpr int QrQuietModules = 4;
+
+// Kinds of the two-dimensional commands.
+enum Kind2D { Pdf417 = 0, DataMatrix = 1, Aztec = 2, QR = 3, Egais = 131 };
 
 class BarcodeBlocks : public DeviceModule {
 public:
@@ -31,13 +39,17 @@ public:
     QVector<QByteArray> blocks = QVector<QByteArray>(BlockCount);
 };
 
-struct Symbol {
-    int width = 0; // modules
-    QVector<bool> dark;
+// A symbol as dots, row by row, one byte a dot (non-zero burnt).
+struct Dots {
+    int width = 0;
+    int height = 0;
+    QByteArray dark;
+    QString text; // what a human reads under a linear code; empty for matrix codes
 };
 
-// QR modules of the data; parameters: 1 version (0 auto), 5 error correction 0-3.
-int encodeQr(const QByteArray& data, int version, int level, Symbol& s)
+// QR modules of the data, each a square of `module` dots with the quiet zone around.
+// version 0 is automatic; level 0-3 is L, M, Q, H.
+int qrDots(const QByteArray& data, int version, int level, int module, Dots& out)
 {
     if (version < 0 || version > 40 || level < 0 || level > 3)
         return D_BADPARAM;
@@ -49,66 +61,332 @@ int encodeQr(const QByteArray& data, int version, int level, Symbol& s)
             QRcode_free(code);
         return D_BADPARAM; // too much data for the version asked for
     }
-    s.width = code->width;
-    s.dark.resize(code->width * code->width);
-    for (int i = 0; i < code->width * code->width; ++i)
-        s.dark[i] = code->data[i] & 1;
+    const int modules = code->width + 2 * QrQuietModules;
+    out.width = out.height = modules * module;
+    out.dark = QByteArray(qsizetype(out.width) * out.height, '\0');
+    for (int y = 0; y < out.height; ++y) {
+        const int my = y / module - QrQuietModules;
+        for (int x = 0; x < out.width; ++x) {
+            const int mx = x / module - QrQuietModules;
+            if (mx >= 0 && my >= 0 && mx < code->width && my < code->width && (code->data[my * code->width + mx] & 1))
+                out.dark[qsizetype(y) * out.width + x] = 1;
+        }
+    }
     QRcode_free(code);
     return 0;
 }
 
-// The symbol as rows of dots, each module a square of `module` dots, with its quiet zone, placed
-// on the paper by the alignment (0 centre, 1 left, 2 right).
-int printSymbol(Device& d, const Symbol& s, int module, int alignment)
+// What libzint is asked for: the module is in dots, the height in dots (0: the symbology's own).
+struct ZintJob {
+    int symbology = 0;
+    QByteArray data;
+    int module = 2;
+    int height = 0;
+    int rowHeight = 0; // modules per row of a stacked symbol (PDF417); 0: the library's
+    int option1 = -1;
+    int option2 = 0;
+    int option3 = 0;
+    int rotate = 0;    // degrees
+};
+
+int zintDots(const ZintJob& job, Dots& out)
 {
-    const int paper = d.modelProfile().fonts.isEmpty() ? 576 : d.modelProfile().fonts.front().printWidth;
-    const int size = (s.width + 2 * QuietModules) * module;
-    if (size > paper)
-        return D_BADPARAM; // wider than the paper
-    if (alignment < 0 || alignment > 2)
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);
+    if (!s)
         return D_BADPARAM;
-    const int left = alignment == 1 ? 0 : alignment == 2 ? paper - size : (paper - size) / 2;
-    const int rowBytes = (paper + 7) / 8;
-    TapeItem item;
-    item.kind = TapeItem::Graphics;
-    item.widthDots = paper;
-    item.image = QByteArray(qsizetype(rowBytes) * size, '\0');
-    for (int y = 0; y < size; ++y) {
-        const int my = y / module - QuietModules;
-        for (int x = 0; x < size; ++x) {
-            const int mx = x / module - QuietModules;
-            if (mx < 0 || my < 0 || mx >= s.width || my >= s.width || !s.dark[my * s.width + mx])
-                continue;
-            const int dot = left + x;
-            char& b = item.image[qsizetype(y) * rowBytes + dot / 8];
-            b = char(quint8(b) | (1 << (dot % 8)));
-        }
+    s->symbology = job.symbology;
+    // A raster module of the library is two pixels at scale 1.
+    s->scale = float(job.module) / 2.0f;
+    s->show_hrt = 0; // the printer prints the text in its own font
+    s->output_options |= BARCODE_QUIET_ZONES;
+    s->option_1 = job.option1;
+    s->option_2 = job.option2;
+    s->option_3 = job.option3;
+    s->input_mode = DATA_MODE;
+    if (job.rowHeight > 0) {
+        s->input_mode |= HEIGHTPERROW_MODE;
+        s->height = float(job.rowHeight);
+    } else if (job.height > 0) {
+        s->height = float(job.height) / float(job.module);
     }
+    // Warnings (an option the library overrode) are refusals too: the printer prints what was asked.
+    if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(job.data.constData()), int(job.data.size())) != 0)
+        return D_BADPARAM;
+    if (ZBarcode_Buffer(s.get(), job.rotate) >= ZINT_ERROR || !s->bitmap)
+        return D_BADPARAM;
+    out.width = s->bitmap_width;
+    out.height = s->bitmap_height;
+    out.dark = QByteArray(qsizetype(out.width) * out.height, '\0');
+    for (qsizetype i = 0; i < out.dark.size(); ++i)
+        out.dark[i] = s->bitmap[i * 3] < 128 ? 1 : 0;
+    out.text = QString::fromUtf8(reinterpret_cast<const char*>(s->text));
+    return 0;
+}
+
+int paperDots(const Device& d)
+{
+    return d.modelProfile().fonts.isEmpty() ? 576 : d.modelProfile().fonts.front().printWidth;
+}
+
+int paramInt(const Device& d, int number, int fallback)
+{
+    const ModelParam* p = d.modelProfile().param(number);
+    return p ? int(p->value.toLongLong()) : fallback;
+}
+
+// Rows `width` dots wide with the symbol placed by the alignment (0 centre, 1 left, 2 right),
+// bit 0 of each byte leftmost.
+QByteArray placeRows(const Dots& s, int width, int alignment)
+{
+    const int left = alignment == 1 ? 0 : alignment == 2 ? width - s.width : (width - s.width) / 2;
+    const int rowBytes = (width + 7) / 8;
+    QByteArray rows(qsizetype(rowBytes) * s.height, '\0');
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (s.dark[qsizetype(y) * s.width + x]) {
+                const int dot = left + x;
+                char& b = rows[qsizetype(y) * rowBytes + dot / 8];
+                b = char(quint8(b) | (1 << (dot % 8)));
+            }
+    return rows;
+}
+
+// The text of a linear code in a printer font, placed like the code.
+void printText(Device& d, const QString& text, int font, int alignment)
+{
+    const int width = fontLineWidth(d, font);
+    QString line = text.left(width);
+    const int pad = width - int(line.size());
+    if (alignment == 0)
+        line = QString(pad / 2, u' ') + line;
+    else if (alignment == 2)
+        line = QString(pad, u' ') + line;
+    d.printLine(line, font);
+}
+
+enum TextPlace { Above = 1, Below = 2 };
+
+// The symbol on the receipt ribbon, `width` dots of paper at most, with its text where asked.
+// The rows go as they are, or with each pair of bytes swapped as the line command does.
+int printDots(Device& d, const Dots& s, int width, int alignment, int textPlaces, int font, bool swapBytes = false)
+{
+    if (s.width > width)
+        return D_BADPARAM; // wider than the printer can print this way
+    if (const int rc = printerReady(d))
+        return rc;
+    // Text waiting in the buffer goes first: the paper keeps the order of the commands.
     if (const int rc = flushPrinter(d))
         return rc;
+    const bool withText = !s.text.isEmpty();
+    if (withText && (textPlaces & Above))
+        printText(d, s.text, font, alignment);
+    TapeItem item;
+    item.kind = TapeItem::Graphics;
+    item.widthDots = width;
+    item.image = placeRows(s, width, alignment);
+    if (swapBytes)
+        for (qsizetype i = 0; i + 1 < item.image.size(); i += 2)
+            std::swap(item.image[i], item.image[i + 1]);
     d.module<PrintTape>()->append(std::move(item));
+    if (withText && (textPlaces & Below))
+        printText(d, s.text, font, alignment);
     d.markDirty();
     return 0;
 }
 
+// ---- Two-dimensional codes ----
+
+// Dot sizes of square modules.
+int moduleDots(int value, int fallback)
+{
+    if (value == 0)
+        return fallback;
+    return value >= 3 && value <= 8 ? value : -1;
+}
+
+// The five parameters by kind:
+//   PDF417: columns 0-30 (0 auto), rows 0 or 3-90, module width 2-8 dots (0: 2), row height 2-8
+//     modules (0: 3), error correction 0-8;
+//   DataMatrix: encoding 0 (automatic), rotation 0-3 quarter turns, module 3-8 dots (0: 4), size
+//     0-30 (0 automatic), unused;
+//   Aztec: encoding 0, unused, module 3-8 dots (0: 4), size 0-36 (0 automatic), error
+//     correction 0-4 (0 automatic);
+//   QR and ЕГАИС: version 0-40 (0 auto), mask 0 (automatic), module 3-8 dots (0: 4), unused,
+//     error correction 0-3.
+int dots2D(int kind, const int p[5], const QByteArray& data, Dots& out)
+{
+    ZintJob job;
+    job.data = data;
+    switch (kind) {
+    case QR:
+    case Egais: {
+        const int module = moduleDots(p[2], 4);
+        if (module < 0 || p[1] != 0)
+            return D_BADPARAM;
+        return qrDots(data, p[0], p[4], module, out);
+    }
+    case Pdf417: {
+        job.symbology = BARCODE_PDF417;
+        job.module = p[2] == 0 ? 2 : p[2];
+        job.rowHeight = p[3] == 0 ? 3 : p[3];
+        if (p[0] > 30 || (p[1] != 0 && (p[1] < 3 || p[1] > 90)) || job.module < 2 || job.module > 8 || job.rowHeight < 2
+            || job.rowHeight > 8 || p[4] > 8)
+            return D_BADPARAM;
+        job.option1 = p[4];
+        job.option2 = p[0];
+        job.option3 = p[1];
+        break;
+    }
+    case DataMatrix:
+        job.symbology = BARCODE_DATAMATRIX;
+        job.module = moduleDots(p[2], 4);
+        if (p[0] != 0 || p[1] > 3 || job.module < 0 || p[3] > 30)
+            return D_BADPARAM;
+        job.rotate = p[1] * 90;
+        job.option2 = p[3];
+        break;
+    case Aztec:
+        job.symbology = BARCODE_AZTEC;
+        job.module = moduleDots(p[2], 4);
+        if (p[0] != 0 || job.module < 0 || p[3] > 36 || p[4] > 4 || (p[3] != 0 && p[4] != 0))
+            return D_BADPARAM; // a fixed size leaves no choice of error correction
+        job.option1 = p[4] == 0 ? -1 : p[4];
+        job.option2 = p[3];
+        break;
+    default:
+        return D_NOTSUPPORTED; // not a kind this printer draws
+    }
+    return zintDots(job, out);
+}
+
 int print2D(Device& d, const Context& c, const QByteArray& data)
 {
-    const int type = c.in.toInt(P::BarcodeType);
-    if (type != TypeQR && type != TypeEgais)
-        return D_NOTSUPPORTED; // other symbologies: not on this printer
-    if (data.isEmpty())
-        return D_BADPARAM;
-    int module = c.in.toInt(P::BarcodeParameter3);
-    if (module == 0)
-        module = 4;
-    if (module < 3 || module > 8)
+    const int kind = c.in.toInt(P::BarcodeType);
+    const int p[5] = {c.in.toInt(P::BarcodeParameter1), c.in.toInt(P::BarcodeParameter2), c.in.toInt(P::BarcodeParameter3),
+                      c.in.toInt(P::BarcodeParameter4), c.in.toInt(P::BarcodeParameter5)};
+    const int alignment = c.in.toInt(P::BarcodeAlignment);
+    if (kind != Pdf417 && kind != DataMatrix && kind != Aztec && kind != QR && kind != Egais)
+        return D_NOTSUPPORTED;
+    for (int v : p)
+        if (v < 0 || v > 255)
+            return D_BADPARAM;
+    if (data.isEmpty() || alignment < 0 || alignment > 2)
         return D_BADPARAM;
     if (const int rc = printerReady(d))
         return rc;
-    Symbol s;
-    if (const int rc = encodeQr(data, c.in.toInt(P::BarcodeParameter1), c.in.toInt(P::BarcodeParameter5), s))
+    Dots s;
+    if (const int rc = dots2D(kind, p, data, s))
         return rc;
-    return printSymbol(d, s, module, c.in.toInt(P::BarcodeAlignment));
+    return printDots(d, s, paperDots(d), alignment, 0, 1);
+}
+
+// ---- Linear codes of the graphics and line commands ----
+
+// The kinds of the graphics and line commands, by number.
+enum Way { ByLines = 1, ByGraphics = 2, Both = 3 };
+struct GraphKind {
+    int symbology; // 0: QR through its own encoder
+    int ways;
+    bool matrix;
+};
+constexpr GraphKind GraphKinds[] = {
+    {BARCODE_CODE128, ByLines, false},   // 0 Code128 A
+    {BARCODE_CODE128B, ByLines, false},  // 1 Code128 B
+    {BARCODE_CODE128, ByLines, false},   // 2 Code128 C
+    {0, ByGraphics, true},               // 3 QR
+    {BARCODE_CODE128, Both, false},      // 4 Code128, subsets chosen to fit
+    {BARCODE_CODE39, Both, false},       // 5
+    {BARCODE_CODE93, Both, false},       // 6
+    {BARCODE_ITF14, Both, false},        // 7
+    {BARCODE_UPCA, Both, false},         // 8
+    {BARCODE_UPCE, Both, false},         // 9
+    {BARCODE_PDF417, ByGraphics, true},  // 10
+    {BARCODE_AZTEC, ByGraphics, true},   // 11
+    {BARCODE_C25INTER, Both, false},     // 12 Interleaved 2 of 5
+};
+
+bool allDigits(const QByteArray& data)
+{
+    for (char ch : data)
+        if (ch < '0' || ch > '9')
+            return false;
+    return true;
+}
+
+// The characters a Code 128 subset holds: A upper case and control codes, B printable ASCII,
+// C pairs of digits.
+bool fitsSubset(int kind, const QByteArray& data)
+{
+    for (char ch : data) {
+        const auto u = quint8(ch);
+        if ((kind == 0 && u > 0x5F) || (kind == 1 && (u < 0x20 || u > 0x7F)))
+            return false;
+    }
+    return kind != 2 || (allDigits(data) && data.size() % 2 == 0);
+}
+
+int graphKindDots(int kind, int way, const Context& c, Dots& out)
+{
+    if (kind < 0 || kind >= int(std::size(GraphKinds)) || !(GraphKinds[kind].ways & way))
+        return D_NOTSUPPORTED; // no such kind, or not drawn this way
+    const GraphKind& k = GraphKinds[kind];
+    const QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
+    const int module = c.in.toInt(P::BarWidth);
+    const int height = c.in.toInt(P::LineNumber);
+    if (data.isEmpty() || module < 1 || module > 8 || (!k.matrix && (height < 1 || height > 1199)))
+        return D_BADPARAM;
+    if (kind <= 2 && !fitsSubset(kind, data))
+        return D_BADPARAM;
+    if (k.symbology == BARCODE_C25INTER && data.size() % 2)
+        return D_BADPARAM; // digits go in pairs
+    if (k.symbology == 0)
+        return qrDots(data, 0, 1, module, out);
+    ZintJob job;
+    job.symbology = k.symbology;
+    job.data = data;
+    job.module = module;
+    if (k.symbology == BARCODE_PDF417)
+        job.rowHeight = 3;
+    else if (!k.matrix)
+        job.height = height;
+    const int rc = zintDots(job, out);
+    if (k.matrix)
+        out.text.clear();
+    else if (out.text.isEmpty())
+        out.text = QString::fromLatin1(data);
+    return rc;
+}
+
+int textPlacesOf(int printText)
+{
+    // None, under, over, under and over.
+    static constexpr int places[] = {0, Below, Above, Above | Below};
+    return printText >= 0 && printText <= 3 ? places[printText] : -1;
+}
+
+// ---- The printer's own barcode command ----
+
+struct PrinterKind {
+    int code;
+    int symbology;
+    int minLength, maxLength; // digits; 0: any length
+};
+constexpr PrinterKind PrinterKinds[] = {
+    {0, BARCODE_UPCA, 11, 12},   {1, BARCODE_UPCE, 6, 8},      {2, BARCODE_EANX, 12, 13},     {3, BARCODE_EANX, 7, 8},
+    {4, BARCODE_CODE39, 0, 0},   {5, BARCODE_C25INTER, 2, 0},  {6, BARCODE_CODABAR, 0, 0},    {7, BARCODE_CODE93, 0, 0},
+    {8, BARCODE_CODE128, 0, 0},  {10, BARCODE_PDF417, 0, 0},   {11, BARCODE_DBAR_OMN, 0, 13}, {12, BARCODE_DBAR_OMN, 0, 13},
+    {13, BARCODE_DBAR_LTD, 0, 13}, {14, BARCODE_DBAR_EXP, 0, 0}, {15, BARCODE_DBAR_STK, 0, 13}, {16, BARCODE_DBAR_OMNSTK, 0, 13},
+    {17, BARCODE_DBAR_EXPSTK, 0, 0}, {20, BARCODE_CODE32, 1, 8},
+};
+constexpr int GS1TruncatedCode = 12;
+constexpr int GS1TruncatedHeight = 13; // modules
+
+const PrinterKind* printerKind(int code)
+{
+    for (const PrinterKind& k : PrinterKinds)
+        if (k.code == code)
+            return &k;
+    return nullptr;
 }
 
 } // namespace
@@ -150,6 +428,91 @@ void registerBarcodeCommands(Device& d)
             data = *hex;
         }
         return print2D(d, c, data);
+    });
+
+    // Drawn into the graphics memory from FirstLineNumber, then printed from it.
+    d.addCommand(MethodId::PrintBarcodeGraph, Access::Operator, [&d](Context& c) {
+        const int places = textPlacesOf(c.in.toInt(P::PrintBarcodeText));
+        const int alignment = c.in.toInt(P::BarcodeAlignment);
+        if (places < 0 || alignment < 0 || alignment > 2)
+            return int(D_BADPARAM);
+        Dots s;
+        if (const int rc = graphKindDots(c.in.toInt(P::BarcodeType), ByGraphics, c, s))
+            return rc;
+        if (s.width > GraphicsMemoryDots)
+            return int(D_BADPARAM); // wider than the graphics memory
+        if (const int rc = printerReady(d))
+            return rc;
+        if (const int rc = storeGraphicsRows(d, c.in.toInt(P::FirstLineNumber), placeRows(s, GraphicsMemoryDots, 1), s.height))
+            return rc;
+        return printDots(d, s, paperDots(d), alignment, places, 1);
+    });
+
+    // Row by row as dot lines no longer than the printer's line.
+    d.addCommand(MethodId::PrintBarcodeLine, Access::Operator, [&d](Context& c) {
+        const int places = textPlacesOf(c.in.toInt(P::PrintBarcodeText));
+        const int alignment = c.in.toInt(P::BarcodeAlignment);
+        if (places < 0 || alignment < 0 || alignment > 2)
+            return int(D_BADPARAM);
+        Dots s;
+        if (const int rc = graphKindDots(c.in.toInt(P::BarcodeType), ByLines, c, s))
+            return rc;
+        const int line = qMin(paperDots(d), paramInt(d, 55, 72) * 8);
+        return printDots(d, s, line, alignment, places, 1, c.in.toBool(P::LineSwapBytes));
+    });
+
+    // EAN-13 of twelve digits (the check digit added) or thirteen (the check digit checked).
+    d.addCommand(MethodId::PrintBarCode, Access::Operator, [&d](Context& c) {
+        const QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
+        if ((data.size() != 12 && data.size() != 13) || !allDigits(data))
+            return int(D_BADPARAM);
+        ZintJob job;
+        job.symbology = BARCODE_EANX;
+        job.data = data;
+        job.module = 2;
+        job.height = 80;
+        Dots s;
+        if (const int rc = zintDots(job, s))
+            return rc;
+        return printDots(d, s, paperDots(d), 0, Below, 1);
+    });
+
+    // The printer's own command: height 1-255 dots, module 2-6 dots, the human readable text
+    // none/above/below/both in font A or B (the register's fonts 1 and 2).
+    d.addCommand(MethodId::PrintBarcodeUsingPrinter, Access::Operator, [&d](Context& c) {
+        const PrinterKind* k = printerKind(c.in.toInt(P::BarcodeType));
+        if (!k)
+            return int(D_NOTSUPPORTED);
+        const int height = c.in.toInt(P::LineNumber);
+        const int module = c.in.toInt(P::BarWidth);
+        const int hri = c.in.toInt(P::HRIPosition);
+        const int font = c.in.toInt(P::FontType) + 1;
+        const QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
+        if (height < 1 || height > 255 || module < 2 || module > 6 || hri < 0 || hri > 3 || font < 1 || font > 2
+            || fontLineWidth(d, font) <= 0)
+            return int(D_BADPARAM);
+        const bool digits = k->minLength > 0 || k->maxLength > 0;
+        if (data.isEmpty() || (digits && !allDigits(data)) || data.size() < k->minLength || (k->maxLength && data.size() > k->maxLength))
+            return int(D_BADPARAM);
+        if (k->symbology == BARCODE_C25INTER && data.size() % 2)
+            return int(D_BADPARAM); // digits go in pairs
+        ZintJob job;
+        job.symbology = k->symbology;
+        job.data = data;
+        job.module = module;
+        if (k->code == GS1TruncatedCode)
+            job.height = GS1TruncatedHeight * module;
+        else if (k->symbology == BARCODE_PDF417)
+            job.rowHeight = 3;
+        else if (k->symbology != BARCODE_DBAR_STK && k->symbology != BARCODE_DBAR_OMNSTK && k->symbology != BARCODE_DBAR_EXPSTK)
+            job.height = height;
+        Dots s;
+        if (const int rc = zintDots(job, s))
+            return rc;
+        if (k->symbology == BARCODE_PDF417)
+            s.text.clear();
+        // 1 above, 2 below, 3 both.
+        return printDots(d, s, paperDots(d), 0, hri == 1 ? Above : hri == 2 ? Below : hri == 3 ? Above | Below : 0, font);
     });
 }
 

@@ -153,6 +153,15 @@ QByteArray lineBytes(const Context& c, bool& ok)
 
 } // namespace
 
+int storeGraphicsRows(Device& d, int first, const QByteArray& rows, int count)
+{
+    GraphicsBuffer& b = d.module<Graphics>()->wide;
+    static_assert(Graphics::WideBytes * 8 == GraphicsMemoryDots);
+    if (rows.size() != qsizetype(count) * b.bytes)
+        return D_BADPARAM;
+    return loadLines(b, first, rows, b.bytes);
+}
+
 void registerGraphicsCommands(Device& d)
 {
     auto& g = d.addModule(std::make_unique<Graphics>());

@@ -55,7 +55,12 @@ int flushPrinter(Device& d);
 void settleTestRun(Device& d);
 // The graphics memory and the commands that load and print it.
 void registerGraphicsCommands(Device& d);
-// Two-dimensional codes and their data blocks.
+// Dots a line of the graphics memory holds that barcodes are drawn into (its 512 memory).
+constexpr int GraphicsMemoryDots = 512;
+// Puts `count` rows of GraphicsMemoryDots dots into that memory from line `first` (from 1);
+// 0, or the register's error code when they do not fit.
+int storeGraphicsRows(Device& d, int first, const QByteArray& rows, int count);
+// Barcodes: the printer's own, drawn as graphics or lines, two-dimensional codes and their blocks.
 void registerBarcodeCommands(Device& d);
 // Paper loaded and lid closed after it ran out while printing: wait for ContinuePrint.
 void paperBack(Device& d);

@@ -36,10 +36,6 @@
       <translation>Font:</translation>
     </message>
     <message>
-      <source>Печать</source>
-      <translation>Print</translation>
-    </message>
-    <message>
       <source>Открыть файл</source>
       <translation>Open file</translation>
     </message>
