@@ -7,6 +7,7 @@
 #include "pages/connect/fullstatus.h"
 #include "pages/connect/logicdevice.h"
 #include "pages/connect/printserver.h"
+#include "pages/connect/receipttest.h"
 #include "pages/connect/zurezodeved.h"
 #include "pages/db/db.h"
 #include "pages/db/dbsession.h"
@@ -80,7 +81,8 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {PageOf<TfmDB>(), PageOf<TfmDBSession>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"),
          true,
-         {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(), PageOf<TfmZureZodeved>(), PageOf<TfmCommand>(), PageOf<TfmConnection>()}},
+         {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(), PageOf<TfmZureZodeved>(), PageOf<TfmCommand>(), PageOf<TfmTest>(),
+          PageOf<TfmConnection>()}},
         {"Vov Eradodi", false, {}},
     };
 }
