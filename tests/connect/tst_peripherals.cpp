@@ -60,6 +60,16 @@ void cutReceipt()
     QCOMPARE(Driver().CutCheck(), 0);
 }
 
+// With ZELMOR_SCREENSHOT_DIR set, the page as it looks now, for a person to look at.
+void screenshot(QWidget* page, const char* name)
+{
+    const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    page->resize(760, 560);
+    QVERIFY(page->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
 void ensureRegistered()
 {
     TDriver& D = Driver();
@@ -127,6 +137,7 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(&page, "btnStop")->isEnabled());
         QVERIFY(text(&page, "lblError").isEmpty());
         QVERIFY(errors.isEmpty());
+        screenshot(&page, "receipttest");
     }
 
     // "Прервать" while the register opens a receipt: the receipt is cancelled before the run
@@ -245,6 +256,7 @@ private Q_SLOTS:
         vkkt::takeReceipt(*device());
         QCOMPARE(sensors(), expect(false, false));
         QVERIFY(errors.isEmpty());
+        screenshot(&page, "presenter");
 
         // A register without a presenter refuses its commands.
         device()->setProfile(QStringLiteral("fn"));
@@ -314,8 +326,10 @@ private Q_SLOTS:
             if (out[i].startsWith(QStringLiteral("Байт состояния 4: ")))
                 byte4 = i;
         QCOMPARE(out.value(byte4 + 1), QString(37, u'-'));
-        if (state == u"shift")
+        if (state == u"shift") {
+            screenshot(&page, "ibmprinter");
             closeShift();
+        }
     }
 
     // The short status; a model without the printer's status leaves the memo empty.
@@ -352,6 +366,7 @@ private Q_SLOTS:
         click(&page, "btnReadErrorDescription");
         QCOMPARE(Driver().ResultCode(), int(zelmor::D_BADPARAM));
         QCOMPARE(child<QLineEdit>(&page, "edtDescription")->text(), text);
+        screenshot(&page, "cashcore");
     }
 
     // ---- extended service ----
@@ -455,6 +470,7 @@ private Q_SLOTS:
         click(&page, "btnOSUSupport");
         QCOMPARE(Driver().ResultCode(), 0);
         QCOMPARE(child<QLineEdit>(&page, "edtOSUSupport")->text(), QStringLiteral("0x00, ФН поддерживает ОСУ, режим ОСУ не активен"));
+        screenshot(&page, "extendedservice");
         device()->injectResult(codeOf(MethodId::FNGetOSUSupportStatus), 0x02, 1);
         click(&page, "btnOSUSupport");
         QVERIFY(child<QLineEdit>(&page, "edtOSUSupport")->text().isEmpty());
