@@ -75,7 +75,8 @@ TfmExtendedService::TfmExtendedService(QWidget* parent) : TPage(parent)
     auto* right = new QVBoxLayout;
     auto button = [this](QBoxLayout* column, const QString& caption, const char* name, std::function<void()> body) {
         auto* b = named(new QPushButton(caption, this), name);
-        column->addWidget(b);
+        if (column)
+            column->addWidget(b);
         ConnectOperation(b, this, std::move(body));
         return b;
     };
@@ -87,10 +88,9 @@ TfmExtendedService::TfmExtendedService(QWidget* parent) : TPage(parent)
     button(left, tr_("Установить дату последнего ФД"), "btnLastDocumentDate", raw(Command("FEE2") + LastDocumentDateKey));
     button(left, tr_("Включить 100 Мбит"), "btnEthernet100On", raw(Command("FE0E01010000")));
     button(left, tr_("Выключить 100 Мбит"), "btnEthernet100Off", raw(Command("FE0E01000000")));
-    auto* version = new QHBoxLayout;
-    version->addWidget(button(left, tr_("Запрос версии прошивки платы"), "btnBoardVersion", [this] { ReadBoardVersion(); }));
-    version->addWidget(edtBoardVersion, 1);
-    left->addLayout(version);
+    // The answers under their buttons, the whole column wide.
+    button(left, tr_("Запрос версии прошивки платы"), "btnBoardVersion", [this] { ReadBoardVersion(); });
+    left->addWidget(edtBoardVersion);
     button(left, tr_("Включить обход бага ФН 996044050x"), "btnFnWorkaroundOn", field(FnWorkaroundField, 1));
     button(left, tr_("Выключить обход бага ФН"), "btnFnWorkaroundOff", field(FnWorkaroundField, 0));
     button(left, tr_("Включить узкую ленту"), "btnNarrowTape", field(NarrowTapeField, 1));
@@ -101,13 +101,11 @@ TfmExtendedService::TfmExtendedService(QWidget* parent) : TPage(parent)
     button(right, tr_("Вернуть значение чувств. датчика чеков. ленты"), "btnSensorDefault", field(PaperSensorField, 130));
     auto* logging = new QHBoxLayout;
     logging->addWidget(cbLogging, 1);
-    logging->addWidget(button(right, tr_("Записать настроойку логирования"), "btnLogging",
+    logging->addWidget(button(nullptr, tr_("Записать настроойку логирования"), "btnLogging",
                               [this] { WriteServiceField(LoggingField, cbLogging->currentIndex()); }));
     right->addLayout(logging);
-    auto* osu = new QHBoxLayout;
-    osu->addWidget(button(right, tr_("Поддержка ФН-ом ОСУ:"), "btnOSUSupport", [this] { ReadOSUSupport(); }));
-    osu->addWidget(edtOSUSupport, 1);
-    right->addLayout(osu);
+    button(right, tr_("Поддержка ФН-ом ОСУ:"), "btnOSUSupport", [this] { ReadOSUSupport(); });
+    right->addWidget(edtOSUSupport);
     button(right, tr_("Включить классическую форму печати"), "btnClassicForm", [this] { WriteTables(PrintForm(false)); });
     button(right, tr_("Включить компактную форму печати"), "btnCompactForm", [this] { WriteTables(PrintForm(true)); });
     left->addStretch(1);
