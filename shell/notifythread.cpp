@@ -3,6 +3,20 @@
 
 #include <exception>
 
+namespace {
+std::atomic<int> g_activeJobs{0};
+} // namespace
+
+TNotifyThread::TNotifyThread(std::function<void()> job) : FJob(std::move(job)) { ++g_activeJobs; }
+
+int TNotifyThread::ActiveJobs() { return g_activeJobs; }
+
+void TNotifyThread::JobEnded()
+{
+    if (FCounted.exchange(false))
+        --g_activeJobs;
+}
+
 TNotifyThread* TNotifyThread::Start(QObject* receiver, std::function<void()> job, std::function<void(const QString&)> done)
 {
     auto* t = new TNotifyThread(std::move(job));
@@ -25,7 +39,11 @@ std::unique_ptr<TNotifyThread> TNotifyThread::Create(std::function<void()> job, 
     return t;
 }
 
-TNotifyThread::~TNotifyThread() { wait(); }
+TNotifyThread::~TNotifyThread()
+{
+    wait();
+    JobEnded(); // one made and never started
+}
 
 void TNotifyThread::run()
 {
@@ -38,4 +56,5 @@ void TNotifyThread::run()
     } catch (...) {
         *FError = QStringLiteral("Неизвестная ошибка");
     }
+    JobEnded();
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -25,12 +26,19 @@ public:
     bool Terminated() const { return FTerminated.loadRelaxed() != 0; }
     void Terminate() { FTerminated.storeRelaxed(1); }
 
+    // Jobs made and not yet ended, in the whole process: while one is, whatever it uses (the
+    // driver object) must not be freed. Counted from creation, so a thread not yet scheduled
+    // counts too.
+    static int ActiveJobs();
+
 protected:
     void run() override;
 
 private:
-    TNotifyThread(std::function<void()> job) : FJob(std::move(job)) {}
+    explicit TNotifyThread(std::function<void()> job);
+    void JobEnded();
     std::function<void()> FJob;
+    std::atomic<bool> FCounted{true};
     // Shared with the report, which may run after an owned thread object is gone.
     std::shared_ptr<QString> FError = std::make_shared<QString>();
     QAtomicInt FTerminated;

@@ -252,6 +252,14 @@ qint64 lockFilePid(const QString& file)
 
 bool processAlive(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
 
+// Whether an open descriptor is the file now at the path.
+bool sameFile(int fd, const QString& path)
+{
+    struct stat open, named;
+    return ::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
+}
+
 } // namespace
 
 QString runtimeDir()
@@ -338,7 +346,49 @@ std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int& code, QString& e
         }
         ::usleep(1000);
     }
+    // An administrator may have removed the file meanwhile: a lock on a file no longer at the
+    // path holds nothing.
+    if (!sameFile(fd, path)) {
+        ::close(fd);
+        return busy(QStringLiteral("освобожден администратором, повторите"));
+    }
     return std::unique_ptr<PortLock>(new PortLock(path, fd));
+}
+
+int breakPortLock(int comNumber, QString& error)
+{
+    const QString device = devicePathOfCom(comNumber);
+    const QString file = isRealPort(device) ? systemLockFile(device) : runtimeDir() + QStringLiteral("/COM%1.lock").arg(comNumber);
+    if (file.isEmpty())
+        return 0;
+    // The holder keeps a lock on a file that is no longer there: the next one makes a new one.
+    if (::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT) {
+        error = QStringLiteral("%1: %2: %3").arg(resultCodeDescription(E_PORTOPEN), file, QString::fromLocal8Bit(strerror(errno)));
+        return E_PORTOPEN;
+    }
+    return 0;
+}
+
+int breakAllPortLocks(QString& error)
+{
+    QList<int> ports;
+    const QDir dir(runtimeDir());
+    static const QRegularExpression lockName(QStringLiteral("^COM(\\d+)\\.lock$"));
+    for (const QString& name : dir.entryList({QStringLiteral("COM*.lock")}, QDir::Files))
+        if (const auto m = lockName.match(name); m.hasMatch())
+            ports << m.captured(1).toInt();
+    for (const PortEntry& p : listPorts())
+        if (p.kind == PortEntry::Real && !ports.contains(p.comNumber))
+            ports << p.comNumber;
+    int result = 0;
+    for (int com : ports) {
+        QString why;
+        if (const int rc = breakPortLock(com, why); rc != 0 && result == 0) {
+            result = rc;
+            error = why;
+        }
+    }
+    return result;
 }
 
 
@@ -366,6 +416,11 @@ bool PortLockProbe::heldElsewhere()
         // No lock file, no holder: the common case stops at one stat.
         return !m_lckFile.isEmpty() && ::stat(m_lckFile.constData(), &st) == 0 && otherLockHolder(m_device) != 0;
     }
+    // The file may have been removed by an administrator and made anew by the next holder.
+    if (m_fd >= 0 && !sameFile(m_fd, QFile::decodeName(m_lockPath))) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     if (m_fd < 0) {
         m_fd = ::open(m_lockPath.constData(), O_RDONLY | O_CLOEXEC);
         if (m_fd < 0)
@@ -375,6 +430,11 @@ bool PortLockProbe::heldElsewhere()
         return true;
     ::flock(m_fd, LOCK_UN);
     return false;
+}
+
+bool PortLock::stillHeld() const
+{
+    return m_fd >= 0 ? sameFile(m_fd, m_path) : lockFilePid(m_path) == ::getpid();
 }
 
 PortLock::~PortLock()

@@ -45,12 +45,22 @@ public:
     // lock cannot be had.
     static std::unique_ptr<PortLock> acquire(int comNumber, int& code, QString& error);
     QString path() const { return m_path; }
+    // False once an administrator took the port away (the lock is no longer the one at its path).
+    bool stillHeld() const;
 
 private:
     PortLock(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
     QString m_path;
     int m_fd; // the runtime lock's descriptor; -1 for a system lock file
 };
+
+// The administrator's way out of a port held by a program that does not let it go: its lock is
+// removed (whoever holds it), and the next one to ask gets the port. 0, or a negative result
+// code with its description (the system's lock folder not writable, say).
+int breakPortLock(int comNumber, QString& error);
+// The same for every port this machine's driver knows (its own runtime locks, and the system
+// locks of the real ports listed).
+int breakAllPortLocks(QString& error);
 
 // Whether another process or driver object holds a port now (a lock of our own object is not
 // asked about: its holder does not ask), for one port, asked before every command: the port's paths are worked out once

@@ -356,6 +356,9 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
 {
     if (command.size() > wire::MaxFrameData)
         return setResult(E_BADPARAM, QStringLiteral("%1: команда длиннее %2 байт").arg(resultCodeDescription(E_BADPARAM)).arg(wire::MaxFrameData));
+    // A lock the administrator took away holds nothing any more.
+    if (m_portLock && !m_portLock->stillHeld())
+        m_portLock.reset();
     // A port another program locked for a run of its own: wait for it a while, then say it is busy.
     if (!m_portLock && ConnectionType() != 6 && (!m_lockProbe || m_lockProbe->comNumber() != ComNumber()))
         m_lockProbe = std::make_unique<PortLockProbe>(ComNumber());
@@ -469,8 +472,9 @@ int Zelmor::exchangeBytes()
 
 int Zelmor::lockPort()
 {
-    if (m_portLock)
+    if (m_portLock && m_portLock->stillHeld())
         return setResult(0);
+    m_portLock.reset();
     int code = 0;
     QString error;
     m_portLock = PortLock::acquire(ComNumber(), code, error);
@@ -632,6 +636,14 @@ int Zelmor::callLocal(MethodId id)
         return lockPort();
     case MethodId::UnlockPort:
         return unlockPort();
+    case MethodId::AdminUnlockPort:
+    case MethodId::AdminUnlockPorts: {
+        QString error;
+        const int rc = id == MethodId::AdminUnlockPort ? breakPortLock(ComNumber(), error) : breakAllPortLocks(error);
+        if (rc == 0 && m_portLock && !m_portLock->stillHeld())
+            m_portLock.reset();
+        return rc == 0 ? setResult(0) : setResult(rc, error);
+    }
     case MethodId::WaitConnection:
         return waitConnection();
     case MethodId::WaitForPrinting:

@@ -1,12 +1,17 @@
 #include "apps/brentatest/catalogue.h"
+#include "pages/connect/cashcore.h"
 #include "pages/connect/command.h"
 #include "pages/connect/connection.h"
 #include "pages/connect/connectiontest.h"
 #include "pages/connect/devicestatus.h"
+#include "pages/connect/extendedservice.h"
 #include "pages/connect/finddevice.h"
 #include "pages/connect/fullstatus.h"
+#include "pages/connect/ibmprinter.h"
 #include "pages/connect/logicdevice.h"
+#include "pages/connect/presenter.h"
 #include "pages/connect/printserver.h"
+#include "pages/connect/receipttest.h"
 #include "pages/connect/zurezodeved.h"
 #include "pages/db/db.h"
 #include "pages/db/dbsession.h"
@@ -86,7 +91,9 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {PageOf<TfmDB>(), PageOf<TfmDBSession>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"),
          true,
-         {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(), PageOf<TfmZureZodeved>(), PageOf<TfmCommand>(), PageOf<TfmConnection>()}},
+         {PageOf<TfmExtendedService>(), PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(),
+          PageOf<TfmZureZodeved>(), PageOf<TfmPresenter>(), PageOf<TfmIBMPrinter>(), PageOf<TfmCommand>(), PageOf<TfmCashCore>(), PageOf<TfmTest>(),
+          PageOf<TfmConnection>()}},
         {"Vov Eradodi", false, {}},
     };
 }

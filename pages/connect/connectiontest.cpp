@@ -2,7 +2,6 @@
 #include "pages/connect/controls.h"
 #include "driver/untdriver.h"
 #include "shell/operation.h"
-#include "shell/notifythread.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace connectform;
@@ -73,9 +71,6 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent)
     layout->addWidget(gbPrint);
     layout->addStretch(1);
 
-    FTimer = new QTimer(this);
-    FTimer->setInterval(TimerIntervalMs);
-    connect(FTimer, &QTimer::timeout, this, &TfmConnectionTest::UpdateCounters);
     // The worker reads the boxes through their mirrors, anew in every round.
     connect(chbCheckFM, &QCheckBox::toggled, this, [this](bool on) { FCheckFM = on; });
     connect(chbShortRequest, &QCheckBox::toggled, this, [this](bool on) { FShortRequest = on; });
@@ -84,22 +79,16 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent)
     ConnectOperation(btnConnectionTest, this, [this] { PrintTest(); });
 }
 
-TfmConnectionTest::~TfmConnectionTest()
-{
-    // Joins the worker; its completion, queued to this page, is dropped with the page.
-    FStopFlag = true;
-    FThread.reset();
-}
+TfmConnectionTest::~TfmConnectionTest() = default;
 
 void TfmConnectionTest::Start()
 {
-    if (FRunning)
+    if (FWorker.Running())
         return;
     FRepCount = 0;
     FErrCount = 0;
     FResultCode = 0;
     FTimeLeft = 0;
-    FStopFlag = false;
     FStopOnError = chbStopOnError->isChecked();
     FCheckFM = chbCheckFM->isChecked();
     FShortRequest = chbShortRequest->isChecked();
@@ -111,18 +100,14 @@ void TfmConnectionTest::Start()
     Driver().setCheckFMConnection(FCheckFM);
     Driver().setStatusCommand(FShortRequest ? 1 : 2);
     FStarted.start();
-    FThread.reset();
-    FThread = TNotifyThread::Create([this] { TestLoop(); }, this, [this](const QString&) { ThreadDone(); });
-    FRunning = true;
-    FThread->start();
-    FTimer->start();
+    FWorker.Start([this] { TestLoop(); }, [this] { ThreadDone(); });
 }
 
-void TfmConnectionTest::Stop() { FStopFlag = true; }
+void TfmConnectionTest::Stop() { FWorker.Stop(); }
 
 void TfmConnectionTest::TestLoop()
 {
-    while (!FStopFlag) {
+    while (!FWorker.StopRequested()) {
         ++FRepCount;
         int rc;
         if (FCheckFM)
@@ -143,8 +128,6 @@ void TfmConnectionTest::TestLoop()
 
 void TfmConnectionTest::ThreadDone()
 {
-    FRunning = false;
-    FTimer->stop();
     UpdateCounters(); // the run's final figures
     Guarded(this, [] { Driver().Disconnect(); });
     btnStop->setEnabled(false);

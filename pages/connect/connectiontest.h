@@ -2,18 +2,16 @@
 // "Проверка связи": status requests one after another on a worker thread with live counters,
 // and a timed print of 100 lines.
 #include "shell/page.h"
+#include "shell/pageworker.h"
 
 #include <QElapsedTimer>
 
 #include <atomic>
-#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
-class TNotifyThread;
 
 class TfmConnectionTest : public TPage {
     Q_OBJECT
@@ -21,7 +19,7 @@ public:
     explicit TfmConnectionTest(QWidget* parent = nullptr);
     ~TfmConnectionTest() override;
 
-    bool Running() const { return FRunning; }
+    bool Running() const { return FWorker.Running(); }
 
     static constexpr int TimerIntervalMs = 300;
     static constexpr int PrintLineCount = 100;
@@ -39,13 +37,10 @@ private:
     std::atomic<qint64> FErrCount{0};
     std::atomic<int> FResultCode{0};
     std::atomic<qint64> FTimeLeft{0};
-    std::atomic<bool> FStopFlag{false};
     std::atomic<bool> FStopOnError{false};
     std::atomic<bool> FCheckFM{false};
     std::atomic<bool> FShortRequest{false};
     QElapsedTimer FStarted;
-    std::unique_ptr<TNotifyThread> FThread;
-    bool FRunning = false;
 
     QLabel* lblRepCount;
     QLabel* lblErrCount;
@@ -60,5 +55,6 @@ private:
     QPushButton* btnStop;
     QPushButton* btnConnectionTest;
     QLineEdit* edtTestTime;
-    QTimer* FTimer;
+    // Last: destroyed first, joining the loop while the counters still exist.
+    TPageWorker FWorker{TimerIntervalMs, [this] { UpdateCounters(); }};
 };

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
@@ -32,7 +35,7 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : TPage(parent)
     auto* btnFind = new QPushButton(tr_("Поиск"), this);
     btnFind->setObjectName(QStringLiteral("btnFindDevice"));
     btnFind->setToolTip(QStringLiteral("FindDevice"));
-    ConnectOperation(btnFind, this, [this] { FindDevice(); });
+    connect(btnFind, &QPushButton::clicked, this, [this] { FindDevice(); });
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnFind);
     buttons->addStretch(1);
@@ -43,11 +46,31 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : TPage(parent)
 
 void TfmFindDevice::FindDevice()
 {
+    // Every port at every speed takes a while: the search runs on a worker, the window stays
+    // live (and busy: no other operation starts, the page is not closed under it).
+    struct TFound {
+        int Result = 0;
+        int ComNumber = 0;
+        int BaudRate = 0;
+    };
+    auto found = std::make_shared<TFound>();
     FMemo->clear();
-    if (Driver().FindDevice() != 0) {
-        FMemo->appendPlainText(tr_("Устройство не найдено."));
-        return;
-    }
-    FMemo->appendPlainText(tr_("Устройство найдено."));
-    FMemo->appendPlainText(Format(tr_("Порт: COM%d, Скорость: %d"), {Driver().ComNumber(), BaudRateOf(Driver().BaudRate())}));
+    RunWorkerOperation(
+        this,
+        [found] {
+            TDriver& d = Driver();
+            found->Result = d.FindDevice();
+            found->ComNumber = d.ComNumber();
+            found->BaudRate = d.BaudRate();
+        },
+        [this, found](const QString& error) {
+            if (!error.isEmpty())
+                throw std::runtime_error(error.toStdString());
+            if (found->Result != 0) {
+                FMemo->appendPlainText(tr_("Устройство не найдено."));
+                return;
+            }
+            FMemo->appendPlainText(tr_("Устройство найдено."));
+            FMemo->appendPlainText(Format(tr_("Порт: COM%d, Скорость: %d"), {found->ComNumber, BaudRateOf(found->BaudRate)}));
+        });
 }

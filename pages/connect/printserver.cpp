@@ -1,9 +1,9 @@
 #include "pages/connect/printserver.h"
 #include "pages/connect/controls.h"
 #include "driver/untdriver.h"
-#include "pages/connect/connectiontest.h"
 #include "shell/busy.h"
 #include "shell/hostnamedialog.h"
+#include "shell/notifythread.h"
 #include "shell/operation.h"
 
 #include <QComboBox>
@@ -108,13 +108,8 @@ void TfmPrintServer::showEvent(QShowEvent* e)
 
 void TfmPrintServer::DeleteDriver()
 {
-    // A worker that calls the driver must not lose it under its feet.
-    bool workerRunning = TShellBusy::Instance().IsBusy();
-    if (TPages* pages = Owner())
-        for (int i = 0; i < pages->Count(); ++i)
-            if (auto* test = qobject_cast<TfmConnectionTest*>(pages->Item(i)); test && test->Running())
-                workerRunning = true;
-    if (workerRunning)
+    // A worker that calls the driver (any page's) must not lose it under its feet.
+    if (TShellBusy::Instance().IsBusy() || TNotifyThread::ActiveJobs() > 0)
         throw std::runtime_error(tr_("Драйвер занят выполняемой операцией: остановите ее и повторите").toStdString());
     FreeDriver();
 }

@@ -7,6 +7,7 @@
 #include "pages/connect/finddevice.h"
 #include "pages/connect/logicdevice.h"
 #include "protocol/resultcodes.h"
+#include "shell/busy.h"
 #include "protocol/wire.h"
 #include "vkktserver.h"
 #include "zelmor/links.h"
@@ -281,6 +282,11 @@ private Q_SLOTS:
         setSerialSpeed(3);
         Driver().setBaudRate(FactorySpeed);
         click(&page, "btnFindDevice");
+        // On a worker: the shell is busy and the button off until it ends.
+        QVERIFY(TShellBusy::Instance().IsBusy());
+        QVERIFY(!child<QPushButton>(&page, "btnFindDevice")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!TShellBusy::Instance().IsBusy(), 30000);
+        QVERIFY(child<QPushButton>(&page, "btnFindDevice")->isEnabled());
         const QStringList l = lines(child<QPlainTextEdit>(&page, "Memo"));
         QCOMPARE(l, (QStringList{QStringLiteral("Устройство найдено."), QStringLiteral("Порт: COM99, Скорость: 19200")}));
         QCOMPARE(Driver().GetShortECRStatus(), 0);
@@ -309,6 +315,7 @@ private Q_SLOTS:
         QVERIFY(Driver().GetShortECRStatus() < 0);
         TfmFindDevice page;
         click(&page, "btnFindDevice");
+        QTRY_VERIFY_WITH_TIMEOUT(!TShellBusy::Instance().IsBusy(), 60000);
         QCOMPARE(lines(child<QPlainTextEdit>(&page, "Memo")).value(1), QStringLiteral("Порт: COM%1, Скорость: 4800").arg(server.ptyCom));
         QCOMPARE(Driver().GetShortECRStatus(), 0);
         server.stop();

@@ -77,6 +77,54 @@ private Q_SLOTS:
         server.stop();
     }
 
+    // The administrator frees a port another program holds, one port or all: a third program then
+    // gets it, and the first one's lock holds nothing any more.
+    void adminUnlock_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("one port") << "btnAdminUnlockPort";
+        QTest::newRow("all ports") << "btnAdminUnlockPorts";
+    }
+    void adminUnlock()
+    {
+        QFETCH(QString, button);
+        // A number with no device behind it: a lock of the user's own.
+        constexpr int Com = 250;
+        auto ctl = [](const QString& method) {
+            QProcess p;
+            p.start(qEnvironmentVariable("ZELMOR_TEST_BIN") + QStringLiteral("/zelmorctl"),
+                    {QStringLiteral("set"), QStringLiteral("ComNumber=%1").arg(Com), QStringLiteral("call"), method});
+            if (!p.waitForFinished(10000))
+                return QStringLiteral("no end");
+            return QString::fromUtf8(p.readAllStandardOutput()).section(u',', 0, 0);
+        };
+        TfmPrintServer page;
+        page.Initialize();
+        child<QComboBox>(&page, "cbCOMNumber")->setCurrentIndex(Com - 1);
+        click(&page, "btnLockPort");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(ctl(QStringLiteral("LockPort")), QStringLiteral("LockPort: %1").arg(int(zelmor::E_PORTBUSY)));
+
+        // The administrator's button on a second page of this program: the lock goes, whoever holds it.
+        {
+            TfmPrintServer admin;
+            admin.Initialize();
+            Driver().setComNumber(Com);
+            click(&admin, button.toLatin1().constData());
+            QCOMPARE(Driver().ResultCode(), 0);
+        }
+        QCOMPARE(ctl(QStringLiteral("LockPort")), QStringLiteral("LockPort: 0"));
+        // The page's lock went: locking again takes the port anew.
+        click(&page, "btnLockPort");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(ctl(QStringLiteral("LockPort")), QStringLiteral("LockPort: %1").arg(int(zelmor::E_PORTBUSY)));
+        click(&page, "btnUnlockPort");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(ctl(QStringLiteral("LockPort")), QStringLiteral("LockPort: 0"));
+        Driver().setComNumber(99);
+        QVERIFY(errors.isEmpty());
+    }
+
     // Thrown away, the driver is made anew on the next use with the saved settings; never
     // under a running worker.
     void deleteDriver()

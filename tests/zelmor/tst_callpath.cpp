@@ -241,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(d.ResultCode(), int(E_BADPARAM));
         QVERIFY(!d.setProperty(u"TLVData", QStringLiteral("Ж")));
         // Methods the driver does not perform yet say so, never succeed silently.
-        QCOMPARE(d.invoke(u"AdminUnlockPorts"), int(E_NOTSUPPORTED));
+        QCOMPARE(d.invoke(u"CancelFirmwareUpdate"), int(E_NOTSUPPORTED));
     }
 
     void unimplementedDeviceCommandAnswers55()

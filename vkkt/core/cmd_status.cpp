@@ -81,6 +81,10 @@ int ecrFlags(Device& d)
         f |= F_LidOpen;
     if (p.drawerOpen(d.now()))
         f |= F_DrawerOpen;
+    if (p.presenterIn)
+        f |= F_PresenterIn;
+    if (p.presenterOut)
+        f |= F_PresenterOut;
     if (d.state().pointPosition)
         f |= F_PointPosition;
     if (!d.modelProfile().capFN)

@@ -499,6 +499,8 @@ void Device::printLine(const QString& line, int font, int style)
     item.style = style;
     item.text = line;
     module<PrintTape>()->append(std::move(item));
+    if (auto* p = module<Peripherals>())
+        p->linePrinted();
     m_dirty = true;
 }
 
@@ -508,6 +510,8 @@ void Device::cut(bool partial)
     item.kind = TapeItem::Cut;
     item.style = partial ? TapeItem::Partial : 0;
     module<PrintTape>()->append(std::move(item));
+    if (auto* p = module<Peripherals>())
+        p->receiptCut(m_profile);
     m_dirty = true;
 }
 

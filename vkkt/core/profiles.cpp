@@ -10,6 +10,12 @@ const ModelParam* ModelProfile::param(int number) const
     return nullptr;
 }
 
+bool ModelProfile::flag(int number) const
+{
+    const ModelParam* p = param(number);
+    return p && p->value.toBool();
+}
+
 namespace {
 
 QVector<ModelParam> commonParams(int modelId, bool capFN)
@@ -105,7 +111,7 @@ ModelProfile fnProfile(int modelId, const QString& name)
 
 } // namespace
 
-QStringList profileNames() { return {QStringLiteral("fn"), QStringLiteral("fn254"), QStringLiteral("fm")}; }
+QStringList profileNames() { return {QStringLiteral("fn"), QStringLiteral("fn254"), QStringLiteral("fm"), QStringLiteral("kiosk")}; }
 
 QString defaultProfileName() { return QStringLiteral("fn"); }
 
@@ -120,6 +126,19 @@ ModelProfile profileByName(const QString& name)
         p.params = commonParams(p.modelId, false);
         p.protocolMinor = 5;
         p.fmSoftVersion = QStringLiteral("B.2");
+        return p;
+    }
+    // A kiosk register: a receipt presenter with its sensors and commands, and a printer that
+    // answers the IBM-protocol status requests.
+    if (name == u"kiosk") {
+        ModelProfile p = fnProfile(120, name);
+        p.description = QStringLiteral("ВИРТУАЛЬНАЯ ККТ-Ф КИОСК");
+        p.softVersion = QStringLiteral("C.4");
+        p.fmSoftVersion = QStringLiteral("C.4");
+        p.ibmPrinter = true;
+        for (ModelParam& mp : p.params)
+            if (mp.number >= 15 && mp.number <= 18)
+                mp.value = true;
         return p;
     }
     // The default register's firmware knows FFD 1.2; the other FN model keeps an older one.

@@ -20,13 +20,15 @@ struct FontMetrics {
 };
 
 struct ModelProfile {
-    QString name;            // "fn" (default), "fm" (legacy fiscal memory), "fn254"
+    QString name;            // "fn" (default), "fm" (legacy fiscal memory), "fn254", "kiosk"
     int modelId = 0;         // model parameter 32 and UModel of the device metrics
     QString description;     // UDescription
     int majorType = 0, minorType = 0;
     int protocolMajor = 1, protocolMinor = 0;
     int codePage = 2;        // UCodePage: 2 = Russian
     bool capFN = true;
+    // Its printer answers the IBM-protocol status requests.
+    bool ibmPrinter = false;
     QVector<ModelParam> params;
     QVector<FontMetrics> fonts; // font 1 first
     QString softVersion, fmSoftVersion;
@@ -34,6 +36,8 @@ struct ModelProfile {
     QString softDate, fmSoftDate; // dd.MM.yyyy
 
     const ModelParam* param(int number) const;
+    // A model parameter that is a flag; false when the model has no such parameter.
+    bool flag(int number) const;
 };
 
 QStringList profileNames();

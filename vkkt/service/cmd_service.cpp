@@ -19,6 +19,15 @@ using P = PropId;
 namespace {
 constexpr std::uint16_t TechnologicalReset = 0x16;
 constexpr std::uint16_t BoardVersion = 0xFEEB;
+constexpr std::uint16_t EnterDfu = 0xFEED;
+constexpr std::uint16_t LastDocumentDate = 0xFEE2;
+constexpr std::uint16_t EthernetSpeed = 0xFE0E;
+// The firmware's key for setting the clock from the last document: a stray frame never does it.
+constexpr quint32 LastDocumentDateKey = 0xC3A55A3C;
+constexpr int ServiceTable = 10;
+constexpr quint32 ServicePassword = 0;
+constexpr int Ethernet100Field = 22;
+constexpr int EthernetSpeedSetting = 1;
 } // namespace
 
 void registerServiceCommands(Device& d)
@@ -173,13 +182,59 @@ void registerServiceCommands(Device& d)
         return 0;
     });
 
-    // Board firmware: a two-byte board id, then the version text.
-    d.addRawCommand(BoardVersion, Access::Operator, [&d](Context& c) {
+    // Board firmware: a two-byte board id, then the version text; asked with no password (the
+    // four bytes after the code are not looked at).
+    d.addRawCommand(BoardVersion, Access::None, [&d](Context& c) {
         if (c.raw.size() != 6)
             return int(D_BADLENGTH);
         c.rawAnswer.append(char(0x01));
         c.rawAnswer.append(char(0x07));
         c.rawAnswer.append(d.modelProfile().softVersion.toLatin1() + ' ' + QByteArray::number(d.modelProfile().softBuild));
+        return 0;
+    });
+
+    // The boot loader's firmware download mode, with the service password after the code:
+    // accepted outside a shift; a virtual register has nothing to download, so it goes on as
+    // restarted (the command log keeps the request).
+    d.addRawCommand(EnterDfu, Access::None, [&d](Context& c) {
+        if (c.raw.size() != 6)
+            return int(D_BADLENGTH);
+        if (wire::getU32(c.raw, 2).value_or(1) != ServicePassword)
+            return int(D_WRONGPASSWORD);
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        return 0;
+    });
+
+    // The clock put to the time of the FN's last document: the way out for a register whose clock
+    // went before it (the FN then refuses every document).
+    d.addRawCommand(LastDocumentDate, Access::None, [&d](Context& c) {
+        if (c.raw.size() != 6)
+            return int(D_BADLENGTH);
+        if (wire::getU32(c.raw, 2).value_or(0) != LastDocumentDateKey)
+            return int(D_WRONGPASSWORD);
+        if (d.state().sessionOpen)
+            return int(D_SHIFTOPEN);
+        const FiscalStorage* fn = d.module<FiscalStorage>();
+        const QDateTime last = fn ? fn->lastDocumentTime() : QDateTime();
+        if (!last.isValid())
+            return int(D_WRONGSTATE);
+        d.state().clockOffsetMs = QDateTime::currentDateTime().msecsTo(last);
+        d.markDirty();
+        return 0;
+    });
+
+    // Ethernet at 100 Mbit or 10: the service table keeps it.
+    d.addRawCommand(EthernetSpeed, Access::None, [&d](Context& c) {
+        if (c.raw.size() != 6)
+            return int(D_BADLENGTH);
+        const int setting = quint8(c.raw[2]), value = quint8(c.raw[3]);
+        if (setting != EthernetSpeedSetting || value > 1)
+            return int(D_BADPARAM);
+        const int rc = d.tables().setValue(ServiceTable, 1, Ethernet100Field, qlonglong(value));
+        if (rc != 0)
+            return rc;
+        d.markDirty();
         return 0;
     });
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the register senses beside its commands: the receipt paper, the lid, the cash drawer, and
-// the outcome of the last update of the marking-code check keys (model 254). The status commands
-// report them; control hooks change them as a hand or the key service would.
+// What the register senses beside its commands: the receipt paper, the lid, the cash drawer, the
+// receipt presenter (models with one), and the outcome of the last update of the marking-code
+// check keys (model 254). The status commands report them; control hooks change them as a hand
+// or the key service would.
 #include "vkkt/core/device.h"
 
 #include <QDateTime>
@@ -28,7 +29,21 @@ public:
     // UpdateKeysStatus (16 bits): bit 0 an update is needed, bit 1 urgently, bits 2 and up the
     // number of keys updated.
     int keysStatus = 0;
+
+    // The presenter: a cut receipt enters its store (the entrance sensor); it is issued to the
+    // exit, held in the store, or issued and held at the exit, where both sensors see it.
+    bool presenterIn = false;
+    bool presenterOut = false;
+    bool screenOpen = true; // the shutter in front of the exit
+    // Lines printed since the last cut (the IBM status reports the count).
+    int linesSinceCut = 0;
+
+    void linePrinted() { ++linesSinceCut; }
+    void receiptCut(const ModelProfile& profile);
 };
+
+// The model's presenter (model parameters "Презентер" and its commands).
+bool hasPresenter(const ModelProfile& profile);
 
 void registerPeripheralCommands(Device& d);
 
@@ -43,5 +58,7 @@ void setReceiptPaper(Device& d, bool present);
 void setLidOpen(Device& d, bool open);
 void closeDrawer(Device& d);
 void setKeyUpdate(Device& d, int result, int status);
+// The customer takes the receipt at the presenter's exit.
+void takeReceipt(Device& d);
 
 } // namespace vkkt

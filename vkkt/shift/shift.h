@@ -110,6 +110,9 @@ public:
     // A calculation-state report made by the FN (counted in its operation register).
     void addCalculationStateReport();
     Currency cash() const { return m_cash; }
+    // Receipts of a kind ever closed, and the register's last document number.
+    int receiptsEver(Kind kind) const { return m_receiptsEver[std::size_t(kind)]; }
+    quint32 documentNumber() const { return m_documentNumber; }
 
     // Z report: prints (or, toBuffer, keeps for later), closes the shift, clears its totals.
     int close(int cashier, bool toBuffer);

@@ -4771,5 +4771,229 @@ Go on anyway?</translation>
       <source>86h Память программ КЯ</source>
       <translation>86h Secure element program memory</translation>
     </message>
+    <message>
+      <source>Тест</source>
+      <translation>Test</translation>
+    </message>
+    <message>
+      <source>Открытие/отмена чека</source>
+      <translation>Receipt open/cancel</translation>
+    </message>
+    <message>
+      <source>Останавливать при ошибке</source>
+      <translation>Stop on error</translation>
+    </message>
+    <message>
+      <source>Выполнено:</source>
+      <translation>Done:</translation>
+    </message>
+    <message>
+      <source>Кол-во ошибок:</source>
+      <translation>Errors:</translation>
+    </message>
+    <message>
+      <source>Презентер</source>
+      <translation>Presenter</translation>
+    </message>
+    <message>
+      <source>Выдать чек</source>
+      <translation>Issue receipt</translation>
+    </message>
+    <message>
+      <source>Фиксировать чек</source>
+      <translation>Retain receipt</translation>
+    </message>
+    <message>
+      <source>Выдать чек с фиксацией</source>
+      <translation>Issue receipt with retention</translation>
+    </message>
+    <message>
+      <source>Открыть заслонку</source>
+      <translation>Open shutter</translation>
+    </message>
+    <message>
+      <source>Закрыть заслонку</source>
+      <translation>Close shutter</translation>
+    </message>
+    <message>
+      <source>Получить состояние</source>
+      <translation>Get status</translation>
+    </message>
+    <message>
+      <source>Байт состояния</source>
+      <translation>Status byte</translation>
+    </message>
+    <message>
+      <source>Принтер IBM</source>
+      <translation>IBM printer</translation>
+    </message>
+    <message>
+      <source>Номер оператора</source>
+      <translation>Operator number</translation>
+    </message>
+    <message>
+      <source>Количество чеков продаж</source>
+      <translation>Sale receipts</translation>
+    </message>
+    <message>
+      <source>Количество чеков покупок</source>
+      <translation>Purchase receipts</translation>
+    </message>
+    <message>
+      <source>Количество чеков возврата продаж</source>
+      <translation>Sale return receipts</translation>
+    </message>
+    <message>
+      <source>Количество чеков возврата покупок</source>
+      <translation>Purchase return receipts</translation>
+    </message>
+    <message>
+      <source>Дата начала открытой смены</source>
+      <translation>Open shift start date</translation>
+    </message>
+    <message>
+      <source>Время начала открытой смены</source>
+      <translation>Open shift start time</translation>
+    </message>
+    <message>
+      <source>Наличные в кассе</source>
+      <translation>Cash in drawer</translation>
+    </message>
+    <message>
+      <source>Сериализована</source>
+      <translation>Serialized</translation>
+    </message>
+    <message>
+      <source>Фискализирована</source>
+      <translation>Fiscalized</translation>
+    </message>
+    <message>
+      <source>Активизирована</source>
+      <translation>Activated</translation>
+    </message>
+    <message>
+      <source>24 часа кончились</source>
+      <translation>24 hours expired</translation>
+    </message>
+    <message>
+      <source>Буфер печати пуст</source>
+      <translation>Print buffer empty</translation>
+    </message>
+    <message>
+      <source>Получить описание ошибки</source>
+      <translation>Get error description</translation>
+    </message>
+    <message>
+      <source>Код ошибки:</source>
+      <translation>Error code:</translation>
+    </message>
+    <message>
+      <source>Расширенное</source>
+      <translation>Extended</translation>
+    </message>
+    <message>
+      <source>0 - Выключено </source>
+      <translation>0 - Off </translation>
+    </message>
+    <message>
+      <source>1 - COM порт </source>
+      <translation>1 - COM port </translation>
+    </message>
+    <message>
+      <source>2 - По сети </source>
+      <translation>2 - Network </translation>
+    </message>
+    <message>
+      <source>3 - На SD</source>
+      <translation>3 - To SD</translation>
+    </message>
+    <message>
+      <source>Перейти в режим DFU</source>
+      <translation>Enter DFU mode</translation>
+    </message>
+    <message>
+      <source>Отформатировать карту SD</source>
+      <translation>Format SD card</translation>
+    </message>
+    <message>
+      <source>Установить дату последнего ФД</source>
+      <translation>Set date of last FD</translation>
+    </message>
+    <message>
+      <source>Включить 100 Мбит</source>
+      <translation>Enable 100 Mbit</translation>
+    </message>
+    <message>
+      <source>Выключить 100 Мбит</source>
+      <translation>Disable 100 Mbit</translation>
+    </message>
+    <message>
+      <source>Запрос версии прошивки платы</source>
+      <translation>Board firmware version</translation>
+    </message>
+    <message>
+      <source>Включить обход бага ФН 996044050x</source>
+      <translation>Enable FN 996044050x bug workaround</translation>
+    </message>
+    <message>
+      <source>Выключить обход бага ФН</source>
+      <translation>Disable FN bug workaround</translation>
+    </message>
+    <message>
+      <source>Включить узкую ленту</source>
+      <translation>Enable narrow tape</translation>
+    </message>
+    <message>
+      <source>Включить широкую ленту</source>
+      <translation>Enable wide tape</translation>
+    </message>
+    <message>
+      <source>Установить таймаут ФН 2 сек</source>
+      <translation>Set FN timeout 2 s</translation>
+    </message>
+    <message>
+      <source>Установить таймаут ФН 30 сек</source>
+      <translation>Set FN timeout 30 s</translation>
+    </message>
+    <message>
+      <source>Понизить чувств. датчика чековой ленты</source>
+      <translation>Lower receipt paper sensor sensitivity</translation>
+    </message>
+    <message>
+      <source>Вернуть значение чувств. датчика чеков. ленты</source>
+      <translation>Restore receipt paper sensor sensitivity</translation>
+    </message>
+    <message>
+      <source>Записать настроойку логирования</source>
+      <translation>Write logging setting</translation>
+    </message>
+    <message>
+      <source>Поддержка ФН-ом ОСУ:</source>
+      <translation>FN OSU support:</translation>
+    </message>
+    <message>
+      <source>Включить классическую форму печати</source>
+      <translation>Enable classic print form</translation>
+    </message>
+    <message>
+      <source>Включить компактную форму печати</source>
+      <translation>Enable compact print form</translation>
+    </message>
+    <message>
+      <source>0x00, ФН поддерживает ОСУ, режим ОСУ не активен</source>
+      <translation>0x00, FN supports OSU, OSU mode inactive</translation>
+    </message>
+    <message>
+      <source>0x01, ФН поддерживает ОСУ и ОСУ активна</source>
+      <translation>0x01, FN supports OSU and OSU is active</translation>
+    </message>
+    <message>
+      <source>0xFF, ФН не поддерживает ОСУ</source>
+      <translation>0xFF, FN does not support OSU</translation>
+    </message>
+    <message>
+      <source>, Неизвестное значение</source>
+      <translation>, Unknown value</translation>
+    </message>
   </context>
 </TS>
