@@ -66,6 +66,7 @@ TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget* parent) : TPage(parent)
     setWindowTitle(tr_("Прошивка"));
     edtFileName = edit(this, "edtFileName", QString(), 100, QStringLiteral("FileName"));
     auto* btnSelectFile = button(this, "btnSelectFile", QStringLiteral("..."), QString());
+    btnSelectFile->setMaximumWidth(40);
     cbUpdateMethod = named(new QComboBox(this), "cbUpdateMethod");
     cbUpdateMethod->addItems({tr_("DFU (подключение по USB)"), tr_("XMODEM (подключение по RS-232)")});
     cbUpdateMethod->setToolTip(QStringLiteral("UpdateFirmwareMethod"));
