@@ -3,6 +3,7 @@
 // register's restart; files refused before a byte goes to the register; an update cut short
 // (cancelled, the link lost, the register restarted, the driver freed) leaves the old program.
 #include "pages/service/firmwareupdate.h"
+#include "screenshot.h"
 
 #include "../fn/fntest.h"
 #include "protocol/firmwarefile.h"
@@ -35,17 +36,6 @@ QString version()
 {
     TDriver& D = Driver();
     return D.GetECRStatus() == 0 ? QStringLiteral("%1/%2").arg(D.ECRSoftVersion()).arg(D.ECRBuild()) : QStringLiteral("error %1").arg(D.ResultCode());
-}
-
-// With ZELMOR_SCREENSHOT_DIR set, the page as it looks now, for a person to look at.
-void screenshot(QWidget* page, const char* name)
-{
-    const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    page->resize(900, 640);
-    page->show();
-    QVERIFY(page->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 bool waitEnd(int ms = 30000)
