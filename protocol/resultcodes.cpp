@@ -290,6 +290,8 @@ QString resultCodeDescription(int code)
     case E_LDNOTFOUND: return QStringLiteral("Логическое устройство не найдено");
     case E_DEVICENOTFOUND: return QStringLiteral("Устройство не найдено");
     case E_PINGFAILED: return QStringLiteral("Узел не отвечает");
+    case E_FWUPDATE: return QStringLiteral("Идет обновление прошивки");
+    case E_FWFILE: return QStringLiteral("Неверный файл прошивки");
     default: return QStringLiteral("Ошибка драйвера (%1)").arg(code);
     }
 }

@@ -22,6 +22,8 @@ enum ResultCodes : int {
     E_LDNOTFOUND = -50,      // no logical device of that number or index
     E_DEVICENOTFOUND = -51,  // a search found no register on any port
     E_PINGFAILED = -52,      // the host did not answer, or it cannot be pinged from here
+    E_FWUPDATE = -60,        // a firmware update holds the link
+    E_FWFILE = -61,          // the firmware file is missing, damaged or not one
 
     // Device codes the programs rely on, and those the register's model answers with.
     D_FNDATETIME = 0x07,     // the FN refuses a date before its last document

@@ -413,6 +413,12 @@ int EmbeddedLink::exchange(const QByteArray& command, QByteArray& answer, int ti
         error = resultCodeDescription(E_NOLINK);
         return E_NOLINK;
     }
+    // A restarting register hears nothing: the host waits out its time-out for an answer.
+    if (const int away = m_lease->device().awayMs(); away > 0) {
+        QThread::msleep(ulong(qMin(away, qMax(0, timeoutMs))));
+        error = QStringLiteral("%1: ККТ не отвечает").arg(resultCodeDescription(E_NOLINK));
+        return E_NOLINK;
+    }
     QElapsedTimer took;
     took.start();
     answer = m_lease->device().process(command);

@@ -112,6 +112,8 @@ Zelmor::Zelmor()
 
 Zelmor::~Zelmor()
 {
+    // An update still running is stopped between two blocks: the register keeps its program.
+    stopFirmwareJob();
     delete m_tapeWindow.data();
     QMutexLocker lock(&m_mutex);
     disconnectLink();
@@ -120,6 +122,10 @@ Zelmor::~Zelmor()
 
 QVariant Zelmor::value(PropId id) const
 {
+    if (id == P::UpdateFirmwareStatus || id == P::UpdateFirmwareStatusMessage) {
+        QMutexLocker lock(&m_firmwareStatusMutex);
+        return id == P::UpdateFirmwareStatus ? QVariant(m_firmwareStatus) : QVariant(m_firmwareMessage);
+    }
     QMutexLocker lock(&m_mutex);
     if (const int slot = exchangedSlot(id); slot >= 0 && m_exchanged[slot].pending) {
         m_values[std::size_t(id)] = wire::toHex(m_exchanged[slot].bytes);
@@ -374,6 +380,8 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
             QThread::msleep(20);
         }
     }
+    if (firmwareHoldsLink())
+        return setResult(E_FWUPDATE);
     int rc = ensureConnected();
     storeExchanged(P::ECRInput, command);
     storeExchanged(P::ECROutput, QByteArray());
@@ -585,6 +593,18 @@ int Zelmor::saveParams()
 int Zelmor::callLocal(MethodId id)
 {
     switch (id) {
+    case MethodId::Connect:
+    case MethodId::Disconnect:
+    case MethodId::ServerConnect:
+    case MethodId::ServerDisconnect:
+    case MethodId::FindDevice:
+        if (firmwareHoldsLink())
+            return setResult(E_FWUPDATE);
+        break;
+    default:
+        break;
+    }
+    switch (id) {
     case MethodId::Connect: {
         const int rc = connectLink();
         if (rc != 0)
@@ -686,6 +706,10 @@ int Zelmor::callLocal(MethodId id)
         return fnSaveArchive();
     case MethodId::LoadFont:
         return loadFont();
+    case MethodId::UpdateFirmware:
+        return updateFirmware();
+    case MethodId::CancelFirmwareUpdate:
+        return cancelFirmwareUpdate();
     default:
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
     }

@@ -9,13 +9,16 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QPointer>
+#include <QMutex>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QDialog;
@@ -93,6 +96,11 @@ public:
     // Calls a method by name; an unknown name gives E_UNKNOWNNAME.
     int invoke(QStringView name);
     int invoke(MethodId id);
+
+    // UpdateFirmwareStatus: 1 while the update runs; what it ended with afterwards.
+    enum FirmwareUpdateStatus { FirmwareIdle = 0, FirmwareRunning = 1, FirmwareDone = 2, FirmwareFailed = 3, FirmwareCancelled = 4 };
+    // How long the update waits for the register to come back after its restart.
+    static constexpr int FirmwareRestartWaitMs = 60000;
 
     // How long the search waits for an answer at each port and speed.
     static constexpr int FindTimeoutMs = 150;
@@ -208,6 +216,15 @@ private:
     int fnBeginReadArchive();
     int fnReadArchiveItem();
     int fnSaveArchive();
+    // The firmware update (firmwareupdate.cpp): the file checked here, the transfer on a thread
+    // of its own that takes the lock for one command at a time; other device calls are refused
+    // meanwhile.
+    int updateFirmware();
+    int cancelFirmwareUpdate();
+    void firmwareJob(const QByteArray& file, int method);
+    void setFirmwareStatus(int status, const QString& message);
+    bool firmwareHoldsLink() const; // the update runs, and this is not its thread
+    void stopFirmwareJob();
 
     mutable QRecursiveMutex m_mutex;
     mutable std::vector<QVariant> m_values;
@@ -236,6 +253,14 @@ private:
     QList<DbDocument> m_dbWalk; // the shift being walked
     qsizetype m_dbWalkNext = 0;
     std::unique_ptr<ArchiveFile> m_archive; // begun by FNBeginReadArchive
+    // The update's status has a lock of its own: a page polls it while the job holds the
+    // driver's lock for a command that may wait out a time-out.
+    mutable QMutex m_firmwareStatusMutex;
+    int m_firmwareStatus = FirmwareIdle;
+    QString m_firmwareMessage;
+    std::thread m_firmwareThread;
+    std::atomic<bool> m_firmwareRunning{false};
+    std::atomic<bool> m_firmwareCancel{false};
 };
 
 } // namespace zelmor

@@ -47,6 +47,7 @@
 #include "pages/service/authkey.h"
 #include "pages/service/cashdrawer.h"
 #include "pages/service/datetime.h"
+#include "pages/service/firmwareupdate.h"
 #include "pages/service/readdump.h"
 #include "pages/service/reboot.h"
 #include "pages/service/resetsettings.h"
@@ -86,7 +87,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
           PageOf<TfmFont>(), PageOf<TfmWares>(), PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"),
          true,
-         {PageOf<TfmDateTime>(), PageOf<TfmWriteSerial>(), PageOf<TfmResetSettings>(), PageOf<TfmReadDump>(), PageOf<TfmCashDrawer>(), PageOf<TfmSDCard>(), PageOf<TfmAuthKey>(),
+         {PageOf<TfmFirmwareUpdate>(), PageOf<TfmDateTime>(), PageOf<TfmWriteSerial>(), PageOf<TfmResetSettings>(), PageOf<TfmReadDump>(), PageOf<TfmCashDrawer>(), PageOf<TfmSDCard>(), PageOf<TfmAuthKey>(),
           PageOf<TfmReboot>()}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {PageOf<TfmDB>(), PageOf<TfmDBSession>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"),

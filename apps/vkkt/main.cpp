@@ -1,5 +1,6 @@
 // The virtual cash register as a server: TCP on the loopback address and a pseudo-terminal.
 #include "vkkt/server/console.h"
+#include "protocol/firmwarefile.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
 #include "vkkt/print/tape.h"
@@ -104,10 +105,18 @@ int main(int argc, char** argv)
                                  QStringLiteral("FILE"));
     QCommandLineOption lastCmOpt(QStringLiteral("last-cm"), QStringLiteral("Только последние N сантиметров ленты (0 - вся)."),
                                  QStringLiteral("N"), QStringLiteral("0"));
-    QCommandLineOption firmwareOpt(QStringLiteral("firmware-image"),
+    QCommandLineOption firmwareImageOpt(QStringLiteral("firmware-image"),
                                    QStringLiteral("Сохранить образ прошивки ККТ (эталон для сравнения с дампом памяти программ) и выйти."),
                                    QStringLiteral("FILE"));
-    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt, exportOpt, lastCmOpt, firmwareOpt});
+    QCommandLineOption firmwareOpt(QStringLiteral("make-firmware"),
+                                   QStringLiteral("Записать файл прошивки для модели этой ККТ (версия --firmware-version, сборка --firmware-build) и выйти."),
+                                   QStringLiteral("FILE"));
+    QCommandLineOption firmwareVersionOpt(QStringLiteral("firmware-version"), QStringLiteral("Версия прошивки в файле."), QStringLiteral("TEXT"),
+                                          QStringLiteral("C.5"));
+    QCommandLineOption firmwareBuildOpt(QStringLiteral("firmware-build"), QStringLiteral("Номер сборки прошивки в файле."), QStringLiteral("N"),
+                                        QStringLiteral("41300"));
+    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt, exportOpt, lastCmOpt, firmwareOpt,
+                       firmwareVersionOpt, firmwareBuildOpt, firmwareImageOpt});
     // A usage error exits with 2, as the bad values below do.
     if (!parser.parse(app.arguments())) {
         err << "vkkt: " << parser.errorText() << "\n";
@@ -155,13 +164,36 @@ int main(int argc, char** argv)
             lease->device().setProfile(profile);
     }
 
-    if (parser.isSet(firmwareOpt)) {
-        QSaveFile f(parser.value(firmwareOpt));
+    if (parser.isSet(firmwareImageOpt)) {
+        QSaveFile f(parser.value(firmwareImageOpt));
         const QByteArray image = vkkt::firmwareImage(lease->device().profile());
         if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit()) {
-            err << "vkkt: " << parser.value(firmwareOpt) << ": " << f.errorString() << "\n";
+            err << "vkkt: " << parser.value(firmwareImageOpt) << ": " << f.errorString() << "\n";
             return 1;
         }
+        return 0;
+    }
+    if (parser.isSet(firmwareOpt)) {
+        const QString version = parser.value(firmwareVersionOpt);
+        const qlonglong build = parser.value(firmwareBuildOpt).toLongLong(&ok);
+        if (version.isEmpty() || version.size() > firmware::VersionSize || !ok || build < 0 || build > 0xFFFFFFFFLL) {
+            err << "vkkt: неверная версия или сборка прошивки\n";
+            return 2;
+        }
+        // A program image of its own for each version: what the register checks is the header's CRC.
+        QByteArray body(64 * 1024, Qt::Uninitialized);
+        quint32 x = quint32(build) * 2654435761u + 1;
+        for (char& c : body) {
+            x = x * 1103515245u + 12345u;
+            c = char(x >> 24);
+        }
+        QSaveFile f(parser.value(firmwareOpt));
+        const QByteArray file = firmware::buildFile(lease->device().profile().modelId, version, quint32(build), QDate::currentDate(), body);
+        if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size() || !f.commit()) {
+            err << "vkkt: файл " << f.fileName() << " не записан: " << f.errorString() << "\n";
+            return 1;
+        }
+        out << "Файл прошивки " << f.fileName() << ": модель " << lease->device().profile().modelId << ", версия " << version << ", сборка " << build << "\n";
         return 0;
     }
     if (parser.isSet(exportOpt)) {

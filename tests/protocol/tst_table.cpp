@@ -13,7 +13,7 @@ private Q_SLOTS:
     void counts()
     {
         QCOMPARE(PropertyCount, 395);
-        QCOMPARE(MethodCount, 248); // the listed surface plus WriteFontBlock and DBReadDocumentsFromFN
+        QCOMPARE(MethodCount, 251); // the listed surface plus WriteFontBlock, DBReadDocumentsFromFN and the three firmware transfer commands
         // Names are unique (case-insensitively too) and every one is found again by name.
         for (int i = 0; i < PropertyCount; ++i)
             QCOMPARE(findProperty(propertyName(PropId(i)).toUpper()), std::optional<PropId>(PropId(i)));

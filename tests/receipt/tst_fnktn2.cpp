@@ -3,6 +3,7 @@
 // notification read block by block, checked and confirmed; the whole-notification reader with
 // blocks that do not continue each other.
 #include "driver/binutils.h"
+#include "screenshot.h"
 #include "pages/fn/notificationreader.h"
 #include "pages/receipt/fnktn.h"
 #include "pages/receipt/fnktn2.h"

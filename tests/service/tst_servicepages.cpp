@@ -240,7 +240,15 @@ private Q_SLOTS:
         click(&reboot, "btnRebootKKT");
         QCOMPARE(D.ResultCode(), 0);
         QCOMPARE(sent(), codes({MethodId::RebootKKT}));
+        // The register goes away for a moment: the driver reports the lost link, then connects
+        // again once the register answers.
+        QVERIFY(device()->awayMs() > 0);
+        QCOMPARE(D.GetShortECRStatus(), int(E_NOLINK));
+        QVERIFY(!D.Connected());
+        D.setConnectionTimeout(5000);
+        QCOMPARE(D.WaitConnection(), 0);
         QCOMPARE(D.GetShortECRStatus(), 0);
+        QVERIFY(D.Connected());
     }
 
     void authorizationKey()

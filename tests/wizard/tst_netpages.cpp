@@ -486,6 +486,7 @@ private Q_SLOTS:
         device()->control([](vkkt::Device& d) { d.module<vkkt::NetworkModel>()->setDhcp(0, true); });
         QCOMPARE(Driver().RebootKKT(), 0);
         Driver().Disconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(device()->awayMs(), 0, 10000);
         QCOMPARE(cell(16, 2).toLongLong(), 1LL);
         device()->control([](vkkt::Device& d) { d.module<vkkt::NetworkModel>()->setDhcp(0, false); });
         QCOMPARE(ReadTableInt(16, 1, 2), 10);

@@ -8,7 +8,9 @@
 #include "zelmor/driversettings.h"
 #include "zelmor/zelmor.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QThread>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -34,6 +36,16 @@ int write(Zelmor& d, int table, int field, qint64 value)
     return d.WriteTable();
 }
 
+// The register answers again once its restart is over.
+void waitRestarted()
+{
+    const auto dev = vkkt::deviceFor(embeddedDataPath());
+    QElapsedTimer t;
+    t.start();
+    while (dev->awayMs() > 0 && t.elapsed() < 10000)
+        QThread::msleep(20);
+}
+
 // Static address and port in tables 16 and 21, then the register restarts.
 int restartAt(Zelmor& d, const QList<int>& ip, int port)
 {
@@ -42,7 +54,10 @@ int restartAt(Zelmor& d, const QList<int>& ip, int port)
         rc = write(d, 16, 3 + i, ip[i]);
     if (rc == 0)
         rc = write(d, 21, 4, port);
-    return rc ? rc : d.RebootKKT();
+    if (rc == 0)
+        rc = d.RebootKKT();
+    waitRestarted();
+    return rc;
 }
 
 void useTcp(Zelmor& d, const QString& address, int port)
@@ -108,6 +123,7 @@ private Q_SLOTS:
         // Restarted with the same settings, it stays there.
         device()->clearCommandLog();
         QCOMPARE(local.RebootKKT(), 0);
+        waitRestarted();
         QVERIFY(logSays(QStringLiteral("TCP 127.0.0.8:%1").arg(port)));
         QCOMPARE(remote.GetECRStatus(), 0);
         remote.Disconnect();

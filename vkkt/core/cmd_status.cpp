@@ -1,6 +1,7 @@
 // Status, identity and model commands.
 #include "vkkt/core/commands.h"
 #include "vkkt/core/device.h"
+#include "vkkt/service/firmware.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/print/printer.h"
 #include "protocol/resultcodes.h"
@@ -196,9 +197,10 @@ void registerStatusCommands(Device& d)
         c.out.set(P::ECRAdvancedMode, advanced);
         c.out.set(P::ECRAdvancedModeDescription, advancedModeDescription(advanced));
         c.out.set(P::ECRModeStatus, mode >> 4);
-        c.out.set(P::ECRSoftVersion, p.softVersion);
-        c.out.set(P::ECRBuild, p.softBuild);
-        c.out.set(P::ECRSoftDate, QDateTime(QDate::fromString(p.softDate, QStringLiteral("dd.MM.yyyy")), QTime(0, 0)));
+        const RunningFirmware fw = runningFirmware(d);
+        c.out.set(P::ECRSoftVersion, fw.version);
+        c.out.set(P::ECRBuild, fw.build);
+        c.out.set(P::ECRSoftDate, QDateTime(fw.date, QTime(0, 0)));
         c.out.set(P::FMSoftVersion, p.fmSoftVersion);
         c.out.set(P::FMBuild, p.fmBuild);
         c.out.set(P::FMSoftDate, QDateTime(QDate::fromString(p.fmSoftDate, QStringLiteral("dd.MM.yyyy")), QTime(0, 0)));

@@ -92,6 +92,15 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
         m_portNumber = portNumber;
         if (!m_loadError.isEmpty())
             return QByteArray(1, char(D_STORAGEFAILED)); // the saved state is not ours to replace
+        if (!m_away.hasExpired()) {
+            // Restarting: the command is not heard, and nothing answers.
+            int codeLength = 1;
+            wire::peekCode(command, &codeLength);
+            m_log.append(wire::toHex(command.left(codeLength)) + QStringLiteral(" -> (нет ответа: перезагрузка)"));
+            if (m_log.size() > MaxLogLines)
+                m_log.removeFirst();
+            return {};
+        }
         const int modeBefore = reportedMode(*this);
         answer = dispatch(command);
         if (const int mode = reportedMode(*this); mode != modeBefore) {
@@ -395,6 +404,31 @@ void Device::setLinkDelay(int ms)
 {
     QMutexLocker lock(&m_mutex);
     m_linkDelayMs = qMax(0, ms);
+}
+
+void Device::setRestartTime(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_restartMs = qBound(0, ms, 10 * 60 * 1000);
+}
+
+int Device::restartTime() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_restartMs;
+}
+
+int Device::awayMs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_away.hasExpired() ? 0 : int(qMax<qint64>(1, m_away.remainingTime()));
+}
+
+void Device::restart()
+{
+    m_away = QDeadlineTimer(m_restartMs);
+    for (auto& m : m_modules)
+        m->restarted();
 }
 
 int Device::linkDelay() const

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonValue>
 #include <QMutex>
@@ -68,6 +69,8 @@ public:
     // Files of the module's own, written (and synced) before the state that refers to them;
     // false stops the save, and the command is rolled back.
     virtual bool writeFiles(const QString& dataDir) { return true; }
+    // The register restarted: what lived only in its memory is gone.
+    virtual void restarted() {}
 };
 
 class Device {
@@ -102,6 +105,11 @@ public:
     qint64 clockOffset() const;
     void setLinkDelay(int ms);
     int linkDelay() const;
+    // How long a restart keeps the register silent.
+    void setRestartTime(int ms);
+    int restartTime() const;
+    // How long the register stays silent yet (it is restarting); 0 when it answers.
+    int awayMs() const;
     QStringList commandLog() const;                              // "10 -> 00", newest last
     void clearCommandLog();
     // A line of the register's own in the command log (what happened on its network, say).
@@ -117,6 +125,7 @@ public:
     // The register clock.
     QDateTime now() const;
     // The dates the register's clock can show (two-digit years) and its documents can keep.
+    static constexpr int DefaultRestartMs = 1500;
     static constexpr int FirstYear = 2000;
     static constexpr int LastYear = 2099;
     static bool clockInRange(const QDateTime& t);
@@ -153,6 +162,9 @@ public:
     void printLine(const QString& line, int font = 1, int style = 0);
     void cut(bool partial = false);
     void markDirty() { m_dirty = true; }
+    // The register restarts (under the device lock): it answers the command that asked for it,
+    // then hears nothing for restartTime(), and its modules lose what only memory held.
+    void restart();
     // The interface of the command being handled.
     int portNumber() const { return m_portNumber; }
     // 0 and the operator's number, or the device's error code.
@@ -189,6 +201,8 @@ private:
     std::map<std::uint16_t, Injection> m_injections;
     Injection m_busy{0, 0};
     int m_linkDelayMs = 0;
+    int m_restartMs = DefaultRestartMs;
+    QDeadlineTimer m_away{0}; // expired: the register answers
     QStringList m_log;
     bool m_dirty = false;
     bool m_writable = true;

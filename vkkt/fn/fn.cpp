@@ -1,6 +1,7 @@
 #include "vkkt/fn/fn.h"
 #include "vkkt/core/storage.h"
 #include "vkkt/print/printout.h"
+#include "vkkt/service/firmware.h"
 #include "protocol/resultcodes.h"
 
 #include <QCryptographicHash>
@@ -784,7 +785,7 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
     w.byte(1209, quint8(ffd));
     w.byte(1189, quint8(ffd));
     w.byte(1190, quint8(m_ffd12 ? 4 : 3));
-    w.string(1188, d.modelProfile().softVersion);
+    w.string(1188, runningFirmware(d).version);
     if (rereg) {
         if (ffd > Ffd105)
             w.u32(1205, reasonMask);
@@ -919,7 +920,7 @@ int FiscalStorage::openShift(int cashier, FnStamp& stamp)
     w.u32(1038, quint32(m_sessionNumber));
     cashierTags(m_device, w, cashier);
     w.byte(1209, quint8(ffdVersion()));
-    w.string(1188, m_device.modelProfile().softVersion);
+    w.string(1188, runningFirmware(m_device).version);
     w.byte(1189, quint8(ffdVersion()));
     FnDocument doc;
     doc.session = m_sessionNumber;

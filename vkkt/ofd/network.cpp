@@ -112,6 +112,7 @@ void registerNetworkCommands(Device& d)
     auto& net = d.addModule(std::make_unique<NetworkModel>());
     d.addCommand(MethodId::RebootKKT, Access::Admin, [&d, &net](Context&) {
         net.restart(d);
+        d.restart();
         return 0;
     });
 }

@@ -72,9 +72,15 @@ bool LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send
                     reply.append(wire::NAK);
                     break;
                 }
+                const QByteArray answer = m_process(body.mid(2));
+                // A register that is restarting heard nothing: no acknowledgement, no answer.
+                if (answer.isEmpty()) {
+                    m_pendingAnswer.clear();
+                    break;
+                }
                 // The acknowledgement and the answer leave together.
                 reply.append(wire::ACK);
-                m_pendingAnswer = wire::frame(m_process(body.mid(2)));
+                m_pendingAnswer = wire::frame(answer);
                 m_repeats = 0;
                 reply.append(m_pendingAnswer);
             }

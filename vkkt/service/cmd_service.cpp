@@ -3,6 +3,7 @@
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/service/dumps.h"
+#include "vkkt/service/firmware.h"
 #include "vkkt/service/sdcard.h"
 #include "vkkt/service/servicestate.h"
 #include "vkkt/shift/shift.h"
@@ -189,7 +190,8 @@ void registerServiceCommands(Device& d)
             return int(D_BADLENGTH);
         c.rawAnswer.append(char(0x01));
         c.rawAnswer.append(char(0x07));
-        c.rawAnswer.append(d.modelProfile().softVersion.toLatin1() + ' ' + QByteArray::number(d.modelProfile().softBuild));
+        const RunningFirmware fw = runningFirmware(d);
+        c.rawAnswer.append(fw.version.toLatin1() + ' ' + QByteArray::number(fw.build));
         return 0;
     });
 
@@ -240,6 +242,7 @@ void registerServiceCommands(Device& d)
 
     registerSdCardCommands(d);
     registerDumpCommands(d);
+    registerFirmwareCommands(d);
 }
 
 } // namespace vkkt

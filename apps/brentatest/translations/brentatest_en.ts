@@ -4995,5 +4995,101 @@ Go on anyway?</translation>
       <source>, Неизвестное значение</source>
       <translation>, Unknown value</translation>
     </message>
+    <message>
+      <source>Прошивка</source>
+      <translation>Firmware</translation>
+    </message>
+    <message>
+      <source>Файл прошивки:</source>
+      <translation>Firmware file:</translation>
+    </message>
+    <message>
+      <source>Метод обновления прошивки:</source>
+      <translation>Firmware update method:</translation>
+    </message>
+    <message>
+      <source>Состояние обновления:</source>
+      <translation>Update status:</translation>
+    </message>
+    <message>
+      <source>Начать обновление прошивки</source>
+      <translation>Start firmware update</translation>
+    </message>
+    <message>
+      <source>Прервать обновление прошивки</source>
+      <translation>Abort firmware update</translation>
+    </message>
+    <message>
+      <source>DFU (подключение по USB)</source>
+      <translation>DFU (USB connection)</translation>
+    </message>
+    <message>
+      <source>XMODEM (подключение по RS-232)</source>
+      <translation>XMODEM (RS-232 connection)</translation>
+    </message>
+    <message>
+      <source>Внимание!</source>
+      <translation>Warning!</translation>
+    </message>
+    <message>
+      <source>Смена не закрыта. Продолжить?</source>
+      <translation>The shift is not closed. Continue?</translation>
+    </message>
+    <message>
+      <source>Все равно продолжить?</source>
+      <translation>Continue anyway?</translation>
+    </message>
+    <message>
+      <source>Данный тип подключения не поддерживает прошивку по dfu.</source>
+      <translation>This connection type does not support flashing over dfu.</translation>
+    </message>
+    <message>
+      <source>Выберите xmodem или подключите аппарат по USB.</source>
+      <translation>Choose xmodem or connect the device over USB.</translation>
+    </message>
+    <message>
+      <source>Следует подключиться к УМ напрямую по MicroUSB</source>
+      <translation>Connect to the control board directly over MicroUSB</translation>
+    </message>
+    <message>
+      <source>или установите карту памяти</source>
+      <translation>or insert a memory card</translation>
+    </message>
+    <message>
+      <source>и прошейте через меню "10. Сервис - SD-Карта".</source>
+      <translation>and flash through the menu "10. Service - SD card".</translation>
+    </message>
+    <message>
+      <source>Прошейте через меню "10. Сервис - SD-Карта</source>
+      <translation>Flash through the menu "10. Service - SD card</translation>
+    </message>
+    <message>
+      <source>или подключите напрямую к УМ кабель MicroUSB</source>
+      <translation>or connect a MicroUSB cable directly to the control board</translation>
+    </message>
+    <message>
+      <source>Установленная в ККТ версия ФН скорее всего</source>
+      <translation>The FN version installed in the register is most likely</translation>
+    </message>
+    <message>
+      <source>несовместима c прошивкой для ФФД 1.2.</source>
+      <translation>incompatible with firmware for FFD 1.2.</translation>
+    </message>
+    <message>
+      <source>Если вы пытаетесь установить прошивку </source>
+      <translation>If you are trying to install firmware </translation>
+    </message>
+    <message>
+      <source>для ФФД 1.2, то это может привести к </source>
+      <translation>for FFD 1.2, this may lead to </translation>
+    </message>
+    <message>
+      <source>блокировке ККТ.</source>
+      <translation>the register being locked.</translation>
+    </message>
+    <message>
+      <source>Вы уверены, что хотите продолжить?</source>
+      <translation>Are you sure you want to continue?</translation>
+    </message>
   </context>
 </TS>
