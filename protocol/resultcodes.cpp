@@ -290,6 +290,11 @@ QString resultCodeDescription(int code)
     case E_LDNOTFOUND: return QStringLiteral("Логическое устройство не найдено");
     case E_DEVICENOTFOUND: return QStringLiteral("Устройство не найдено");
     case E_PINGFAILED: return QStringLiteral("Узел не отвечает");
+    case E_PAYNOLINK: return QStringLiteral("Нет связи с сервисом оплаты");
+    case E_PAYTIMEOUT: return QStringLiteral("Сервис оплаты не ответил вовремя");
+    case E_PAYBADANSWER: return QStringLiteral("Неверный ответ сервиса оплаты");
+    case E_PAYREFUSED: return QStringLiteral("Сервис оплаты отказал в операции");
+    case E_PAYNOPAYMENT: return QStringLiteral("Нет созданного платежа");
     default: return QStringLiteral("Ошибка драйвера (%1)").arg(code);
     }
 }

@@ -167,6 +167,8 @@ private:
     void activateLD(const LogicalDevice& ld);
     int findDevice();
     int ping();
+    // The fast-payment methods (paymancalls.cpp).
+    int payManCall(MethodId id);
     int waitConnection();
     int waitForPrinting();
     int waitForCheckClose();
