@@ -6,6 +6,7 @@
 #include "pages/connect/finddevice.h"
 #include "pages/connect/fullstatus.h"
 #include "pages/connect/logicdevice.h"
+#include "pages/connect/payman.h"
 #include "pages/connect/printserver.h"
 #include "pages/connect/zurezodeved.h"
 #include "pages/db/db.h"
@@ -81,6 +82,6 @@ QList<TCatalogueGroup> BrentatestCatalogue()
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"),
          true,
          {PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(), PageOf<TfmZureZodeved>(), PageOf<TfmCommand>(), PageOf<TfmConnection>()}},
-        {"Vov Eradodi", false, {}},
+        {"Vov Eradodi", false, {PageOf<TfmPayMan>()}},
     };
 }

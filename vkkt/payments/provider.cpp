@@ -389,7 +389,9 @@ PaymentServer::PaymentServer(std::shared_ptr<PaymentBook> book, QObject* parent)
         default: method = "OTHER"; break;
         }
         const Reply r = m_book->handle(method, request.url().path(), request.body());
-        responder.write(QJsonDocument(r.body), QHttpServerResponder::StatusCode(r.http));
+        // One line of JSON: the driver shows it as it comes.
+        responder.write(QJsonDocument(r.body).toJson(QJsonDocument::Compact), QByteArrayLiteral("application/json"),
+                        QHttpServerResponder::StatusCode(r.http));
     });
 }
 
