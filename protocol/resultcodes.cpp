@@ -1,4 +1,5 @@
 #include "protocol/resultcodes.h"
+#include "protocol/paycodes.h"
 
 #include <array>
 

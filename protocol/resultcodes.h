@@ -22,11 +22,6 @@ enum ResultCodes : int {
     E_LDNOTFOUND = -50,      // no logical device of that number or index
     E_DEVICENOTFOUND = -51,  // a search found no register on any port
     E_PINGFAILED = -52,      // the host did not answer, or it cannot be pinged from here
-    E_PAYNOLINK = -70,       // the payment provider cannot be reached
-    E_PAYTIMEOUT = -71,      // the payment provider did not answer in time
-    E_PAYBADANSWER = -72,    // the payment provider's answer makes no sense
-    E_PAYREFUSED = -73,      // the payment provider refused the operation
-    E_PAYNOPAYMENT = -74,    // no payment was created to ask about
 
     // Device codes the programs rely on, and those the register's model answers with.
     D_FNDATETIME = 0x07,     // the FN refuses a date before its last document

@@ -1,4 +1,5 @@
 #include "zelmor/driversettings.h"
+#include "zelmor/payclient.h"
 
 #include <QDir>
 #include <QSettings>

@@ -68,14 +68,6 @@ struct DatabaseSettings {
     bool keepDocuments = true;
 };
 
-// The fast-payment provider and what the driver keeps of its work with it.
-struct PayManSettings {
-    QString url;             // "http://host:port"; empty: the embedded register's own provider
-    int timeoutMs = 10000;   // one request, from connecting to the last byte of the answer
-    QString cashRegisterCode; // the static link, kept by SaveParams
-    QString currentPayment;   // the provider's ID of the last payment created
-};
-
 QString settingsFilePath();
 ConnectionSettings loadConnectionSettings();
 void saveConnectionSettings(const ConnectionSettings& s);
@@ -83,8 +75,6 @@ EmbeddedSettings loadEmbeddedSettings();
 void saveEmbeddedSettings(const EmbeddedSettings& s);
 LogicalDevices loadLogicalDevices();
 void saveLogicalDevices(const LogicalDevices& lds);
-PayManSettings loadPayManSettings();
-void savePayManSettings(const PayManSettings& s);
 DatabaseSettings loadDatabaseSettings();
 void saveDatabaseSettings(const DatabaseSettings& s);
 // The receipt database's folder: the setting, or "receipts" in the user data folder.

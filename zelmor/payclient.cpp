@@ -1,4 +1,5 @@
 #include "zelmor/payclient.h"
+#include "protocol/paycodes.h"
 #include "protocol/resultcodes.h"
 
 #include <QDeadlineTimer>

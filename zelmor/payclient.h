@@ -2,9 +2,32 @@
 // The driver's client of a fast-payment provider: one HTTP/1.1 request with a JSON body per
 // operation, answered with JSON. The answer is outside input: its framing and its JSON are
 // checked before anything of it reaches a property.
+#include "protocol/drivertable.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+
+namespace zelmor {
+
+class Zelmor;
+
+// The fast-payment provider and what the driver keeps of its work with it (in the driver's
+// settings file).
+struct PayManSettings {
+    QString url;              // "http://host:port"; empty: the embedded register's own provider
+    int timeoutMs = 10000;    // one request, from connecting to the last byte of the answer
+    QString cashRegisterCode; // the static link, kept by SaveParams
+    QString currentPayment;   // the provider's ID of the last payment created
+};
+PayManSettings loadPayManSettings();
+void savePayManSettings(const PayManSettings& s);
+
+// One PayMan… method of the driver: the request its properties make, the answer into its
+// properties and result.
+int payManCall(Zelmor& driver, MethodId id);
+
+} // namespace zelmor
 
 namespace zelmor::pay {
 

@@ -2,7 +2,9 @@
 // embedded register's own provider when none is set).
 #include "zelmor/payclient.h"
 #include "zelmor/zelmor.h"
+#include "protocol/paycodes.h"
 #include "protocol/resultcodes.h"
+#include "zelmor/driversettings.h"
 #include "vkkt/payments/provider.h"
 
 #include <QUrl>
@@ -26,8 +28,14 @@ bool kopecksOf(Currency sum, qint64& kopecks)
 
 } // namespace
 
-int Zelmor::payManCall(MethodId id)
+int payManCall(Zelmor& z, MethodId id)
 {
+    auto store = [&z](PropId p, const QVariant& v) { z.setProperty(p, v); };
+    auto setResult = [&z](int code, const QString& description = {}) {
+        z.setProperty(P::ResultCode, code);
+        z.setProperty(P::ResultCodeDescription, description.isEmpty() ? resultCodeDescription(code) : description);
+        return code;
+    };
     PayManSettings settings = loadPayManSettings();
     QString base = settings.url.trimmed();
     if (base.isEmpty()) {
@@ -38,8 +46,8 @@ int Zelmor::payManCall(MethodId id)
         if (base.isEmpty())
             return setResult(E_PAYNOLINK, QStringLiteral("%1: %2").arg(resultCodeDescription(E_PAYNOLINK), error));
     }
-    auto bad = [this](const QString& why) { return setResult(E_BADPARAM, QStringLiteral("%1: %2").arg(resultCodeDescription(E_BADPARAM), why)); };
-    auto amount = [&](qint64& kopecks) { return kopecksOf(Summ1(), kopecks); };
+    auto bad = [&setResult](const QString& why) { return setResult(E_BADPARAM, QStringLiteral("%1: %2").arg(resultCodeDescription(E_BADPARAM), why)); };
+    auto amount = [&](qint64& kopecks) { return kopecksOf(z.Summ1(), kopecks); };
     auto pathId = [](const QString& paymentId) { return QString::fromLatin1(QUrl::toPercentEncoding(paymentId)); };
 
     QByteArray method = "POST";
@@ -56,7 +64,7 @@ int Zelmor::payManCall(MethodId id)
         clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         body = {{QStringLiteral("amount"), kopecks}, {QStringLiteral("clientPaymentId"), clientId}};
         if (id == MethodId::PayManCreatePayDataByCode) {
-            const QString code = PayManCashRegisterCode().trimmed();
+            const QString code = z.PayManCashRegisterCode().trimmed();
             if (code.isEmpty())
                 return bad(QStringLiteral("не задана кассовая ссылка"));
             body.insert(QStringLiteral("cashRegisterCode"), code);
@@ -75,7 +83,7 @@ int Zelmor::payManCall(MethodId id)
             method = "GET";
         break;
     case MethodId::PayManRefund: {
-        const QString paymentId = PayManServerPaymentID().trimmed();
+        const QString paymentId = z.PayManServerPaymentID().trimmed();
         if (paymentId.isEmpty())
             return bad(QStringLiteral("не задан ID платежа на сервере"));
         qint64 kopecks = 0;

@@ -2,6 +2,7 @@
 #include "zelmor/fnarchivefile.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/links.h"
+#include "zelmor/payclient.h"
 #include "zelmor/portmap.h"
 #include "protocol/codepages.h"
 #include "protocol/ffd.h"
@@ -638,7 +639,7 @@ int Zelmor::callLocal(MethodId id)
     case MethodId::PayManCancel:
     case MethodId::PayManRefund:
     case MethodId::PayManCreateCashRegisterCode:
-        return payManCall(id);
+        return payManCall(*this, id);
     case MethodId::LockPort:
         return lockPort();
     case MethodId::UnlockPort:

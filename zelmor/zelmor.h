@@ -167,8 +167,6 @@ private:
     void activateLD(const LogicalDevice& ld);
     int findDevice();
     int ping();
-    // The fast-payment methods (paymancalls.cpp).
-    int payManCall(MethodId id);
     int waitConnection();
     int waitForPrinting();
     int waitForCheckClose();

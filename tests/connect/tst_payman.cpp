@@ -4,8 +4,10 @@
 #include "connecttest.h"
 #include "tapescan.h"
 #include "pages/connect/payman.h"
+#include "protocol/paycodes.h"
 #include "protocol/resultcodes.h"
 #include "vkkt/payments/provider.h"
+#include "zelmor/payclient.h"
 #include "vkkt/print/tape.h"
 
 #include <QLineEdit>

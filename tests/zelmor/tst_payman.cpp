@@ -3,6 +3,7 @@
 // providers that answer garbage.
 #include "testenv.h"
 #include "vkktserver.h"
+#include "protocol/paycodes.h"
 #include "protocol/resultcodes.h"
 #include "vkkt/payments/provider.h"
 #include "zelmor/driversettings.h"
