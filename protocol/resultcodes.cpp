@@ -1,4 +1,5 @@
 #include "protocol/resultcodes.h"
+#include "protocol/paycodes.h"
 
 #include <array>
 
@@ -292,6 +293,11 @@ QString resultCodeDescription(int code)
     case E_PINGFAILED: return QStringLiteral("Узел не отвечает");
     case E_FWUPDATE: return QStringLiteral("Идет обновление прошивки");
     case E_FWFILE: return QStringLiteral("Неверный файл прошивки");
+    case E_PAYNOLINK: return QStringLiteral("Нет связи с сервисом оплаты");
+    case E_PAYTIMEOUT: return QStringLiteral("Сервис оплаты не ответил вовремя");
+    case E_PAYBADANSWER: return QStringLiteral("Неверный ответ сервиса оплаты");
+    case E_PAYREFUSED: return QStringLiteral("Сервис оплаты отказал в операции");
+    case E_PAYNOPAYMENT: return QStringLiteral("Нет созданного платежа");
     default: return QStringLiteral("Ошибка драйвера (%1)").arg(code);
     }
 }

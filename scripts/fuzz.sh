@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
-#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: frame, tlv, announcement, ofdtemplate, settings, tablefile, x5regparams
+#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: one of the folders of tests/fuzz (frame, tlv, payanswer, ...)
 # Builds in build-fuzz with clang (Debian's clang package brings libFuzzer). New inputs go to
 # build-fuzz/corpus/TARGET, a crashing input to build-fuzz/artifacts/TARGET/; copy it into
 # tests/fuzz/TARGET/ once the fault is fixed, so the replay test keeps it.

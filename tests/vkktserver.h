@@ -10,6 +10,7 @@ struct Server {
     int tcpPort = 0;
     int ptyCom = 0;
     QString ptyPath;
+    QString payUrl; // the payment provider's, when it was given a port
 
     // launcher: a program (with its arguments) that runs the server, such as prlimit.
     bool start(const QString& dataDir, bool pty = true, bool announce = false, const QStringList& extra = {},
@@ -33,6 +34,8 @@ struct Server {
         t.start();
         static const QRegularExpression tcpRe(QStringLiteral("TCP 127\\.0\\.0\\.1:(\\d+)"));
         static const QRegularExpression ptyRe(QStringLiteral("PTY (\\S+) COM(\\d+)"));
+        static const QRegularExpression payRe(QStringLiteral("PAY (http://\\S+)"));
+        const bool pay = args.contains(QStringLiteral("--pay-port"));
         while (t.elapsed() < 5000) {
             proc.waitForReadyRead(200);
             text += proc.readAllStandardOutput();
@@ -45,7 +48,9 @@ struct Server {
                 ptyPath = p.captured(1);
                 ptyCom = p.captured(2).toInt();
             }
-            if (tcpPort && (!pty || ptyCom))
+            if (const auto u = payRe.match(s); u.hasMatch())
+                payUrl = u.captured(1);
+            if (tcpPort && (!pty || ptyCom) && (!pay || !payUrl.isEmpty()))
                 return true;
             if (proc.state() != QProcess::Running)
                 return false;

@@ -1,4 +1,5 @@
 #include "zelmor/driversettings.h"
+#include "zelmor/payclient.h"
 
 #include <QDir>
 #include <QSettings>
@@ -42,6 +43,11 @@ void visit(S& c, F&& f)
         f("TCPPort", c.tcpPort);
         f("TCPConnectionTimeout", c.tcpConnectionTimeout);
         f("Password", c.password);
+    } else if constexpr (std::is_same_v<std::remove_const_t<S>, PayManSettings>) {
+        f("URL", c.url);
+        f("TimeoutMs", c.timeoutMs);
+        f("CashRegisterCode", c.cashRegisterCode);
+        f("CurrentPayment", c.currentPayment);
     } else if constexpr (std::is_same_v<std::remove_const_t<S>, DatabaseSettings>) {
         f("ReceiptDbPath", c.receiptDbPath);
         f("KeepDocuments", c.keepDocuments);
@@ -61,6 +67,8 @@ bool usable(std::string_view key, int n)
         return baudRateOfCode(n) > 0;
     if (key == "ComNumber")
         return n >= 1;
+    if (key == "TimeoutMs")
+        return n >= 100 && n <= 600000;
     if (key == "TCPPort")
         return n >= 1 && n <= 65535;
     return n >= 0; // time-outs, the password, the connection type
@@ -170,6 +178,15 @@ void saveLogicalDevices(const LogicalDevices& lds)
     s.endGroup();
     s.sync();
 }
+
+PayManSettings loadPayManSettings()
+{
+    PayManSettings p;
+    load("PayMan", p);
+    return p;
+}
+
+void savePayManSettings(const PayManSettings& p) { save("PayMan", p); }
 
 DatabaseSettings loadDatabaseSettings()
 {

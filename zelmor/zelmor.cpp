@@ -2,6 +2,7 @@
 #include "zelmor/fnarchivefile.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/links.h"
+#include "zelmor/payclient.h"
 #include "zelmor/portmap.h"
 #include "protocol/codepages.h"
 #include "protocol/ffd.h"
@@ -103,6 +104,7 @@ Zelmor::Zelmor()
     for (int i = 0; i < PropertyCount; ++i)
         m_values.push_back(propertyInfo(PropId(i)).defaultValue);
     applyConnectionSettings(loadConnectionSettings());
+    store(P::PayManCashRegisterCode, loadPayManSettings().cashRegisterCode);
     store(P::DriverMajorVersion, 4);
     store(P::DriverMinorVersion, 15);
     store(P::DriverRelease, 0);
@@ -587,6 +589,9 @@ void Zelmor::writeConnected(bool on)
 int Zelmor::saveParams()
 {
     saveConnectionSettings(connectionSettings());
+    PayManSettings pay = loadPayManSettings();
+    pay.cashRegisterCode = PayManCashRegisterCode();
+    savePayManSettings(pay);
     return setResult(0);
 }
 
@@ -652,6 +657,13 @@ int Zelmor::callLocal(MethodId id)
         return setResult(0);
     case MethodId::Ping:
         return ping();
+    case MethodId::PayManCreatePayData:
+    case MethodId::PayManCreatePayDataByCode:
+    case MethodId::PayManGetPayStatus:
+    case MethodId::PayManCancel:
+    case MethodId::PayManRefund:
+    case MethodId::PayManCreateCashRegisterCode:
+        return payManCall(*this, id);
     case MethodId::LockPort:
         return lockPort();
     case MethodId::UnlockPort:

@@ -10,6 +10,7 @@
 #include "pages/connect/ibmprinter.h"
 #include "pages/connect/logicdevice.h"
 #include "pages/connect/presenter.h"
+#include "pages/connect/payman.h"
 #include "pages/connect/printserver.h"
 #include "pages/connect/receipttest.h"
 #include "pages/connect/zurezodeved.h"
@@ -95,6 +96,6 @@ QList<TCatalogueGroup> BrentatestCatalogue()
          {PageOf<TfmExtendedService>(), PageOf<TfmConnectionTest>(), PageOf<TfmLogicDevice>(), PageOf<TfmFindDevice>(), PageOf<TfmPrintServer>(),
           PageOf<TfmZureZodeved>(), PageOf<TfmPresenter>(), PageOf<TfmIBMPrinter>(), PageOf<TfmCommand>(), PageOf<TfmCashCore>(), PageOf<TfmTest>(),
           PageOf<TfmConnection>()}},
-        {"Vov Eradodi", false, {}},
+        {"Vov Eradodi", false, {PageOf<TfmPayMan>()}},
     };
 }

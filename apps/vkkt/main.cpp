@@ -3,6 +3,7 @@
 #include "protocol/firmwarefile.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
+#include "vkkt/payments/provider.h"
 #include "vkkt/print/tape.h"
 #include "vkkt/service/dumps.h"
 #include "vkkt/server/server.h"
@@ -101,6 +102,9 @@ int main(int argc, char** argv)
                                      QString::number(vkkt::Server::DefaultMaxClients));
     QCommandLineOption idleOpt(QStringLiteral("idle-timeout"), QStringLiteral("Закрывать TCP-соединение без обмена через столько секунд (0 - никогда)."),
                                QStringLiteral("S"), QString::number(vkkt::Server::DefaultIdleTimeoutMs / 1000));
+    QCommandLineOption payPortOpt(QStringLiteral("pay-port"),
+                                  QStringLiteral("HTTP-порт виртуального сервиса оплаты на 127.0.0.1 (0 - любой свободный, off - не запускать)."),
+                                  QStringLiteral("N"), QStringLiteral("7779"));
     QCommandLineOption exportOpt(QStringLiteral("export-tape"), QStringLiteral("Сохранить ленту в PNG (точка на точку) и выйти."),
                                  QStringLiteral("FILE"));
     QCommandLineOption lastCmOpt(QStringLiteral("last-cm"), QStringLiteral("Только последние N сантиметров ленты (0 - вся)."),
@@ -115,7 +119,7 @@ int main(int argc, char** argv)
                                           QStringLiteral("C.5"));
     QCommandLineOption firmwareBuildOpt(QStringLiteral("firmware-build"), QStringLiteral("Номер сборки прошивки в файле."), QStringLiteral("N"),
                                         QStringLiteral("41300"));
-    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt, exportOpt, lastCmOpt, firmwareOpt,
+    parser.addOptions({dataOpt, portOpt, ptyOpt, noAnnounceOpt, profileOpt, tapeOpt, maxClientsOpt, idleOpt, payPortOpt, exportOpt, lastCmOpt, firmwareOpt,
                        firmwareVersionOpt, firmwareBuildOpt, firmwareImageOpt});
     // A usage error exits with 2, as the bad values below do.
     if (!parser.parse(app.arguments())) {
@@ -135,6 +139,12 @@ int main(int argc, char** argv)
     const int port = parser.value(portOpt).toInt(&ok);
     if (!ok || port < 0 || port > 65535) {
         err << "vkkt: неверный TCP-порт: " << parser.value(portOpt) << "\n";
+        return 2;
+    }
+    const bool payOff = parser.value(payPortOpt) == u"off";
+    const int payPort = payOff ? 0 : parser.value(payPortOpt).toInt(&ok);
+    if (!payOff && (!ok || payPort < 0 || payPort > 65535)) {
+        err << "vkkt: неверный порт сервиса оплаты: " << parser.value(payPortOpt) << "\n";
         return 2;
     }
     const int maxClients = parser.value(maxClientsOpt).toInt(&ok);
@@ -222,6 +232,21 @@ int main(int argc, char** argv)
         ptyCom = zelmor::registerPty(server.ptyPath());
         out << "vkkt: PTY " << server.ptyPath() << " COM" << ptyCom << "\n";
     }
+    // The payment provider beside the register; the default port may be taken by another server,
+    // which is no reason not to serve the register.
+    auto payments = std::make_shared<vkkt::payments::PaymentBook>(vkkt::payments::bookFile(dataDir));
+    std::unique_ptr<vkkt::payments::PaymentServer> payServer;
+    if (!payOff) {
+        payServer = std::make_unique<vkkt::payments::PaymentServer>(payments);
+        if (payServer->listen(quint16(payPort))) {
+            out << "vkkt: PAY " << payServer->url() << "\n";
+        } else {
+            err << "vkkt: сервис оплаты: " << payServer->errorString() << "\n";
+            if (parser.isSet(payPortOpt))
+                return 1;
+            payServer.reset();
+        }
+    }
     if (!parser.isSet(noAnnounceOpt))
         server.startAnnouncing();
     // After a restart of the register the listener moves to its new address.
@@ -247,7 +272,7 @@ int main(int argc, char** argv)
     auto device = lease->sharedDevice();
     auto* console = ::fcntl(STDIN_FILENO, F_GETFD) != -1 ? new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app) : nullptr;
     if (console)
-        QObject::connect(console, &QSocketNotifier::activated, &app, [console, device, &out] {
+        QObject::connect(console, &QSocketNotifier::activated, &app, [console, device, payments, &out] {
         char buf[1024];
         const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf - 1);
         if (n <= 0) {
@@ -260,7 +285,9 @@ int main(int argc, char** argv)
         while ((nl = pending.indexOf('\n')) >= 0) {
             const QString line = QString::fromLocal8Bit(pending.left(nl));
             pending.remove(0, nl + 1);
-            const QString reply = vkkt::runConsoleCommand(*device, line);
+            const QString reply = line.simplified().startsWith(QStringLiteral("pay"), Qt::CaseInsensitive)
+                ? payments->console(line)
+                : vkkt::runConsoleCommand(*device, line);
             if (!reply.isEmpty())
                 out << reply << "\n";
             out.flush();

@@ -11,9 +11,7 @@
 #include "zelmor/zelmor.h"
 #include "protocol/resultcodes.h"
 
-#ifdef HAVE_ZBAR
-#include <zbar.h>
-#endif
+#include "tapescan.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,44 +34,8 @@ void stations(Zelmor& d, bool receipt, bool journal, bool slip)
     d.setUseSlipDocument(slip);
 }
 
-// A picture from the tape as grey pixels, dark where a dot was burnt.
-QImage pictureOf(const vkkt::TapeItem& item)
-{
-    const int rowBytes = (item.widthDots + 7) / 8;
-    const int rows = rowBytes ? int(item.image.size() / rowBytes) : 0;
-    QImage img(item.widthDots, rows, QImage::Format_Grayscale8);
-    img.fill(255);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < item.widthDots; ++x)
-            if (quint8(item.image[y * rowBytes + x / 8]) & (1 << (x % 8)))
-                img.setPixel(x, y, qRgb(0, 0, 0));
-    return img;
-}
-
-// What a scanner reads from the picture: "TYPE:data" of each symbol found; empty without a decoder.
-QStringList scan(const QImage& picture)
-{
-    QStringList found;
-#ifdef HAVE_ZBAR
-    // A margin of white paper around, as a scanner sees it.
-    QImage img(picture.width() + 40, picture.height() + 40, QImage::Format_Grayscale8);
-    img.fill(255);
-    for (int y = 0; y < picture.height(); ++y)
-        memcpy(img.scanLine(y + 20) + 20, picture.constScanLine(y), size_t(picture.width()));
-    QByteArray grey;
-    for (int y = 0; y < img.height(); ++y)
-        grey.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width());
-    zbar::ImageScanner scanner;
-    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
-    zbar::Image z(unsigned(img.width()), unsigned(img.height()), "Y800", grey.constData(), unsigned(grey.size()));
-    scanner.scan(z);
-    for (auto s = z.symbol_begin(); s != z.symbol_end(); ++s)
-        found << QString::fromStdString(s->get_type_name()) + u':' + QString::fromStdString(s->get_data());
-#else
-    Q_UNUSED(picture);
-#endif
-    return found;
-}
+using tapescan::pictureOf;
+using tapescan::scan;
 
 int blackDots(const QImage& img)
 {

@@ -1,6 +1,7 @@
 #include "vkkt/server/console.h"
 #include "vkkt/ofd/network.h"
 #include "vkkt/ofd/ofd.h"
+#include "vkkt/payments/provider.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/marking.h"
@@ -158,7 +159,8 @@ QString consoleHelp()
         "  km fail|pass КОД     КМ (<0x1D> - разделитель групп) не проходит или проходит проверку в ФН\n"
         "  reboot               перезагрузить ККТ: вступают в силу сетевые настройки (таблицы 16, 21, 22)\n"
         "  dhcp MS|never        через сколько после перезагрузки DHCP выдает адрес, или никогда\n"
-        "  help                 эта справка");
+        "  help                 эта справка\n")
+        + payments::PaymentBook::consoleHelp();
 }
 
 QString runConsoleCommand(Device& device, const QString& line)

@@ -5091,5 +5091,53 @@ Go on anyway?</translation>
       <source>Вы уверены, что хотите продолжить?</source>
       <translation>Are you sure you want to continue?</translation>
     </message>
+    <message>
+      <source>Создать оплату</source>
+      <translation>Create payment</translation>
+    </message>
+    <message>
+      <source>Создать оплату по ссылке</source>
+      <translation>Create payment by link</translation>
+    </message>
+    <message>
+      <source>Проверить статус</source>
+      <translation>Check status</translation>
+    </message>
+    <message>
+      <source>Отмена операции</source>
+      <translation>Cancel operation</translation>
+    </message>
+    <message>
+      <source>Возврат</source>
+      <translation>Refund</translation>
+    </message>
+    <message>
+      <source>Создать кассовую ссылку</source>
+      <translation>Create cash register link</translation>
+    </message>
+    <message>
+      <source>Показать кассовую ссылку</source>
+      <translation>Show cash register link</translation>
+    </message>
+    <message>
+      <source>Распечатать QR на ККТ</source>
+      <translation>Print QR on the register</translation>
+    </message>
+    <message>
+      <source>Сумма, руб:</source>
+      <translation>Amount, RUB:</translation>
+    </message>
+    <message>
+      <source>ID платежа на сервере:</source>
+      <translation>Payment ID on the server:</translation>
+    </message>
+    <message>
+      <source>ID платежа Клиента:</source>
+      <translation>Client payment ID:</translation>
+    </message>
+    <message>
+      <source>Кассовая ссылка:</source>
+      <translation>Cash register link:</translation>
+    </message>
   </context>
 </TS>
