@@ -674,6 +674,8 @@ int Zelmor::callLocal(MethodId id)
         return fnSaveArchive();
     case MethodId::LoadFont:
         return loadFont();
+    case MethodId::LoadImage:
+        return loadImage();
     default:
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
     }
