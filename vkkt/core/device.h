@@ -68,6 +68,14 @@ public:
     // Files of the module's own, written (and synced) before the state that refers to them;
     // false stops the save, and the command is rolled back.
     virtual bool writeFiles(const QString& dataDir) { return true; }
+    // A command that only printed saves by appending its changes to the module's own log (synced
+    // as the module needs) instead of writing the whole state; load() replays the log over the
+    // state. writeFiles() marks a new start: what the log held before is then in the state.
+    virtual bool writeLog(const QString& dataDir) { return true; }
+    // The log grew enough (or cannot take the change): the whole state is written instead.
+    virtual bool wantsCheckpoint() const { return false; }
+    // The log's file name in the data folder (another process that shares the folder looks at it).
+    virtual QString logFile() const { return {}; }
 };
 
 class Device {
@@ -125,7 +133,10 @@ public:
     QString loadError() const;
 
     // For handler units (each adds its commands to the one dispatcher).
-    void addCommand(MethodId method, Access access, Handler h);
+    // Saved: how the device keeps what the command changed. Log: the command changes nothing but
+    // the printer and the tape, which log it (the whole state is written when anything else changed).
+    enum class Saved { Whole, Log };
+    void addCommand(MethodId method, Access access, Handler h, Saved saved = Saved::Whole);
     void addRawCommand(std::uint16_t code, Access access, Handler h);
     // Modules are added by the command units while the device is built.
     template <class T>
@@ -153,6 +164,8 @@ public:
     void printLine(const QString& line, int font = 1, int style = 0);
     void cut(bool partial = false);
     void markDirty() { m_dirty = true; }
+    // A change the printer or the tape keeps in its own log.
+    void markLogged() { m_logged = true; }
     // The interface of the command being handled.
     int portNumber() const { return m_portNumber; }
     // 0 and the operator's number, or the device's error code.
@@ -163,6 +176,7 @@ private:
         const zelmor::MethodInfo* method = nullptr; // null for raw commands
         Access access = Access::Operator;
         Handler handler;
+        Saved saved = Saved::Whole;
     };
     struct Injection {
         int error;
@@ -176,6 +190,7 @@ private:
     Loaded load();
     void loadOrStartFresh();
     bool save();
+    bool saveLog();
     QString diskStamp() const;
 
     mutable QMutex m_mutex;
@@ -191,6 +206,9 @@ private:
     int m_linkDelayMs = 0;
     QStringList m_log;
     bool m_dirty = false;
+    bool m_logged = false;          // the command logged changes (markLogged)
+    bool m_logSaved = false;        // the command may save by the modules' logs
+    bool m_loggedSinceSave = false; // the logs hold changes the state file does not
     bool m_writable = true;
     QString m_diskStamp; // the state file as this process last read or wrote it
     QString m_loadError;
