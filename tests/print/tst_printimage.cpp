@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -377,9 +378,21 @@ private Q_SLOTS:
         QCOMPARE(D.FirstLineNumber(), -5); // no range reported
     }
 
-    // The model decides how the lines travel: blocks as long as its commands allow, or one by one.
+    // The model decides how the lines travel: blocks as long as its commands allow, or one by one
+    // to a model without block graphics (which refuses a block).
+    void imageFromFileBlocks_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("commands");
+        QTest::newRow("blocks of (250 - 10) / 40 = 6 lines") << "fn" << 42;
+        QTest::newRow("a line a command") << "fm" << 250;
+    }
     void imageFromFileBlocks()
     {
+        QFETCH(QString, profile);
+        QFETCH(int, commands);
+        device()->setProfile(profile);
+        const auto back = qScopeGuard([] { device()->setProfile(QStringLiteral("fn")); });
         const QString path = dir.filePath(QStringLiteral("tall.bmp"));
         QImage img(16, 250, QImage::Format_RGB32);
         img.fill(Qt::white);
@@ -393,8 +406,13 @@ private Q_SLOTS:
         D.setCenterImage(false);
         QCOMPARE(D.LoadImage(), 0);
         QCOMPARE(D.LastLineNumber(), 250);
-        // 250 lines in blocks of (250 - 10) / 40 = 6 lines; too tall for the basic memory.
-        QCOMPARE(loadCommands(), 42);
+        // Too tall for the basic memory: only the extended one is loaded.
+        QCOMPARE(loadCommands(), commands);
+        if (profile == u"fm") {
+            D.setLineNumber(1);
+            D.setLineData(QByteArray(80, char(0xFF)));
+            QCOMPARE(D.LoadLineDataEx(), int(D_BADLENGTH));
+        }
         D.setUseReceiptRibbon(true);
         D.setFirstLineNumber(1);
         D.setLastLineNumber(250);

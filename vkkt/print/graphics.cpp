@@ -187,6 +187,10 @@ void registerGraphicsCommands(Device& d)
         const QByteArray data = c.in.toBytes(P::LineData);
         if (const int rc = checkLength(d, data, 10))
             return rc;
+        // A model without block graphics takes one line a command.
+        const ModelParam* blocks = d.modelProfile().param(51);
+        if (data.size() > Graphics::LineBytes && !(blocks && blocks->value.toBool()))
+            return int(D_BADLENGTH);
         return loadLines(g.extended, c.in.toInt(P::LineNumber), data, Graphics::LineBytes);
     });
 
