@@ -27,6 +27,34 @@ void TRibbonChecks::CopyTo(TDriver& D) const
         D.setDelayedPrint(DelayedPrint->isChecked());
 }
 
+QCheckBox* HintedCheck(QWidget* Parent, const char* Name, const QString& Caption, bool On, const char* Hint)
+{
+    auto* c = new QCheckBox(Caption, Parent);
+    c->setObjectName(QString::fromLatin1(Name));
+    c->setChecked(On);
+    c->setToolTip(QString::fromLatin1(Hint));
+    return c;
+}
+
+TDrawRibbons::TDrawRibbons(QWidget* Parent)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("brentatest", text); };
+    Receipt = HintedCheck(Parent, "chbUseReceiptRibbon", tr("Чековая лента"), true, "UseReceiptRibbon");
+    Journal = HintedCheck(Parent, "chbUseJournalRibbon", tr("Контрольная лента"), true, "UseJournalRibbon");
+    Slip = HintedCheck(Parent, "chbUseSlipDocument", tr("ПД"), true, "UseSlipDocument");
+    SlipCheck = HintedCheck(Parent, "chbUseSlipCheck", tr("Слип-чек"), false, "UseSlipCheck");
+    DelayedPrint = HintedCheck(Parent, "chbDelayedPrint", tr("Отложенная печать"), false, "DelayedPrint");
+}
+
+void TDrawRibbons::CopyTo(TDriver& D) const
+{
+    D.setUseReceiptRibbon(Receipt->isChecked());
+    D.setUseJournalRibbon(Journal->isChecked());
+    D.setUseSlipDocument(Slip->isChecked());
+    D.setDelayedPrint(DelayedPrint->isChecked());
+    D.setUseSlipCheck(SlipCheck->isChecked());
+}
+
 int MemoLineCount(const QPlainTextEdit* Memo)
 {
     return Memo->document()->isEmpty() ? 0 : Memo->document()->blockCount();

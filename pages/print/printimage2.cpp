@@ -20,19 +20,12 @@
 
 #include <climits>
 
+using namespace printform;
 using namespace receiptform;
 
 namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
-
-QCheckBox* check(QWidget* Parent, const char* Name, const QString& Caption, bool On, const char* Hint)
-{
-    auto* c = named(new QCheckBox(Caption, Parent), Name);
-    c->setChecked(On);
-    c->setToolTip(QString::fromLatin1(Hint));
-    return c;
-}
 
 QSpinBox* lineSpin(QWidget* Parent, const char* Name, int Value, const char* Hint)
 {
@@ -45,21 +38,16 @@ QSpinBox* lineSpin(QWidget* Parent, const char* Name, int Value, const char* Hin
 
 } // namespace
 
-TfmPrintImage2::TfmPrintImage2(QWidget* parent) : TPage(parent)
+TfmPrintImage2::TfmPrintImage2(QWidget* parent) : TPage(parent), Ribbons(this)
 {
     setObjectName(QStringLiteral("fmPrintImage2"));
     setWindowTitle(tr_("Изображение из файла"));
 
     edtFileName = edit(this, "edtFileName", QString(), 4096, QStringLiteral("FileName"));
-    chbCenterImage = check(this, "chbCenterImage", tr_("Центрировать"), true, "CenterImage");
-    chbShowProgress = check(this, "chbShowProgress", tr_("Прогресс"), false, "ShowProgress");
+    chbCenterImage = HintedCheck(this, "chbCenterImage", tr_("Центрировать"), true, "CenterImage");
+    chbShowProgress = HintedCheck(this, "chbShowProgress", tr_("Прогресс"), false, "ShowProgress");
     seFirstLineNumber = lineSpin(this, "seFirstLineNumber", 1, "FirstLineNumber");
     seLastLineNumber = lineSpin(this, "seLastLineNumber", 200, "LastLineNumber");
-    chbUseReceiptRibbon = check(this, "chbUseReceiptRibbon", tr_("Чековая лента"), true, "UseReceiptRibbon");
-    chbUseJournalRibbon = check(this, "chbUseJournalRibbon", tr_("Контрольная лента"), true, "UseJournalRibbon");
-    chbUseSlipDocument = check(this, "chbUseSlipDocument", tr_("ПД"), true, "UseSlipDocument");
-    chbUseSlipCheck = check(this, "chbUseSlipCheck", tr_("Слип-чек"), false, "UseSlipCheck");
-    chbDelayedPrint = check(this, "chbDelayedPrint", tr_("Отложенная печать"), false, "DelayedPrint");
     Image = named(new QLabel(this), "Image");
     Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* scroll = named(new QScrollArea(this), "pnlImage");
@@ -82,11 +70,11 @@ TfmPrintImage2::TfmPrintImage2(QWidget* parent) : TPage(parent)
     addRow(fields, 2, tr_("Номер первой строки:"), seFirstLineNumber);
     addRow(fields, 3, tr_("Номер последней строки:"), seLastLineNumber);
     auto* checks = new QGridLayout;
-    checks->addWidget(chbUseReceiptRibbon, 0, 0);
-    checks->addWidget(chbUseJournalRibbon, 0, 1);
-    checks->addWidget(chbUseSlipDocument, 0, 2);
-    checks->addWidget(chbUseSlipCheck, 1, 0);
-    checks->addWidget(chbDelayedPrint, 1, 1);
+    checks->addWidget(Ribbons.Receipt, 0, 0);
+    checks->addWidget(Ribbons.Journal, 0, 1);
+    checks->addWidget(Ribbons.Slip, 0, 2);
+    checks->addWidget(Ribbons.SlipCheck, 1, 0);
+    checks->addWidget(Ribbons.DelayedPrint, 1, 1);
     fields->addLayout(checks, 4, 0, 1, 3);
     fields->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
@@ -119,8 +107,8 @@ TfmPrintImage2::TfmPrintImage2(QWidget* parent) : TPage(parent)
         D.Draw();
     });
     ConnectOperation(btnDrawEx, this, [this] {
-        SetRibbons();
         TDriver& D = Driver();
+        Ribbons.CopyTo(D);
         D.setFirstLineNumber(seFirstLineNumber->value());
         D.setLastLineNumber(seLastLineNumber->value());
         D.DrawEx();
@@ -150,14 +138,4 @@ void TfmPrintImage2::LoadImage()
     // The range the driver reports, whatever the result.
     seFirstLineNumber->setValue(D.FirstLineNumber());
     seLastLineNumber->setValue(D.LastLineNumber());
-}
-
-void TfmPrintImage2::SetRibbons()
-{
-    TDriver& D = Driver();
-    D.setUseReceiptRibbon(chbUseReceiptRibbon->isChecked());
-    D.setUseJournalRibbon(chbUseJournalRibbon->isChecked());
-    D.setUseSlipDocument(chbUseSlipDocument->isChecked());
-    D.setDelayedPrint(chbDelayedPrint->isChecked());
-    D.setUseSlipCheck(chbUseSlipCheck->isChecked());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Изображение из файла": the driver reads the picture file itself, loads it into the graphics
 // memory and says which lines it filled; the page prints that range.
+#include "pages/print/printform.h"
 #include "shell/page.h"
 
 class QCheckBox;
@@ -18,17 +19,12 @@ public:
 
 private:
     void LoadImage();
-    void SetRibbons();
 
     QLineEdit* edtFileName;
     QCheckBox* chbCenterImage;
     QCheckBox* chbShowProgress;
     QSpinBox* seFirstLineNumber;
     QSpinBox* seLastLineNumber;
-    QCheckBox* chbUseReceiptRibbon;
-    QCheckBox* chbUseJournalRibbon;
-    QCheckBox* chbUseSlipDocument;
-    QCheckBox* chbUseSlipCheck;
-    QCheckBox* chbDelayedPrint;
+    printform::TDrawRibbons Ribbons;
     QLabel* Image;
 };

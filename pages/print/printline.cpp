@@ -16,18 +16,11 @@
 
 #include <stdexcept>
 
+using namespace printform;
 using namespace receiptform;
 
 namespace {
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
-
-QCheckBox* check(QWidget* Parent, const char* Name, const QString& Caption, bool On, const char* Hint)
-{
-    auto* c = named(new QCheckBox(Caption, Parent), Name);
-    c->setChecked(On);
-    c->setToolTip(QString::fromLatin1(Hint));
-    return c;
-}
 
 QSpinBox* spin(QWidget* Parent, const char* Name, int Min, int Max, int Value)
 {
@@ -48,12 +41,12 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent)
     edtLineData = edit(this, "edtLineData", QStringLiteral("FF ").repeated(12), 4096, QStringLiteral("LineDataHex"));
     seLineNumber = spin(this, "seLineNumber", 1, 65535, 10);
     seLineNumber->setToolTip(QStringLiteral("LineNumber"));
-    chbLineSwapBytes = check(this, "chbLineSwapBytes", tr_("Переворачивать байты"), false, "LineSwapBytes");
-    chbUseReceiptRibbon = check(this, "chbUseReceiptRibbon", tr_("Чековая лента"), true, "UseReceiptRibbon");
-    chbUseJournalRibbon = check(this, "chbUseJournalRibbon", tr_("Контрольная лента"), true, "UseJournalRibbon");
-    chbUseSlipDocument = check(this, "chbUseSlipDocument", tr_("ПД"), true, "UseSlipDocument");
-    chbDelayedPrint = check(this, "chbDelayedPrint", tr_("Отложенная печать"), false, "DelayedPrint");
-    chbUseSlipCheck = check(this, "chbUseSlipCheck", tr_("Слип-чек"), false, "UseSlipCheck");
+    chbLineSwapBytes = HintedCheck(this, "chbLineSwapBytes", tr_("Переворачивать байты"), false, "LineSwapBytes");
+    chbUseReceiptRibbon = HintedCheck(this, "chbUseReceiptRibbon", tr_("Чековая лента"), true, "UseReceiptRibbon");
+    chbUseJournalRibbon = HintedCheck(this, "chbUseJournalRibbon", tr_("Контрольная лента"), true, "UseJournalRibbon");
+    chbUseSlipDocument = HintedCheck(this, "chbUseSlipDocument", tr_("ПД"), true, "UseSlipDocument");
+    chbDelayedPrint = HintedCheck(this, "chbDelayedPrint", tr_("Отложенная печать"), false, "DelayedPrint");
+    chbUseSlipCheck = HintedCheck(this, "chbUseSlipCheck", tr_("Слип-чек"), false, "UseSlipCheck");
     QPushButton* btnPrintLine = button(this, "btnPrintLine", tr_("Печать линии"), QStringLiteral("PrintLine"));
     addRow(ag, 0, tr_("Данные, Hex:"), edtLineData);
     addRow(ag, 1, tr_("Количество, 0..65535:"), seLineNumber);
