@@ -429,8 +429,34 @@ private Q_SLOTS:
             QCOMPARE(contents(back), afterTitle);
             QCOMPARE(printText(back, QStringLiteral("пятая")), 0);
         }
-        Device back(whole.path());
-        QCOMPARE(contents(back).last(), QStringLiteral("пятая"));
+        {
+            Device back(whole.path());
+            QCOMPARE(contents(back).last(), QStringLiteral("пятая"));
+        }
+
+        // A state written before the printer kept a log: the first line writes it whole.
+        QFile olderState(whole.filePath(QStringLiteral("device.json")));
+        QVERIFY(olderState.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(olderState.readAll()).object();
+        olderState.close();
+        QJsonObject modules = root.value(u"modules").toObject();
+        QJsonObject printer = modules.value(u"printer").toObject();
+        QVERIFY(printer.contains(u"epoch"));
+        printer.remove(u"epoch");
+        modules[u"printer"] = printer;
+        root[u"modules"] = modules;
+        QVERIFY(olderState.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        olderState.write(QJsonDocument(root).toJson());
+        olderState.close();
+        QTemporaryDir older;
+        {
+            Device back(whole.path());
+            QCOMPARE(printText(back, QStringLiteral("шестая")), 0);
+            for (const QString& f : QDir(whole.path()).entryList(QDir::Files))
+                QVERIFY(QFile::copy(whole.filePath(f), older.filePath(f)));
+        }
+        Device back(older.path());
+        QVERIFY(contents(back).contains(QStringLiteral("journal: шестая")));
     }
 
     // A state file that does not parse is not replaced by a fresh one: it holds the FN's

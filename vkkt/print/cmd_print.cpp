@@ -389,8 +389,9 @@ bool Printer::writeLog(const QString& dataDir)
 
 bool Printer::wantsCheckpoint() const
 {
+    // A state written before the log had an epoch has none to mark records with.
     constexpr int MaxRecords = 1000;
-    return m_records >= MaxRecords;
+    return m_epoch == 0 || m_records >= MaxRecords;
 }
 
 void Printer::replay()
