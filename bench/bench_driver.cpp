@@ -1,7 +1,8 @@
 // Driver call rates, document reading and start-up time. Prints figures; never fails a build.
-//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|print|tcp|documents|startup]
+//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|print|picture|tcp|documents|startup]
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
-// started here, receipts of ten items per second on the embedded register, reading N documents as
+// started here, receipts of ten items per second, text lines printed per second and a paper-wide
+// picture loaded and printed on the embedded register, reading N documents as
 // text over TCP and over the embedded link, and the start-up of zelmorctl to its first answer.
 #include "protocol/innrnm.h"
 #include "zelmor/zelmor.h"
@@ -212,6 +213,50 @@ int main(int argc, char** argv)
                 ++failures;
         out << QStringLiteral("embedded   PrintString: %1 lines/s (%2 lines, %3 failed)\n")
                    .arg(calls * 1000.0 / qMax<qint64>(1, t.elapsed()), 0, 'f', 0).arg(calls).arg(failures);
+        d.Disconnect();
+        out.flush();
+    }
+
+    if (wanted("picture")) {
+        // A picture as wide as the paper (576 dots, 400 rows) loaded into the wide graphics memory
+        // in blocks as long as the register's commands allow, then printed.
+        zelmor::Zelmor d;
+        constexpr int Width = 576, Rows = 400, LineBytes = Width / 8;
+        QByteArray picture;
+        for (int y = 0; y < Rows; ++y)
+            for (int x = 0; x < LineBytes; ++x)
+                picture.append(char((x + y) % 3 == 0 ? 0xFF : 0x81));
+        d.setModelParamNumber(53);
+        d.ReadModelParamValue();
+        const int perBlock = qMax(1, (d.ModelParamValue().toInt() - 12) / LineBytes);
+        const int pictures = qMax(1, calls / 500);
+        int failures = 0;
+        QElapsedTimer t;
+        t.start();
+        for (int p = 0; p < pictures; ++p) {
+            bool ok = true;
+            for (int row = 0; ok && row < Rows; row += perBlock) {
+                const int count = qMin(perBlock, Rows - row);
+                d.setFirstLineNumber(row + 1);
+                d.setLineLength(LineBytes);
+                d.setLineNumber(count);
+                d.setGraphBufferType(1);
+                d.setLineData(picture.mid(qsizetype(row) * LineBytes, qsizetype(count) * LineBytes));
+                ok = d.LoadGraphics512() == 0;
+            }
+            d.setUseReceiptRibbon(true);
+            d.setUseJournalRibbon(false);
+            d.setUseSlipDocument(false);
+            d.setFirstLineNumber(1);
+            d.setLastLineNumber(Rows);
+            d.setVertScale(1);
+            d.setHorizScale(1);
+            if (!ok || d.PrintGraphics512() != 0)
+                ++failures;
+        }
+        const double ms = double(t.elapsed()) / pictures;
+        out << QStringLiteral("embedded   picture %1x%2 loaded (%3 lines a command) and printed: %4 ms each (%5 pictures, %6 failed)\n")
+                   .arg(Width).arg(Rows).arg(perBlock).arg(ms, 0, 'f', 1).arg(pictures).arg(failures);
         d.Disconnect();
         out.flush();
     }

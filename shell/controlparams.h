@@ -11,6 +11,9 @@ std::unique_ptr<QSettings> OpenParamSettings();
 
 // A widget whose "tag" property is 1000 is skipped with everything inside it.
 constexpr int SkipSettingsTag = 1000;
+// A plain combo box whose page names a default item other than the first carries its index in
+// this property: a fresh start shows that item.
+constexpr const char* DefaultIndexProperty = "defaultIndex";
 // Edits and memos keep at most this many characters.
 constexpr int MaxStoredText = 4096;
 

@@ -369,10 +369,13 @@ void TfmMain::SetTab(int Index)
 
 void TfmMain::LoadParams()
 {
-    // Plain combo boxes start at their first item; stored values override below.
+    // Plain combo boxes start at their first item, or at the one their page names as its default
+    // (property DefaultIndexProperty); stored values override below.
     for (QComboBox* c : findChildren<QComboBox*>())
-        if (c->metaObject() == &QComboBox::staticMetaObject && c->count() > 0)
-            c->setCurrentIndex(0);
+        if (c->metaObject() == &QComboBox::staticMetaObject && c->count() > 0) {
+            const QVariant d = c->property(DefaultIndexProperty);
+            c->setCurrentIndex(d.isValid() && d.toInt() >= 0 && d.toInt() < c->count() ? d.toInt() : 0);
+        }
     int pageIndex = 0;
     int tabIndex = 0;
     auto s = OpenParamSettings();

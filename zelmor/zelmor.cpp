@@ -722,6 +722,8 @@ int Zelmor::callLocal(MethodId id)
         return updateFirmware();
     case MethodId::CancelFirmwareUpdate:
         return cancelFirmwareUpdate();
+    case MethodId::LoadImage:
+        return loadImage();
     default:
         return setResult(E_NOTSUPPORTED, QStringLiteral("%1: %2").arg(resultCodeDescription(E_NOTSUPPORTED), methodName(id)));
     }

@@ -186,6 +186,7 @@ private:
     int exportTables();
     int importTables();
     int loadFont();
+    int loadImage();
     int saveParams();
     int showProperties();
     // The model is learned when the link opens; its parameters are answered from it.

@@ -39,6 +39,7 @@
 #include "pages/print/printbuffer.h"
 #include "pages/print/printheader.h"
 #include "pages/print/printimage.h"
+#include "pages/print/printimage2.h"
 #include "pages/print/printline.h"
 #include "pages/print/printoperations.h"
 #include "pages/print/printtest.h"
@@ -82,7 +83,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
          true,
          {PageOf<TfmPrintText>(), PageOf<TfmPrintHeader>(), PageOf<TfmPrintAttribute>(), PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>(), PageOf<TfmPrintTest>(),
           PageOf<TfmTestEncoding>()}},
-        {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {PageOf<TfmPrintImage>(), PageOf<TfmPrintBarcode>(), PageOf<TfmPrintBarcodePrinter>(), PageOf<TfmPrintLine>(),
+        {QT_TRANSLATE_NOOP("brentatest", "Печать графики"), true, {PageOf<TfmPrintImage>(), PageOf<TfmPrintImage2>(), PageOf<TfmPrintBarcode>(), PageOf<TfmPrintBarcodePrinter>(), PageOf<TfmPrintLine>(),
           PageOf<Tfm2DBarcode>(), PageOf<TfmPDF417>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Параметры устройства"), true, {PageOf<TfmTable>(), PageOf<TfmTotalizers>(), PageOf<TfmCashTotalizer>(), PageOf<TfmWorkTotalizer>(),
           PageOf<TfmFont>(), PageOf<TfmWares>(), PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},

@@ -3,6 +3,7 @@
 #include "driver/untdriver.h"
 #include "pages/print/printform.h"
 #include "pages/receipt/receiptform.h"
+#include "shell/controlparams.h"
 #include "shell/format.h"
 #include "shell/operation.h"
 
@@ -32,6 +33,7 @@ TfmPrintBuffer::TfmPrintBuffer(QWidget* parent)
     cbPrintBufferFormat = named(new QComboBox(this), "cbPrintBufferFormat");
     cbPrintBufferFormat->addItems({tr_("Без изменений"), tr_("Только текст"), tr_("Все символы")});
     cbPrintBufferFormat->setCurrentIndex(2);
+    cbPrintBufferFormat->setProperty(DefaultIndexProperty, 2);
     cbPrintBufferFormat->setToolTip(QStringLiteral("PrintBufferFormat"));
 
     QPushButton* btnCount = button(this, "btnReadPrintBufferLineNumber", tr_("Получить количество строк"),

@@ -1,5 +1,7 @@
 #include "pages/print/printform.h"
 
+#include "pages/print/barcodeform.h"
+
 #include "driver/untdriver.h"
 #include "shell/busy.h"
 #include "shell/operation.h"
@@ -25,6 +27,25 @@ void TRibbonChecks::CopyTo(TDriver& D) const
         D.setCarryStrings(CarryStrings->isChecked());
     if (DelayedPrint)
         D.setDelayedPrint(DelayedPrint->isChecked());
+}
+
+TDrawRibbons::TDrawRibbons(QWidget* Parent)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("brentatest", text); };
+    Receipt = barcodeform::checkBox(Parent, "chbUseReceiptRibbon", tr("Чековая лента"), true, "UseReceiptRibbon");
+    Journal = barcodeform::checkBox(Parent, "chbUseJournalRibbon", tr("Контрольная лента"), true, "UseJournalRibbon");
+    Slip = barcodeform::checkBox(Parent, "chbUseSlipDocument", tr("ПД"), true, "UseSlipDocument");
+    SlipCheck = barcodeform::checkBox(Parent, "chbUseSlipCheck", tr("Слип-чек"), false, "UseSlipCheck");
+    DelayedPrint = barcodeform::checkBox(Parent, "chbDelayedPrint", tr("Отложенная печать"), false, "DelayedPrint");
+}
+
+void TDrawRibbons::CopyTo(TDriver& D) const
+{
+    D.setUseReceiptRibbon(Receipt->isChecked());
+    D.setUseJournalRibbon(Journal->isChecked());
+    D.setUseSlipDocument(Slip->isChecked());
+    D.setDelayedPrint(DelayedPrint->isChecked());
+    D.setUseSlipCheck(SlipCheck->isChecked());
 }
 
 int MemoLineCount(const QPlainTextEdit* Memo)

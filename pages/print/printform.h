@@ -25,6 +25,19 @@ struct TRibbonChecks {
     void CopyTo(TDriver& D) const;
 };
 
+// The five ribbon checks of the graphics pages ("Чековая лента", "Контрольная лента", "ПД" on,
+// "Слип-чек", "Отложенная печать" off), copied as the draw commands take them: UseReceiptRibbon,
+// UseJournalRibbon, UseSlipDocument, DelayedPrint, UseSlipCheck.
+struct TDrawRibbons {
+    explicit TDrawRibbons(QWidget* Parent);
+    void CopyTo(TDriver& D) const;
+    QCheckBox* Receipt;
+    QCheckBox* Journal;
+    QCheckBox* Slip;
+    QCheckBox* SlipCheck;
+    QCheckBox* DelayedPrint;
+};
+
 // Lines of the memo as the user sees them: none in an empty memo.
 int MemoLineCount(const QPlainTextEdit* Memo);
 // Keeps the label showing the memo's line count.

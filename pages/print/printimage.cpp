@@ -26,6 +26,7 @@
 
 #include <climits>
 
+using namespace printform;
 using namespace receiptform;
 
 namespace {
@@ -48,14 +49,6 @@ QImage monochrome(const QVector<bool>& black, int w, int h, const QImage& base)
         for (int x = 0; x < w; ++x)
             out.setPixel(x, y, black[y * w + x] ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     return out.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-}
-
-QCheckBox* check(QWidget* Parent, const char* Name, const QString& Caption, bool On, const char* Hint)
-{
-    auto* c = named(new QCheckBox(Caption, Parent), Name);
-    c->setChecked(On);
-    c->setToolTip(QString::fromLatin1(Hint));
-    return c;
 }
 
 } // namespace
@@ -131,7 +124,7 @@ QImage TfmPrintImage::Neighbourhood(const QImage& Image)
     return monochrome(black, w, h, Image);
 }
 
-TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent)
+TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent), Ribbons(this)
 {
     setObjectName(QStringLiteral("fmPrintImage"));
     setWindowTitle(tr_("Изображение"));
@@ -159,11 +152,6 @@ TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent)
     edtHorizScale = named(new QSpinBox(this), "edtHorizScale");
     edtHorizScale->setRange(1, 255);
     edtHorizScale->setToolTip(QStringLiteral("HorizScale"));
-    chbUseReceiptRibbon = check(this, "chbUseReceiptRibbon", tr_("Чековая лента"), true, "UseReceiptRibbon");
-    chbUseJournalRibbon = check(this, "chbUseJournalRibbon", tr_("Контрольная лента"), true, "UseJournalRibbon");
-    chbUseSlipDocument = check(this, "chbUseSlipDocument", tr_("ПД"), true, "UseSlipDocument");
-    chbUseSlipCheck = check(this, "chbUseSlipCheck", tr_("Слип-чек"), false, "UseSlipCheck");
-    chbDelayedPrint = check(this, "chbDelayedPrint", tr_("Отложенная печать"), false, "DelayedPrint");
     ProgressBar = named(new QProgressBar(this), "ProgressBar");
     ProgressBar->setVisible(false);
 
@@ -201,11 +189,11 @@ TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent)
     addRow(fields, 4, tr_("Коэф. верт. масшт.:"), edtVertScale);
     addRow(fields, 5, tr_("Коэф. гориз. масшт.:"), edtHorizScale);
     auto* checks = new QGridLayout;
-    checks->addWidget(chbUseReceiptRibbon, 0, 0);
-    checks->addWidget(chbUseJournalRibbon, 0, 1);
-    checks->addWidget(chbUseSlipDocument, 0, 2);
-    checks->addWidget(chbUseSlipCheck, 1, 0);
-    checks->addWidget(chbDelayedPrint, 1, 1);
+    checks->addWidget(Ribbons.Receipt, 0, 0);
+    checks->addWidget(Ribbons.Journal, 0, 1);
+    checks->addWidget(Ribbons.Slip, 0, 2);
+    checks->addWidget(Ribbons.SlipCheck, 1, 0);
+    checks->addWidget(Ribbons.DelayedPrint, 1, 1);
     fields->addLayout(checks, 6, 0, 1, 2);
     fields->setColumnStretch(1, 1);
 
@@ -289,11 +277,7 @@ void TfmPrintImage::ShowPicture()
 void TfmPrintImage::SetDrawParams(bool Scale)
 {
     TDriver& D = Driver();
-    D.setUseReceiptRibbon(chbUseReceiptRibbon->isChecked());
-    D.setUseJournalRibbon(chbUseJournalRibbon->isChecked());
-    D.setUseSlipDocument(chbUseSlipDocument->isChecked());
-    D.setDelayedPrint(chbDelayedPrint->isChecked());
-    D.setUseSlipCheck(chbUseSlipCheck->isChecked());
+    Ribbons.CopyTo(D);
     D.setFirstLineNumber(seFirstLineNumber->value());
     D.setLastLineNumber(seLastLineNumber->value());
     if (Scale) {

@@ -1,6 +1,7 @@
 #pragma once
 // "Изображение": a picture made into dot lines by the program, loaded into the register's
 // graphics memory by one of five loaders and printed by one of four commands.
+#include "pages/print/printform.h"
 #include "shell/page.h"
 
 #include <QImage>
@@ -48,10 +49,6 @@ private:
     QSpinBox* seLastLineNumber;
     QSpinBox* edtVertScale;
     QSpinBox* edtHorizScale;
-    QCheckBox* chbUseReceiptRibbon;
-    QCheckBox* chbUseJournalRibbon;
-    QCheckBox* chbUseSlipDocument;
-    QCheckBox* chbUseSlipCheck;
-    QCheckBox* chbDelayedPrint;
+    printform::TDrawRibbons Ribbons;
     QProgressBar* ProgressBar;
 };

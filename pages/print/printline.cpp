@@ -17,6 +17,7 @@
 
 #include <stdexcept>
 
+using namespace printform;
 using namespace receiptform;
 using namespace barcodeform;
 
@@ -34,12 +35,12 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent)
     edtLineData = edit(this, "edtLineData", QStringLiteral("FF ").repeated(12), 4096, QStringLiteral("LineDataHex"));
     seLineNumber = spinBox(this, "seLineNumber", 1, 65535, 10);
     seLineNumber->setToolTip(QStringLiteral("LineNumber"));
-    chbLineSwapBytes = checkBox(this, "chbLineSwapBytes", tr_("Переворачивать байты"), false, "LineSwapBytes");
-    chbUseReceiptRibbon = checkBox(this, "chbUseReceiptRibbon", tr_("Чековая лента"), true, "UseReceiptRibbon");
-    chbUseJournalRibbon = checkBox(this, "chbUseJournalRibbon", tr_("Контрольная лента"), true, "UseJournalRibbon");
-    chbUseSlipDocument = checkBox(this, "chbUseSlipDocument", tr_("ПД"), true, "UseSlipDocument");
-    chbDelayedPrint = checkBox(this, "chbDelayedPrint", tr_("Отложенная печать"), false, "DelayedPrint");
-    chbUseSlipCheck = checkBox(this, "chbUseSlipCheck", tr_("Слип-чек"), false, "UseSlipCheck");
+    chbLineSwapBytes = barcodeform::checkBox(this, "chbLineSwapBytes", tr_("Переворачивать байты"), false, "LineSwapBytes");
+    chbUseReceiptRibbon = barcodeform::checkBox(this, "chbUseReceiptRibbon", tr_("Чековая лента"), true, "UseReceiptRibbon");
+    chbUseJournalRibbon = barcodeform::checkBox(this, "chbUseJournalRibbon", tr_("Контрольная лента"), true, "UseJournalRibbon");
+    chbUseSlipDocument = barcodeform::checkBox(this, "chbUseSlipDocument", tr_("ПД"), true, "UseSlipDocument");
+    chbDelayedPrint = barcodeform::checkBox(this, "chbDelayedPrint", tr_("Отложенная печать"), false, "DelayedPrint");
+    chbUseSlipCheck = barcodeform::checkBox(this, "chbUseSlipCheck", tr_("Слип-чек"), false, "UseSlipCheck");
     QPushButton* btnPrintLine = button(this, "btnPrintLine", tr_("Печать линии"), QStringLiteral("PrintLine"));
     addRow(ag, 0, tr_("Данные, Hex:"), edtLineData);
     addRow(ag, 1, tr_("Количество, 0..65535:"), seLineNumber);

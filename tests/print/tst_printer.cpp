@@ -451,6 +451,26 @@ private Q_SLOTS:
         QCOMPARE(d.PrintGraphics512(), 0);
         QCOMPARE(lastPicture().widthDots, 512);
         QCOMPARE(lastPicture().image, (QByteArray(13, char(0xAA)) + QByteArray(51, '\0')).repeated(2));
+        // As wide as the paper (the model's widest line, 72 bytes) it prints that wide; a dot
+        // more is refused, and so is a paper-wide picture drawn twice as wide.
+        QByteArray wideRows = QByteArray(72, char(0x81)) + QByteArray(72, char(0x3C));
+        d.setFirstLineNumber(3);
+        d.setLineLength(72);
+        d.setLineData(wideRows);
+        d.setGraphBufferType(1);
+        QCOMPARE(d.LoadGraphics512(), 0);
+        d.setLineLength(73);
+        d.setLineNumber(1);
+        d.setLineData(QByteArray(73, char(0xFF)));
+        QCOMPARE(d.LoadGraphics512(), int(D_BADPARAM));
+        d.setFirstLineNumber(3);
+        d.setLastLineNumber(4);
+        QCOMPARE(d.PrintGraphics512(), 0);
+        QCOMPARE(lastPicture().widthDots, 576);
+        QCOMPARE(lastPicture().image, wideRows);
+        d.setHorizScale(2);
+        QCOMPARE(d.PrintGraphics512(), int(D_BADPARAM));
+        d.setHorizScale(1);
 
         // A raw line: at most the widest line, from the bytes or their hex text.
         d.setLineData(QByteArray(72, char(0x0F)));

@@ -1,6 +1,7 @@
 // "Изображение": the packing of picture rows into dot lines and blocks, the two filters, and a
 // picture loaded through each loader and printed back on the tape dot for dot.
 #include "pages/print/printimage.h"
+#include "pages/print/printimage2.h"
 
 #include "driver/untdriver.h"
 #include "modalhelper.h"
@@ -11,10 +12,17 @@
 #include "vkkt/print/tape.h"
 #include "vkkt/service/peripherals.h"
 #include "protocol/resultcodes.h"
+#include "protocol/wire.h"
+#include "zelmor/imageload.h"
+#include "zelmor/tapewindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QBuffer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +56,69 @@ QByteArray expectedRows(const QImage& img, int type, bool clip, int padTo)
         out += l;
     }
     return out;
+}
+
+// The tape as the PNG export draws it (one pixel a dot, the paper's margin around), read back:
+// the first `rows` dot rows of the picture at the top of the roll, packed as the memory packs them.
+QByteArray exportedRows(int widthDots, int rows)
+{
+    zelmor::TapeView view;
+    view.setScale(1.0);
+    const vkkt::TapeChunk chunk = device()->tapeChunk(0);
+    view.setChunkInfo(chunk.printWidth, chunk.fonts);
+    view.append(chunk.items);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("tape.png"));
+    if (!view.render().save(png, "PNG"))
+        return {};
+    const QImage img(png);
+    constexpr int Margin = 10;
+    QByteArray out(widthDots / 8 * rows, '\0');
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < widthDots; ++x)
+            if (qGray(img.pixel(Margin + x, Margin + y)) < 128)
+                out[y * (widthDots / 8) + x / 8] = char(quint8(out[y * (widthDots / 8) + x / 8]) | (1 << (x % 8)));
+    return out;
+}
+
+// The rows the driver makes of a picture (a dot for every dark pixel, the almost black one too),
+// moved right by `shift` dots, 40 bytes each.
+QByteArray shiftedRows(const QImage& img, int shift)
+{
+    QByteArray out(40 * img.height(), '\0');
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                out[y * 40 + (x + shift) / 8] = char(quint8(out[y * 40 + (x + shift) / 8]) | (1 << ((x + shift) % 8)));
+    return out;
+}
+
+// 64 × 24 in blocks of 8 × 8, which a JPEG keeps exactly.
+QImage blocky()
+{
+    QImage img(64, 24, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int by = 0; by < 3; ++by)
+        for (int bx = 0; bx < 8; ++bx)
+            if ((bx + by) % 2 == 0)
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        img.setPixel(bx * 8 + x, by * 8 + y, qRgb(0, 0, 0));
+    return img;
+}
+
+int loadCommands()
+{
+    auto codeText = [](MethodId m) {
+        QByteArray b;
+        wire::putCode(b, methodInfo(m).code);
+        return wire::toHex(b);
+    };
+    const QString ex = codeText(MethodId::LoadLineDataEx), basic = codeText(MethodId::LoadLineData);
+    int n = 0;
+    for (const QString& l : device()->commandLog())
+        n += l.startsWith(ex + u' ') || l.startsWith(basic + u' ');
+    return n;
 }
 
 } // namespace
@@ -188,6 +259,165 @@ private Q_SLOTS:
         const int bytes = type == 0 ? 40 : 64;
         QCOMPARE(items[0].widthDots, bytes * 8);
         QCOMPARE(items[0].image, expectedRows(sample(), type, false, bytes));
+        // And the exported tape shows the same dots.
+        QCOMPARE(exportedRows(bytes * 8, sample().height()), expectedRows(sample(), type, false, bytes));
+    }
+
+    // Pixels made dots by the driver: a fixed grey level, transparency as white paper.
+    void driverThreshold_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("dot");
+        QTest::newRow("black") << QColor(0, 0, 0) << true;
+        QTest::newRow("dark grey") << QColor(127, 127, 127) << true;
+        QTest::newRow("mid grey") << QColor(128, 128, 128) << false;
+        QTest::newRow("dark blue") << QColor(0, 0, 255) << true;
+        QTest::newRow("yellow") << QColor(255, 255, 0) << false;
+        QTest::newRow("transparent black") << QColor(0, 0, 0, 0) << false;
+    }
+    void driverThreshold()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(bool, dot);
+        QImage img(9, 1, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        img.setPixelColor(8, 0, colour);
+        const auto lines = zelmor::imageDotLines(img, false);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].size(), 40);
+        QCOMPARE(lines[0][1] == char(1), dot);
+        QCOMPARE(lines[0].count('\0'), dot ? 39 : 40);
+        // Centred, the 9 dots stand at 155..163 of the 320: the last one is bit 3 of byte 20.
+        QCOMPARE(zelmor::imageDotLines(img, true)[0], QByteArray(20, '\0') + char(dot ? 0x08 : 0) + QByteArray(19, '\0'));
+    }
+
+    // "Изображение из файла": the driver reads BMP, PNG and JPEG files, loads them, says the
+    // range, and both print buttons print them dot for dot.
+    void imageFromFile_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("center");
+        QTest::addColumn<QString>("printer");
+        QTest::newRow("bmp, Draw") << "BMP" << false << "btnDraw";
+        QTest::newRow("bmp centred, DrawEx") << "BMP" << true << "btnDrawEx";
+        QTest::newRow("png, DrawEx") << "PNG" << false << "btnDrawEx";
+        QTest::newRow("jpeg centred, Draw") << "JPEG" << true << "btnDraw";
+    }
+    void imageFromFile()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, center);
+        QFETCH(QString, printer);
+        const QImage picture = format == u"JPEG" ? blocky() : sample();
+        const QString path = dir.filePath(QStringLiteral("picture.") + format.toLower());
+        QVERIFY(picture.save(path, format.toLatin1().constData(), 100));
+        TfmPrintImage2 page;
+        QVERIFY(page.OpenImage(path));
+        QCOMPARE(page.findChild<QLineEdit*>(QStringLiteral("edtFileName"))->text(), path);
+        page.findChild<QCheckBox*>(QStringLiteral("chbCenterImage"))->setChecked(center);
+        page.findChild<QSpinBox*>(QStringLiteral("seLastLineNumber"))->setValue(7);
+        page.findChild<QPushButton*>(QStringLiteral("btnLoadImage"))->click();
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(page.findChild<QSpinBox*>(QStringLiteral("seFirstLineNumber"))->value(), 1);
+        QCOMPARE(page.findChild<QSpinBox*>(QStringLiteral("seLastLineNumber"))->value(), picture.height());
+        page.findChild<QPushButton*>(printer)->click();
+        QCOMPARE(Driver().ResultCode(), 0);
+        const QByteArray rows = shiftedRows(picture, center ? (320 - picture.width()) / 2 : 0);
+        const auto items = device()->tapeChunk(0).items;
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].image, rows);
+        QCOMPARE(exportedRows(320, picture.height()), rows);
+    }
+
+    // What the driver refuses before it sends a single line.
+    void imageFromFileRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("firstLine");
+        auto png = [](int w, int h) {
+            QImage img(w, h, QImage::Format_RGB32);
+            img.fill(Qt::black);
+            QByteArray b;
+            QBuffer buf(&b);
+            buf.open(QIODevice::WriteOnly);
+            img.save(&buf, "PNG");
+            return b;
+        };
+        // A BMP whose header says it is 0 dots wide.
+        QByteArray zeroWide = QByteArray::fromHex("424d3600000000000000360000002800000000000000050000000100180000000000000000000000"
+                                                  "0000000000000000000000000000");
+        QTest::newRow("no file name") << QString() << QByteArray() << 1;
+        QTest::newRow("not a picture") << "text.bmp" << QByteArray("just text") << 1;
+        QTest::newRow("width 0") << "zero.bmp" << zeroWide << 1;
+        QTest::newRow("wider than the memory") << "wide.png" << png(321, 4) << 1;
+        QTest::newRow("taller than the memory") << "tall.png" << png(8, 1201) << 1;
+        QTest::newRow("past the last line") << "late.png" << png(8, 10) << 1195;
+        QTest::newRow("line 0") << "zero.png" << png(8, 10) << 0;
+    }
+    void imageFromFileRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, firstLine);
+        QString path;
+        if (!name.isEmpty()) {
+            path = dir.filePath(name);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        TDriver& D = Driver();
+        device()->clearCommandLog();
+        D.setFileName(path);
+        D.setLineNumber(firstLine);
+        D.setFirstLineNumber(-5);
+        QCOMPARE(D.LoadImage(), int(E_BADPARAM));
+        QVERIFY(!D.ResultCodeDescription().isEmpty());
+        QCOMPARE(loadCommands(), 0);
+        QCOMPARE(D.FirstLineNumber(), -5); // no range reported
+    }
+
+    // The model decides how the lines travel: blocks as long as its commands allow, or one by one
+    // to a model without block graphics (which refuses a block).
+    void imageFromFileBlocks_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("commands");
+        QTest::newRow("blocks of (250 - 10) / 40 = 6 lines") << "fn" << 42;
+        QTest::newRow("a line a command") << "fm" << 250;
+    }
+    void imageFromFileBlocks()
+    {
+        QFETCH(QString, profile);
+        QFETCH(int, commands);
+        device()->setProfile(profile);
+        const auto back = qScopeGuard([] { device()->setProfile(QStringLiteral("fn")); });
+        const QString path = dir.filePath(QStringLiteral("tall.bmp"));
+        QImage img(16, 250, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (int y = 0; y < 250; ++y)
+            img.setPixel(y % 16, y, qRgb(0, 0, 0));
+        QVERIFY(img.save(path, "BMP"));
+        TDriver& D = Driver();
+        device()->clearCommandLog();
+        D.setFileName(path);
+        D.setLineNumber(1);
+        D.setCenterImage(false);
+        QCOMPARE(D.LoadImage(), 0);
+        QCOMPARE(D.LastLineNumber(), 250);
+        // Too tall for the basic memory: only the extended one is loaded.
+        QCOMPARE(loadCommands(), commands);
+        if (profile == u"fm") {
+            D.setLineNumber(1);
+            D.setLineData(QByteArray(80, char(0xFF)));
+            QCOMPARE(D.LoadLineDataEx(), int(D_BADLENGTH));
+        }
+        D.setUseReceiptRibbon(true);
+        D.setFirstLineNumber(1);
+        D.setLastLineNumber(250);
+        QCOMPARE(D.DrawEx(), 0);
+        QCOMPARE(device()->tapeChunk(0).items.last().image, shiftedRows(img, 0));
     }
 
     void failedLoadAsks()

@@ -9,6 +9,9 @@
 
 #include "driver/untdriver.h"
 #include "shell/busy.h"
+#include "shell/catalogue.h"
+#include "shell/controlparams.h"
+#include "shell/mainwindow.h"
 #include "shell/errorbox.h"
 #include "shell/memofile.h"
 #include "testenv.h"
@@ -222,6 +225,23 @@ private Q_SLOTS:
         QCOMPARE(D.ResultCode(), int(D_NODATA));
         click(&page, "btnClear");
         QVERIFY(memoLines(&page, "Memo").isEmpty());
+    }
+
+    // A fresh start of the main window puts plain combos on their first item; the buffer's format
+    // keeps its own default, and a stored choice still wins.
+    void bufferFormatDefaultInTheWindow()
+    {
+        OpenParamSettings()->remove(QString());
+        const QList<TCatalogueGroup> groups = {{"Печать текста", true, {PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>()}}};
+        {
+            TfmMain w(groups);
+            QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbPrintBufferFormat"))->currentIndex(), 2);
+            QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbCutType"))->currentIndex(), 0);
+            w.findChild<QComboBox*>(QStringLiteral("cbPrintBufferFormat"))->setCurrentIndex(0);
+        }
+        TfmMain w(groups);
+        QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbPrintBufferFormat"))->currentIndex(), 0);
+        OpenParamSettings()->remove(QString());
     }
 
     void operationsPage()

@@ -4,6 +4,7 @@
 #include "vkkt/core/device.h"
 #include "vkkt/service/peripherals.h"
 #include "protocol/resultcodes.h"
+#include "vkkt/print/printer.h"
 #include "vkkt/print/tape.h"
 #include "protocol/wire.h"
 
@@ -334,6 +335,128 @@ private Q_SLOTS:
         state.close();
         Device d(dir.path());
         QCOMPARE(d.printTape(), (QStringList{QStringLiteral("старая"), QStringLiteral("----"), QStringLiteral("строка 0")}));
+    }
+
+    // Text lines reach the disk through the printer's and the tape's logs, not by writing the
+    // whole state: a register killed after any answered command comes back with every line of
+    // it (buffer, control ribbon, tape) exactly once, and a record torn by the kill is dropped.
+    void printedLinesSurviveAKill()
+    {
+        QTemporaryDir dir;
+        const QString stateFile = dir.filePath(QStringLiteral("device.json"));
+        // The folder as a killed process leaves it: what its last answered command wrote.
+        auto killedCopy = [&](QTemporaryDir& to) {
+            for (const QString& f : QDir(dir.path()).entryList(QDir::Files))
+                if (!QFile::copy(dir.filePath(f), to.filePath(f)))
+                    return false;
+            return true;
+        };
+        auto readAll = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        auto printText = [](Device& d, const QString& text, MethodId method = MethodId::PrintString) {
+            FieldValues in;
+            in.set(PropId::StringForPrinting, text);
+            in.set(PropId::FontType, 1);
+            in.set(PropId::UseReceiptRibbon, true);
+            in.set(PropId::UseJournalRibbon, true);
+            return call(d, method, in).error;
+        };
+        // What a restarted register holds: the buffer as read back, the control ribbon, the tape.
+        auto contents = [](Device& d) {
+            QStringList out;
+            const Reply count = call(d, MethodId::ReadPrintBufferLineNumber);
+            out << QStringLiteral("%1/%2").arg(count.out.toInt(PropId::PrintBufferLineNumber)).arg(count.out.toInt(PropId::LineNumber));
+            for (int i = 0; i < count.out.toInt(PropId::PrintBufferLineNumber); ++i) {
+                FieldValues in;
+                in.set(PropId::LineNumber, i);
+                in.set(PropId::PrintBufferFormat, 1);
+                out << call(d, MethodId::ReadPrintBufferLine, in).out.toString(PropId::StringForPrinting);
+            }
+            d.control([&](Device& x) {
+                for (const vkkt::BufferedLine& l : x.module<vkkt::Printer>()->journal)
+                    out << QStringLiteral("journal: ") + l.text;
+            });
+            out << d.printTape();
+            return out;
+        };
+
+        Device d(dir.path());
+        QCOMPARE(call(d, MethodId::CutCheck).error, 0); // the state is written whole once
+        const QByteArray state = readAll(stateFile);
+        QCOMPARE(printText(d, QStringLiteral("первая")), 0);
+        QCOMPARE(printText(d, QStringLiteral("вторая"), MethodId::PrintStringWithFont), 0);
+        QCOMPARE(printText(d, QStringLiteral("третья"), MethodId::PrintWideString), 0);
+        QCOMPARE(readAll(stateFile), state); // only the logs grew
+        QTemporaryDir killed;
+        QVERIFY(killedCopy(killed));
+        const QStringList expected = contents(d);
+        QVERIFY(expected.contains(QStringLiteral("journal: третья")));
+        {
+            Device back(killed.path());
+            QCOMPARE(contents(back), expected);
+        }
+
+        // A record torn by the kill is not applied; the next line goes where it stood.
+        QTemporaryDir torn;
+        QVERIFY(killedCopy(torn));
+        QFile log(torn.filePath(QStringLiteral("printer.log")));
+        QVERIFY(log.open(QIODevice::Append));
+        log.write("{\"a\":{\"t\":\"оборв");
+        log.close();
+        {
+            Device back(torn.path());
+            QCOMPARE(contents(back), expected);
+            QCOMPARE(printText(back, QStringLiteral("четвёртая")), 0);
+        }
+        {
+            Device back(torn.path());
+            const QStringList after = contents(back);
+            QCOMPARE(after.first(), QStringLiteral("4/4"));
+            QCOMPARE(after[4], QStringLiteral("четвёртая"));
+        }
+
+        // Written whole by a command that is no mere printing, the state holds the logged lines:
+        // the log's older records are not applied to it a second time.
+        QCOMPARE(call(d, MethodId::PrintDocumentTitle).error, 0);
+        QVERIFY(readAll(stateFile) != state);
+        QTemporaryDir whole;
+        QVERIFY(killedCopy(whole));
+        const QStringList afterTitle = contents(d);
+        {
+            Device back(whole.path());
+            QCOMPARE(contents(back), afterTitle);
+            QCOMPARE(printText(back, QStringLiteral("пятая")), 0);
+        }
+        {
+            Device back(whole.path());
+            QCOMPARE(contents(back).last(), QStringLiteral("пятая"));
+        }
+
+        // A state written before the printer kept a log: the first line writes it whole.
+        QFile olderState(whole.filePath(QStringLiteral("device.json")));
+        QVERIFY(olderState.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(olderState.readAll()).object();
+        olderState.close();
+        QJsonObject modules = root.value(u"modules").toObject();
+        QJsonObject printer = modules.value(u"printer").toObject();
+        QVERIFY(printer.contains(u"epoch"));
+        printer.remove(u"epoch");
+        modules[u"printer"] = printer;
+        root[u"modules"] = modules;
+        QVERIFY(olderState.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        olderState.write(QJsonDocument(root).toJson());
+        olderState.close();
+        QTemporaryDir older;
+        {
+            Device back(whole.path());
+            QCOMPARE(printText(back, QStringLiteral("шестая")), 0);
+            for (const QString& f : QDir(whole.path()).entryList(QDir::Files))
+                QVERIFY(QFile::copy(whole.filePath(f), older.filePath(f)));
+        }
+        Device back(older.path());
+        QVERIFY(contents(back).contains(QStringLiteral("journal: шестая")));
     }
 
     // A state file that does not parse is not replaced by a fresh one: it holds the FN's

@@ -61,7 +61,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
 Device::~Device()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_dirty && m_writable)
+    if ((m_dirty || m_logged || m_loggedSinceSave) && m_writable)
         save();
 }
 
@@ -71,11 +71,11 @@ void Device::setWritable(bool writable)
     m_writable = writable;
 }
 
-void Device::addCommand(MethodId method, Access access, Handler h)
+void Device::addCommand(MethodId method, Access access, Handler h, Saved saved)
 {
     const MethodInfo& m = methodInfo(method);
     Q_ASSERT(m.isDevice());
-    m_commands[m.code] = Command{&m, access, std::move(h)};
+    m_commands[m.code] = Command{&m, access, std::move(h), saved};
 }
 
 void Device::addRawCommand(std::uint16_t code, Access access, Handler h)
@@ -102,15 +102,19 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
             return {};
         }
         const int modeBefore = reportedMode(*this);
+        m_logSaved = false;
         answer = dispatch(command);
         if (const int mode = reportedMode(*this); mode != modeBefore) {
             m_state.previousMode = modeBefore;
             m_dirty = true;
         }
-        if (m_dirty && !save()) {
+        // A command that only printed appends to the printer's and the tape's logs; anything
+        // else (or a log grown long) writes the whole state.
+        const bool byLog = m_logged && !m_dirty && m_logSaved;
+        if ((m_dirty || m_logged) && !(byLog ? saveLog() : save())) {
             // What is not on disk did not happen: back to the last saved state, and say so.
             loadOrStartFresh();
-            m_dirty = false;
+            m_dirty = m_logged = false;
             answer = QByteArray(1, char(D_STORAGEFAILED));
         }
         delay = m_linkDelayMs;
@@ -136,6 +140,7 @@ QByteArray Device::dispatch(const QByteArray& command)
     if (it == m_commands.end())
         return QByteArray(1, char(D_NOTSUPPORTED));
     const Command& cmd = it->second;
+    m_logSaved = cmd.saved == Saved::Log;
 
     if (m_busy.times != 0 && m_busy.error != 0) {
         if (m_busy.times > 0)
@@ -213,6 +218,7 @@ void Device::resetToFactory()
     for (auto& m : m_modules)
         m->reset(m_profile);
     m_dirty = true;
+    m_logged = false;
 }
 
 static QJsonObject stateToJson(const DeviceState& s)
@@ -296,7 +302,7 @@ Device::Loaded Device::load()
         if (const QString why = m->loadError(); !why.isEmpty())
             return failed(why);
     }
-    m_dirty = false;
+    m_dirty = m_logged = m_loggedSinceSave = false;
     m_diskStamp = diskStamp();
     return Loaded::Yes;
 }
@@ -326,10 +332,33 @@ bool Device::save()
     root[u"modules"] = modules;
     const bool ok = writeFileAtomic(QDir(m_dataDir).filePath(StateFile), QJsonDocument(root).toJson(QJsonDocument::Compact));
     if (ok) {
-        m_dirty = false;
+        m_dirty = m_logged = m_loggedSinceSave = false;
         m_diskStamp = diskStamp();
     }
     return ok;
+}
+
+bool Device::saveLog()
+{
+    if (m_dataDir.isEmpty()) {
+        m_logged = false;
+        return true;
+    }
+    if (!m_writable || !m_loadError.isEmpty())
+        return false;
+    for (const auto& m : m_modules)
+        if (m->wantsCheckpoint())
+            return save();
+    for (const auto& m : m_modules)
+        if (!m->writeLog(m_dataDir))
+            return false;
+    m_logged = false;
+    m_loggedSinceSave = true;
+    m_diskStamp = diskStamp();
+    for (const auto& m : m_modules)
+        if (m->wantsCheckpoint())
+            return save();
+    return true;
 }
 
 QString Device::diskStamp() const
@@ -339,7 +368,13 @@ QString Device::diskStamp() const
     struct stat st{};
     if (::stat(QFile::encodeName(m_dataDir + u'/' + StateFile).constData(), &st) != 0)
         return {};
-    return QString::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + u'/' + QString::number(qint64(st.st_size));
+    QString stamp = QString::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + u'/' + QString::number(qint64(st.st_size));
+    // What the logs added since counts too.
+    for (const auto& m : m_modules)
+        if (const QString log = m->logFile(); !log.isEmpty() && ::stat(QFile::encodeName(m_dataDir + u'/' + log).constData(), &st) == 0)
+            stamp += u'/' + QString::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + u':' +
+                     QString::number(qint64(st.st_size));
+    return stamp;
 }
 
 void Device::reload()
@@ -355,8 +390,9 @@ void Device::reload()
 bool Device::flush()
 {
     QMutexLocker lock(&m_mutex);
-    // Nothing changed since the last save: a release writes nothing.
-    if (!m_dirty && m_loadError.isEmpty())
+    // Nothing changed since the last save: a release writes nothing. What only the logs hold
+    // goes into the state now.
+    if (!m_dirty && !m_logged && !m_loggedSinceSave && m_loadError.isEmpty())
         return true;
     return save();
 }
@@ -535,7 +571,8 @@ void Device::printLine(const QString& line, int font, int style)
     module<PrintTape>()->append(std::move(item));
     if (auto* p = module<Peripherals>())
         p->linePrinted();
-    m_dirty = true;
+    // The counter of lines since the cut lives in memory until the next whole save.
+    m_logged = true;
 }
 
 void Device::cut(bool partial)

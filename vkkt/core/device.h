@@ -71,6 +71,14 @@ public:
     virtual bool writeFiles(const QString& dataDir) { return true; }
     // The register restarted: what lived only in its memory is gone.
     virtual void restarted() {}
+    // A command that only printed saves by appending its changes to the module's own log (synced
+    // as the module needs) instead of writing the whole state; load() replays the log over the
+    // state. writeFiles() marks a new start: what the log held before is then in the state.
+    virtual bool writeLog(const QString& dataDir) { return true; }
+    // The log grew enough (or cannot take the change): the whole state is written instead.
+    virtual bool wantsCheckpoint() const { return false; }
+    // The log's file name in the data folder (another process that shares the folder looks at it).
+    virtual QString logFile() const { return {}; }
 };
 
 class Device {
@@ -134,7 +142,10 @@ public:
     QString loadError() const;
 
     // For handler units (each adds its commands to the one dispatcher).
-    void addCommand(MethodId method, Access access, Handler h);
+    // Saved: how the device keeps what the command changed. Log: the command changes nothing but
+    // the printer and the tape, which log it (the whole state is written when anything else changed).
+    enum class Saved { Whole, Log };
+    void addCommand(MethodId method, Access access, Handler h, Saved saved = Saved::Whole);
     void addRawCommand(std::uint16_t code, Access access, Handler h);
     // Modules are added by the command units while the device is built.
     template <class T>
@@ -165,6 +176,8 @@ public:
     // The register restarts (under the device lock): it answers the command that asked for it,
     // then hears nothing for restartTime(), and its modules lose what only memory held.
     void restart();
+    // A change the printer or the tape keeps in its own log.
+    void markLogged() { m_logged = true; }
     // The interface of the command being handled.
     int portNumber() const { return m_portNumber; }
     // 0 and the operator's number, or the device's error code.
@@ -175,6 +188,7 @@ private:
         const zelmor::MethodInfo* method = nullptr; // null for raw commands
         Access access = Access::Operator;
         Handler handler;
+        Saved saved = Saved::Whole;
     };
     struct Injection {
         int error;
@@ -188,6 +202,7 @@ private:
     Loaded load();
     void loadOrStartFresh();
     bool save();
+    bool saveLog();
     QString diskStamp() const;
 
     mutable QMutex m_mutex;
@@ -205,6 +220,9 @@ private:
     QDeadlineTimer m_away{0}; // expired: the register answers
     QStringList m_log;
     bool m_dirty = false;
+    bool m_logged = false;          // the command logged changes (markLogged)
+    bool m_logSaved = false;        // the command may save by the modules' logs
+    bool m_loggedSinceSave = false; // the logs hold changes the state file does not
     bool m_writable = true;
     QString m_diskStamp; // the state file as this process last read or wrote it
     QString m_loadError;

@@ -124,6 +124,13 @@ ModelProfile profileByName(const QString& name)
         p.description = QStringLiteral("ВИРТУАЛЬНАЯ ККТ-ФП");
         p.capFN = false;
         p.params = commonParams(p.modelId, false);
+        // The older printer board: graphics one line a command, shorter commands.
+        for (ModelParam& param : p.params) {
+            if (param.number == 51)
+                param.value = false;
+            else if (param.number == 53)
+                param.value = qlonglong(120);
+        }
         p.protocolMinor = 5;
         p.fmSoftVersion = QStringLiteral("B.2");
         return p;

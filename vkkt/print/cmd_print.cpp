@@ -8,8 +8,14 @@
 #include "vkkt/service/peripherals.h"
 #include "protocol/resultcodes.h"
 
+#include "vkkt/core/storage.h"
+
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 
 namespace vkkt {
 
@@ -91,21 +97,10 @@ int printGate(Device& d)
 // Adds a line to the buffer; the first line after a cut starts a new document.
 int bufferLine(Device& d, BufferedLine line)
 {
-    Printer& p = *d.module<Printer>();
-    if (p.newDocument) {
-        p.buffer.clear();
-        p.printed = 0;
-        p.newDocument = false;
-    }
-    if (p.buffer.size() >= Printer::BufferLines) {
-        if (p.printed == 0)
-            return D_WRONGSTATE; // full of lines not yet printed
-        p.buffer.removeFirst();
-        --p.printed;
-    }
-    p.buffer.append(std::move(line));
-    d.markDirty();
-    return 0;
+    const int rc = d.module<Printer>()->add(std::move(line));
+    if (rc == 0)
+        d.markLogged();
+    return rc;
 }
 
 // Splits the text at its line ends; a line longer than the paper is cut, or wrapped.
@@ -215,6 +210,8 @@ void Printer::reset(const ModelProfile&)
     throughNumber = 0;
     testEnd = QDateTime();
     testReturnMode = 4;
+    m_pending.clear();
+    m_records = 0;
 }
 
 QJsonValue Printer::save() const
@@ -230,6 +227,7 @@ QJsonValue Printer::save() const
     if (testEnd.isValid())
         o[u"testEnd"] = testEnd.toString(Qt::ISODateWithMs);
     o[u"testReturnMode"] = testReturnMode;
+    o[u"epoch"] = QString::number(m_epoch, 16);
     return o;
 }
 
@@ -245,6 +243,12 @@ void Printer::load(const QJsonValue& value)
     throughNumber = qMax(0, o.value(u"throughNumber").toInt());
     testEnd = QDateTime::fromString(o.value(u"testEnd").toString(), Qt::ISODateWithMs);
     testReturnMode = o.value(u"testReturnMode").toInt(4);
+    // What commands that only printed added since.
+    m_epoch = o.value(u"epoch").toString().toULongLong(nullptr, 16);
+    m_pending.clear();
+    m_truncate = false;
+    if (m_epoch != 0)
+        replay();
 }
 
 int stationsOf(const Context& c)
@@ -296,20 +300,135 @@ int flushPrinter(Device& d)
             }
             d.printLine(l.text, l.font, l.style);
         }
-        if (l.stations & Printer::Journal) {
-            p.journal.append(l);
-            if (p.journal.size() > Printer::JournalLines)
-                p.journal.removeFirst();
-        }
-        if (l.stations & Printer::Slip) {
-            p.slip.append(l);
-            if (p.slip.size() > Printer::SlipLines)
-                p.slip.removeFirst();
-        }
-        ++p.printed;
+        p.advance();
+        d.markLogged();
     }
-    d.markDirty();
     return 0;
+}
+
+int Printer::add(BufferedLine line)
+{
+    if (newDocument) {
+        buffer.clear();
+        printed = 0;
+        newDocument = false;
+    }
+    if (buffer.size() >= BufferLines) {
+        if (printed == 0)
+            return D_WRONGSTATE; // full of lines not yet printed
+        buffer.removeFirst();
+        --printed;
+    }
+    record("a", linesJson({line}).first());
+    buffer.append(std::move(line));
+    return 0;
+}
+
+void Printer::advance()
+{
+    const BufferedLine& l = buffer[printed];
+    if (l.stations & Journal) {
+        journal.append(l);
+        if (journal.size() > JournalLines)
+            journal.removeFirst();
+    }
+    if (l.stations & Slip) {
+        slip.append(l);
+        if (slip.size() > SlipLines)
+            slip.removeFirst();
+    }
+    ++printed;
+    record("p", 1);
+}
+
+void Printer::record(const char* key, const QJsonValue& value)
+{
+    // A register without a data folder keeps its state in memory only.
+    if (m_replaying || m_device.dataDir().isEmpty())
+        return;
+    QJsonObject o;
+    o[QLatin1String(key)] = value;
+    m_pending += QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+
+bool Printer::writeFiles(const QString&)
+{
+    // The state about to be written holds everything: the records so far are no longer needed,
+    // and a new epoch keeps them from being applied to it.
+    m_pending.clear();
+    m_records = 0;
+    m_truncate = true;
+    m_epoch = QRandomGenerator::global()->generate64() | 1;
+    return true;
+}
+
+bool Printer::writeLog(const QString& dataDir)
+{
+    if (m_pending.isEmpty())
+        return true;
+    // Each record carries the epoch of the state it follows.
+    const QByteArray mark = ",\"e\":\"" + QByteArray::number(m_epoch, 16) + "\"}\n";
+    QByteArray data;
+    int count = 0;
+    for (const QByteArray& r : m_pending.split('\n')) {
+        if (r.isEmpty())
+            continue;
+        data += r.left(r.size() - 1) + mark;
+        ++count;
+    }
+    // The file is truncated only now, when the state that holds its records is surely on disk.
+    const qint64 at = m_truncate ? 0 : m_logBytes;
+    if (!appendAt(QDir(dataDir).filePath(logFile()), at, data, true))
+        return false;
+    m_logBytes = at + data.size();
+    m_truncate = false;
+    m_records += count;
+    m_pending.clear();
+    return true;
+}
+
+bool Printer::wantsCheckpoint() const
+{
+    // A state written before the log had an epoch has none to mark records with.
+    constexpr int MaxRecords = 1000;
+    return m_epoch == 0 || m_records >= MaxRecords;
+}
+
+void Printer::replay()
+{
+    m_logBytes = 0;
+    m_records = 0;
+    const QString dir = m_device.dataDir();
+    QFile f(QDir(dir).filePath(logFile()));
+    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray all = f.readAll();
+    const QString epoch = QString::number(m_epoch, 16);
+    m_replaying = true;
+    qsizetype at = 0;
+    while (at < all.size()) {
+        const qsizetype nl = all.indexOf('\n', at);
+        if (nl < 0)
+            break; // a torn last record: the command did not complete
+        const QJsonObject o = QJsonDocument::fromJson(all.mid(at, nl - at)).object();
+        if (o.isEmpty())
+            break;
+        if (o.value(u"e").toString() == epoch) {
+            if (o.contains(u"a")) {
+                const QVector<BufferedLine> l = linesFromJson(QJsonArray{o.value(u"a")}, 1);
+                if (l.isEmpty() || add(l.first()) != 0)
+                    break;
+            } else if (o.contains(u"p") && printed < buffer.size()) {
+                advance();
+            } else {
+                break;
+            }
+            ++m_records;
+        }
+        at = nl + 1;
+    }
+    m_replaying = false;
+    m_logBytes = at;
 }
 
 void settleTestRun(Device& d)
@@ -340,7 +459,7 @@ void printLines(Device& d, const PrintLines& lines)
 
 void registerPrintCommands(Device& d)
 {
-    d.addModule(std::make_unique<Printer>());
+    d.addModule(std::make_unique<Printer>(d));
     registerGraphicsCommands(d);
     registerBarcodeCommands(d);
 
@@ -359,18 +478,18 @@ void registerPrintCommands(Device& d)
     });
 
     d.addCommand(MethodId::PrintString, Access::Operator,
-                 [&d](Context& c) { return printTextCommand(d, c, 1, 0, c.in.toBool(P::CarryStrings)); });
+                 [&d](Context& c) { return printTextCommand(d, c, 1, 0, c.in.toBool(P::CarryStrings)); }, Device::Saved::Log);
     // Double width, and bold to keep the strokes as heavy as the letters are wide.
     d.addCommand(MethodId::PrintWideString, Access::Operator, [&d](Context& c) {
         return printTextCommand(d, c, 1, TapeItem::Wide | TapeItem::Bold, c.in.toBool(P::CarryStrings));
-    });
-    d.addCommand(MethodId::PrintStringWithWrap, Access::Operator, [&d](Context& c) { return printTextCommand(d, c, 1, 0, true); });
+    }, Device::Saved::Log);
+    d.addCommand(MethodId::PrintStringWithWrap, Access::Operator, [&d](Context& c) { return printTextCommand(d, c, 1, 0, true); }, Device::Saved::Log);
     d.addCommand(MethodId::PrintStringWithFont, Access::Operator, [&d](Context& c) {
         const int font = c.in.toInt(P::FontType);
         if (fontLineWidth(d, font) <= 0)
             return int(D_BADPARAM);
         return printTextCommand(d, c, font, 0, c.in.toBool(P::CarryStrings), true);
-    });
+    }, Device::Saved::Log);
 
     // Blank lines, as the paper moves on.
     d.addCommand(MethodId::FeedDocument, Access::Operator, [&d](Context& c) {
@@ -385,7 +504,7 @@ void registerPrintCommands(Device& d)
             if (const int rc = bufferLine(d, {1, 0, stations, QString()}))
                 return rc;
         return flushPrinter(d);
-    });
+    }, Device::Saved::Log);
 
     d.addCommand(MethodId::CutCheck, Access::Operator, [&d](Context& c) {
         if (!modelParam(d, 35))

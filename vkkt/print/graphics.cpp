@@ -14,25 +14,33 @@ using P = PropId;
 
 namespace {
 
-// One memory: Lines lines of Bytes bytes each, numbered from 1.
+// One memory: Lines lines of at most Bytes bytes each, numbered from 1. A range prints as wide as
+// its longest line, and at least Printed bytes.
 struct GraphicsBuffer {
     int lines;
     int bytes;
+    int printed;
     QVector<QByteArray> data;
-    GraphicsBuffer(int l, int b) : lines(l), bytes(b) {}
+    GraphicsBuffer(int l, int b, int p = 0) : lines(l), bytes(b), printed(p ? p : b) {}
     bool contains(int first, int count) const { return first >= 1 && count >= 1 && first + count - 1 <= lines; }
     void put(int number, const QByteArray& line)
     {
         if (data.size() < lines)
             data.resize(lines);
-        QByteArray l = line.left(bytes);
-        l.append(QByteArray(bytes - l.size(), '\0'));
-        data[number - 1] = l;
+        data[number - 1] = line.left(bytes);
     }
-    QByteArray row(int number) const
+    QByteArray row(int number, int width) const
     {
-        const QByteArray& l = number - 1 < data.size() ? data[number - 1] : QByteArray();
-        return l.isEmpty() ? QByteArray(bytes, '\0') : l;
+        QByteArray l = number - 1 < data.size() ? data[number - 1] : QByteArray();
+        l.append(QByteArray(width - l.size(), '\0'));
+        return l;
+    }
+    int width(int first, int last) const
+    {
+        int w = printed;
+        for (int n = first; n <= last && n - 1 < data.size(); ++n)
+            w = qMax(w, int(data[n - 1].size()));
+        return w;
     }
 };
 
@@ -44,11 +52,13 @@ public:
     static constexpr int WideBytes = 64;
 
     QString key() const override { return QStringLiteral("graphics"); }
-    void reset(const ModelProfile&) override
+    void reset(const ModelProfile& profile) override
     {
         basic = {BasicLines, LineBytes};
         extended = {ExtendedLines, LineBytes};
-        wide = {ExtendedLines, WideBytes};
+        // The wide memory takes lines as long as the model's widest dot line.
+        const ModelParam* maxWidth = profile.param(55);
+        wide = {ExtendedLines, qMax(int(WideBytes), maxWidth ? int(maxWidth->value.toLongLong()) : 0), WideBytes};
     }
     QJsonValue save() const override { return {}; }
     void load(const QJsonValue&) override {}
@@ -94,13 +104,18 @@ int loadLines(GraphicsBuffer& b, int first, const QByteArray& data, int lineByte
 // Rows of dots scaled: each dot HorizScale dots wide, each row VertScale rows high.
 QByteArray scaleRows(const GraphicsBuffer& b, int first, int last, int vert, int horiz, int& widthDots)
 {
-    const int srcDots = b.bytes * 8;
+    const int srcBytes = b.width(first, last);
+    const int srcDots = srcBytes * 8;
     widthDots = srcDots * horiz;
     const int outBytes = (widthDots + 7) / 8;
     QByteArray out;
     out.reserve(qsizetype(outBytes) * (last - first + 1) * vert);
     for (int n = first; n <= last; ++n) {
-        const QByteArray src = b.row(n);
+        const QByteArray src = b.row(n, srcBytes);
+        if (horiz == 1) {
+            out.append(src.repeated(vert));
+            continue;
+        }
         QByteArray row(outBytes, '\0');
         for (int x = 0; x < srcDots; ++x)
             if (quint8(src[x / 8]) & (1 << (x % 8)))
@@ -120,7 +135,7 @@ int printGraphics(Device& d, const GraphicsBuffer& b, int first, int last, int v
         return D_BADPARAM;
     if (vert < 1 || vert > 255 || horiz < 1 || horiz > 255)
         return D_BADPARAM;
-    if (b.bytes * 8 * horiz > printWidthDots(d))
+    if (b.width(first, last) * 8 * horiz > printWidthDots(d))
         return D_BADPARAM; // wider than the paper
     if (stations == 0)
         return D_BADPARAM;
@@ -181,6 +196,10 @@ void registerGraphicsCommands(Device& d)
         const QByteArray data = c.in.toBytes(P::LineData);
         if (const int rc = checkLength(d, data, 10))
             return rc;
+        // A model without block graphics takes one line a command.
+        const ModelParam* blocks = d.modelProfile().param(51);
+        if (data.size() > Graphics::LineBytes && !(blocks && blocks->value.toBool()))
+            return int(D_BADLENGTH);
         return loadLines(g.extended, c.in.toInt(P::LineNumber), data, Graphics::LineBytes);
     });
 

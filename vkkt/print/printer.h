@@ -19,6 +19,7 @@ struct BufferedLine {
 
 class Printer : public DeviceModule {
 public:
+    explicit Printer(const Device& device) : m_device(device) {}
     enum Station { Receipt = 1, Journal = 2, Slip = 4 };
     // Lines the buffer holds; a full buffer drops its oldest printed lines.
     static constexpr int BufferLines = 1000;
@@ -29,6 +30,18 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    bool writeFiles(const QString& dataDir) override;
+    bool writeLog(const QString& dataDir) override;
+    bool wantsCheckpoint() const override;
+    QString logFile() const override { return QStringLiteral("printer.log"); }
+
+    // Lines reach the buffer and the paper through these two, and each is a record of the log:
+    // a command that only prints saves its records, not the whole state.
+    // A line into the buffer (the first after a cut starts it afresh): 0, or the register's error
+    // when the buffer is full of lines not yet printed.
+    int add(BufferedLine line);
+    // The next buffered line is on paper: its copies on the control ribbon and the slip.
+    void advance();
 
     QVector<BufferedLine> buffer;
     int printed = 0;           // lines of the buffer already on paper
@@ -39,6 +52,20 @@ public:
     int throughNumber = 0;     // documents titled since the register was new
     QDateTime testEnd;         // register clock: the test run ends then
     int testReturnMode = 4;
+
+private:
+    void record(const char* key, const QJsonValue& value);
+    void replay();
+
+    const Device& m_device;
+    // The log: records since the state was last written whole, each marked with that save's
+    // epoch so that records written before it are never applied again.
+    quint64 m_epoch = 0;
+    QByteArray m_pending;      // records not yet in the file
+    int m_records = 0;         // in the file since the last whole save
+    qint64 m_logBytes = 0;     // the file's length as this process wrote or read it
+    bool m_truncate = false;   // the file's records are all in the state: start it afresh
+    bool m_replaying = false;
 };
 
 // The stations a command's ribbon flags select (Printer::Station bits).

@@ -135,6 +135,7 @@ QJsonValue PrintTape::save() const
 void PrintTape::load(const QJsonValue& value)
 {
     const QJsonObject o = value.toObject();
+    qint64 logged = 0;
     if (o.contains(u"items")) {
         // The older format kept the items in the state itself: the next save moves them out.
         for (const QJsonValue& v : o.value(u"items").toArray())
@@ -143,15 +144,16 @@ void PrintTape::load(const QJsonValue& value)
         m_rewrite = true;
     } else {
         const double bytes = o.value(u"bytes").toDouble(0);
-        if (bytes > 0 && o.value(u"file").toString() == fileName())
-            readFile(fileName(), qint64(bytes));
+        // Lines past the counted bytes came from commands that saved by the log.
+        if (o.value(u"file").toString() == fileName() || !o.contains(u"file"))
+            logged = readFile(fileName(), qint64(bytes));
         else
             m_rewrite = true;
     }
     if (m_items.size() > MaxItems)
         m_items.remove(0, m_items.size() - MaxItems);
     m_pending = 0;
-    m_total = qMax<qint64>(qint64(o.value(u"total").toDouble()), m_items.size());
+    m_total = qMax<qint64>(qint64(o.value(u"total").toDouble()) + logged, m_items.size());
 }
 
 namespace {
@@ -185,34 +187,42 @@ bool takeBlob(const QByteArray& in, int& pos, QByteArray& b)
 
 } // namespace
 
-void PrintTape::readFile(const QString& name, qint64 bytes)
+qint64 PrintTape::readFile(const QString& name, qint64 counted)
 {
-    // Only the last MaxItems lines of the counted part are wanted: read back from its end.
-    // The tape is not fiscal data: a file shorter than the state says (a power cut before the
-    // system wrote it out) gives what it holds.
+    // Only the last MaxItems lines are wanted: read back from the end. The tape is not fiscal
+    // data: a file shorter than the state says (a power cut before the system wrote it out)
+    // gives what it holds.
     m_rewrite = true;
     const QString dir = m_device.dataDir();
     QFile f(QDir(dir).filePath(name));
     if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return;
-    qint64 end = qMin(bytes, f.size());
+        return 0;
+    qint64 end = f.size();
     QByteArray tail;
     qint64 from = end;
     while (from > 0 && tail.count('\n') <= MaxItems) {
         const qint64 step = qMin<qint64>(from, 256 * 1024);
         from -= step;
         if (!f.seek(from))
-            return;
+            return 0;
         tail.prepend(f.read(step));
     }
     // A torn last line is not an item.
     const qsizetype lastNl = tail.lastIndexOf('\n');
     if (lastNl < 0)
-        return;
+        return 0;
     end = from + lastNl + 1;
     tail.truncate(lastNl + 1);
     QList<QByteArray> lines = tail.split('\n');
     lines.removeLast(); // after the last newline
+    // The lines past the counted bytes, from the end back.
+    qint64 past = 0;
+    for (qint64 at = end; past < lines.size();) {
+        at -= lines[lines.size() - 1 - past].size() + 1;
+        if (at < counted)
+            break;
+        ++past;
+    }
     if (from > 0)
         lines.removeFirst(); // begun before the part read
     if (lines.size() > MaxItems)
@@ -225,6 +235,7 @@ void PrintTape::readFile(const QString& name, qint64 bytes)
     m_fileBytes = end;
     m_baseBytes = end - from;
     m_rewrite = false;
+    return past;
 }
 
 bool PrintTape::writeFiles(const QString& dataDir)
@@ -241,16 +252,29 @@ bool PrintTape::writeFiles(const QString& dataDir)
         m_rewrite = false;
         return true;
     }
+    return appendPending(dataDir);
+}
+
+bool PrintTape::appendPending(const QString& dataDir)
+{
     if (m_pending == 0)
         return true;
     QByteArray data;
     for (qsizetype i = m_items.size() - m_pending; i < m_items.size(); ++i)
         data += itemLine(m_items[i]);
-    if (!appendAt(path, m_fileBytes, data, false))
+    if (!appendAt(QDir(dataDir).filePath(fileName()), m_fileBytes, data, false))
         return false;
     m_fileBytes += data.size();
     m_pending = 0;
     return true;
+}
+
+bool PrintTape::wantsCheckpoint() const { return m_rewrite || m_fileBytes > m_baseBytes + SlackBytes; }
+
+bool PrintTape::writeLog(const QString& dataDir)
+{
+    // A file to be written anew waits for the whole state (wantsCheckpoint).
+    return wantsCheckpoint() || appendPending(dataDir);
 }
 
 QByteArray encodeTapeChunk(const TapeChunk& c)

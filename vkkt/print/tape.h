@@ -46,6 +46,11 @@ public:
     void load(const QJsonValue& value) override;
     // Appends what was printed since the last save; the state then counts the bytes that hold.
     bool writeFiles(const QString& dataDir) override;
+    // Between saves of the state the file takes the new lines as they come; the state's count of
+    // bytes then says where the lines it does not count begin.
+    bool writeLog(const QString& dataDir) override;
+    bool wantsCheckpoint() const override;
+    QString logFile() const override { return fileName(); }
     static QString fileName() { return QStringLiteral("tape.jsonl"); }
 
     void append(TapeItem item);
@@ -55,7 +60,9 @@ public:
     void clear();
 
 private:
-    void readFile(const QString& name, qint64 bytes);
+    // Reads the kept lines of the file; returns how many complete lines lie past `counted`.
+    qint64 readFile(const QString& name, qint64 counted);
+    bool appendPending(const QString& dataDir);
 
     QVector<TapeItem> m_items;
     qint64 m_total = 0;

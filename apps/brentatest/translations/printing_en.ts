@@ -411,5 +411,33 @@
       <source>Коэф. гориз. масшт.:</source>
       <translation>Horiz. scale factor:</translation>
     </message>
+    <message>
+      <source>Изображение из файла</source>
+      <translation>Image from file</translation>
+    </message>
+    <message>
+      <source>Центрировать</source>
+      <translation>Centre</translation>
+    </message>
+    <message>
+      <source>Прогресс</source>
+      <translation>Progress</translation>
+    </message>
+    <message>
+      <source>Номер первой строки:</source>
+      <translation>First line number:</translation>
+    </message>
+    <message>
+      <source>Номер последней строки:</source>
+      <translation>Last line number:</translation>
+    </message>
+    <message>
+      <source>Загрузить из файла</source>
+      <translation>Load from file</translation>
+    </message>
+    <message>
+      <source>Файл:</source>
+      <translation>File:</translation>
+    </message>
   </context>
 </TS>
