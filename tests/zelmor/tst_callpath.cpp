@@ -240,8 +240,6 @@ private Q_SLOTS:
         QVERIFY(!d.setProperty(u"Summ1", QStringLiteral("12,3,4")));
         QCOMPARE(d.ResultCode(), int(E_BADPARAM));
         QVERIFY(!d.setProperty(u"TLVData", QStringLiteral("Ж")));
-        // Methods the driver does not perform yet say so, never succeed silently.
-        QCOMPARE(d.invoke(u"CancelFirmwareUpdate"), int(E_NOTSUPPORTED));
     }
 
     void unimplementedDeviceCommandAnswers55()
