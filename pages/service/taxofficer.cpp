@@ -44,14 +44,49 @@ TDigitEdit* digitEdit(QWidget* Parent, const char* Name, const QString& Hint)
     return e;
 }
 
-QLineEdit* readOnly(QWidget* Parent, const char* Name, const QString& Hint)
+} // namespace
+
+namespace taxofficer {
+
+QLineEdit* ReadOnlyEdit(QWidget* Parent, const char* Name, const QString& Hint)
 {
     auto* e = edit(Parent, Name, QString(), 0, Hint);
     e->setReadOnly(true);
     return e;
 }
 
-} // namespace
+void CreateRangeFields(QWidget* Parent, QDateEdit*& FirstDate, QDateEdit*& LastDate, QSpinBox*& FirstNumber, QSpinBox*& LastNumber)
+{
+    FirstDate = named(new QDateEdit(QDate::currentDate(), Parent), "dtpFirstSessionDate");
+    LastDate = named(new QDateEdit(QDate::currentDate(), Parent), "dtpLastSessionDate");
+    FirstDate->setToolTip(QStringLiteral("FirstSessionDate"));
+    LastDate->setToolTip(QStringLiteral("LastSessionDate"));
+    for (QDateEdit* e : {FirstDate, LastDate}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    FirstNumber = named(new QSpinBox(Parent), "seFirstSessionNumber");
+    LastNumber = named(new QSpinBox(Parent), "seLastSessionNumber");
+    FirstNumber->setToolTip(QStringLiteral("FirstSessionNumber"));
+    LastNumber->setToolTip(QStringLiteral("LastSessionNumber"));
+    for (QSpinBox* s : {FirstNumber, LastNumber}) {
+        s->setRange(0, 65535);
+        s->setValue(1);
+    }
+}
+
+void ShowRange(QDateEdit* FirstDate, QDateEdit* LastDate, QSpinBox* FirstNumber, QSpinBox* LastNumber)
+{
+    TDriver& D = Driver();
+    FirstNumber->setValue(D.FirstSessionNumber());
+    LastNumber->setValue(D.LastSessionNumber());
+    FirstDate->setDate(D.FirstSessionDate().date());
+    LastDate->setDate(D.LastSessionDate().date());
+}
+
+} // namespace taxofficer
+
+using namespace taxofficer;
 
 void ConfirmNI(QWidget* Parent, bool OnlyWithLock)
 {
@@ -76,28 +111,15 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent)
     // An RNM or INN the register does not hold leaves its field empty, with the hint in it.
     edtRNM->setPlaceholderText(GetRNM(QString()));
     edtINN->setPlaceholderText(GetINN(QString()));
-    edtFreeRegistration = readOnly(this, "edtFreeRegistration", QStringLiteral("FreeRegistration"));
-    edtSessionNumber = readOnly(this, "edtSessionNumber", QStringLiteral("SessionNumber"));
-    edtDate = readOnly(this, "edtDate", QStringLiteral("Date"));
+    edtFreeRegistration = ReadOnlyEdit(this, "edtFreeRegistration", QStringLiteral("FreeRegistration"));
+    edtSessionNumber = ReadOnlyEdit(this, "edtSessionNumber", QStringLiteral("SessionNumber"));
+    edtDate = ReadOnlyEdit(this, "edtDate", QStringLiteral("Date"));
     seRegistrationNumber = named(new QSpinBox(this), "seRegistrationNumber");
     seRegistrationNumber->setRange(0, 255);
     seRegistrationNumber->setValue(1);
     seRegistrationNumber->setToolTip(QStringLiteral("RegistrationNumber"));
 
-    dtpFirstSessionDate = named(new QDateEdit(QDate::currentDate(), this), "dtpFirstSessionDate");
-    dtpLastSessionDate = named(new QDateEdit(QDate::currentDate(), this), "dtpLastSessionDate");
-    dtpFirstSessionDate->setToolTip(QStringLiteral("FirstSessionDate"));
-    dtpLastSessionDate->setToolTip(QStringLiteral("LastSessionDate"));
-    seFirstSessionNumber = named(new QSpinBox(this), "seFirstSessionNumber");
-    seLastSessionNumber = named(new QSpinBox(this), "seLastSessionNumber");
-    seFirstSessionNumber->setToolTip(QStringLiteral("FirstSessionNumber"));
-    seLastSessionNumber->setToolTip(QStringLiteral("LastSessionNumber"));
-    for (QDateEdit* e : {dtpFirstSessionDate, dtpLastSessionDate})
-        e->setCalendarPopup(true);
-    for (QSpinBox* s : {seFirstSessionNumber, seLastSessionNumber}) {
-        s->setRange(0, 65535);
-        s->setValue(1);
-    }
+    CreateRangeFields(this, dtpFirstSessionDate, dtpLastSessionDate, seFirstSessionNumber, seLastSessionNumber);
     cbReportType = named(new QComboBox(this), "cbReportType");
     cbReportType->addItems({tr_("короткий"), tr_("длинный")});
     cbReportType->setToolTip(QStringLiteral("ReportType"));
@@ -200,20 +222,11 @@ void TfmTaxOfficer::GetFiscalizationParameters()
     edtDate->setText(DateText(D.Date()));
 }
 
-void TfmTaxOfficer::ShowRange()
-{
-    TDriver& D = Driver();
-    seFirstSessionNumber->setValue(D.FirstSessionNumber());
-    seLastSessionNumber->setValue(D.LastSessionNumber());
-    dtpFirstSessionDate->setDate(D.FirstSessionDate().date());
-    dtpLastSessionDate->setDate(D.LastSessionDate().date());
-}
-
 void TfmTaxOfficer::GetRange()
 {
     ConfirmNI(this, true);
     Check(Driver().GetRangeDatesAndSessions());
-    ShowRange();
+    ShowRange(dtpFirstSessionDate, dtpLastSessionDate, seFirstSessionNumber, seLastSessionNumber);
 }
 
 void TfmTaxOfficer::ReportForDates()
@@ -224,7 +237,7 @@ void TfmTaxOfficer::ReportForDates()
     D.setFirstSessionDate(QDateTime(dtpFirstSessionDate->date(), QTime(0, 0)));
     D.setLastSessionDate(QDateTime(dtpLastSessionDate->date(), QTime(0, 0)));
     Check(D.FiscalReportForDatesRange());
-    ShowRange();
+    ShowRange(dtpFirstSessionDate, dtpLastSessionDate, seFirstSessionNumber, seLastSessionNumber);
 }
 
 void TfmTaxOfficer::ReportForSessions()
@@ -235,5 +248,5 @@ void TfmTaxOfficer::ReportForSessions()
     D.setFirstSessionNumber(seFirstSessionNumber->value());
     D.setLastSessionNumber(seLastSessionNumber->value());
     Check(D.FiscalReportForSessionRange());
-    ShowRange();
+    ShowRange(dtpFirstSessionDate, dtpLastSessionDate, seFirstSessionNumber, seLastSessionNumber);
 }

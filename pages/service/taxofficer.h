@@ -14,6 +14,15 @@ class TDigitEdit;
 // OnlyWithLock the question is asked only on models that block. No ends the operation silently.
 void ConfirmNI(QWidget* Parent, bool OnlyWithLock);
 
+namespace taxofficer {
+// The range fields both pages share: the pickers show today, the spins 1.
+void CreateRangeFields(QWidget* Parent, QDateEdit*& FirstDate, QDateEdit*& LastDate, QSpinBox*& FirstNumber, QSpinBox*& LastNumber);
+// The range the driver's last answer gave (FirstSessionNumber … LastSessionDate) into the fields.
+void ShowRange(QDateEdit* FirstDate, QDateEdit* LastDate, QSpinBox* FirstNumber, QSpinBox* LastNumber);
+// A result field, with the driver property it shows as its hint.
+QLineEdit* ReadOnlyEdit(QWidget* Parent, const char* Name, const QString& Hint);
+} // namespace taxofficer
+
 class TfmTaxOfficer : public TPage {
     Q_OBJECT
 public:
@@ -25,7 +34,6 @@ private:
     void GetRange();
     void ReportForDates();
     void ReportForSessions();
-    void ShowRange();
 
     TDigitEdit* edtNewPasswordTI;
     TDigitEdit* edtRNM;

@@ -21,13 +21,6 @@ namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("brentatest", text); }
 
-QLineEdit* readOnly(QWidget* Parent, const char* Name, const QString& Hint)
-{
-    auto* e = edit(Parent, Name, QString(), 0, Hint);
-    e->setReadOnly(true);
-    return e;
-}
-
 } // namespace
 
 TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent)
@@ -35,26 +28,13 @@ TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent)
     setObjectName(QStringLiteral("fmTaxOfficer2"));
     setWindowTitle(tr_("НИ 2"));
 
-    seFirstSessionNumber = named(new QSpinBox(this), "seFirstSessionNumber");
-    seLastSessionNumber = named(new QSpinBox(this), "seLastSessionNumber");
-    seFirstSessionNumber->setToolTip(QStringLiteral("FirstSessionNumber"));
-    seLastSessionNumber->setToolTip(QStringLiteral("LastSessionNumber"));
-    for (QSpinBox* s : {seFirstSessionNumber, seLastSessionNumber}) {
-        s->setRange(0, 65535);
-        s->setValue(1);
-    }
-    dtpFirstSessionDate = named(new QDateEdit(QDate::currentDate(), this), "dtpFirstSessionDate");
-    dtpLastSessionDate = named(new QDateEdit(QDate::currentDate(), this), "dtpLastSessionDate");
-    dtpFirstSessionDate->setToolTip(QStringLiteral("FirstSessionDate"));
-    dtpLastSessionDate->setToolTip(QStringLiteral("LastSessionDate"));
-    for (QDateEdit* e : {dtpFirstSessionDate, dtpLastSessionDate})
-        e->setCalendarPopup(true);
-    edtSessionNumber = readOnly(this, "edtSessionNumber", QStringLiteral("SessionNumber"));
-    edtDate = readOnly(this, "edtDate", QStringLiteral("Date"));
-    edtEKLZNumber = readOnly(this, "edtEKLZNumber", QStringLiteral("EKLZNumber"));
+    taxofficer::CreateRangeFields(this, dtpFirstSessionDate, dtpLastSessionDate, seFirstSessionNumber, seLastSessionNumber);
+    edtSessionNumber = taxofficer::ReadOnlyEdit(this, "edtSessionNumber", QStringLiteral("SessionNumber"));
+    edtDate = taxofficer::ReadOnlyEdit(this, "edtDate", QStringLiteral("Date"));
+    edtEKLZNumber = taxofficer::ReadOnlyEdit(this, "edtEKLZNumber", QStringLiteral("EKLZNumber"));
     const char* const summNames[4] = {"edtSumm1", "edtSumm2", "edtSumm3", "edtSumm4"};
     for (int i = 0; i < 4; ++i)
-        edtSumm[i] = readOnly(this, summNames[i], QStringLiteral("Summ%1").arg(i + 1));
+        edtSumm[i] = taxofficer::ReadOnlyEdit(this, summNames[i], QStringLiteral("Summ%1").arg(i + 1));
     seRegistrationNumber = named(new QSpinBox(this), "seRegistrationNumber");
     seRegistrationNumber->setRange(0, 255);
     seRegistrationNumber->setValue(1);
@@ -120,10 +100,7 @@ void TfmTaxOfficer2::ShortReport(bool ByDates)
             e->clear();
         Check(rc);
     }
-    seFirstSessionNumber->setValue(D.FirstSessionNumber());
-    seLastSessionNumber->setValue(D.LastSessionNumber());
-    dtpFirstSessionDate->setDate(D.FirstSessionDate().date());
-    dtpLastSessionDate->setDate(D.LastSessionDate().date());
+    taxofficer::ShowRange(dtpFirstSessionDate, dtpLastSessionDate, seFirstSessionNumber, seLastSessionNumber);
     const zelmor::Currency sums[4] = {D.Summ1(), D.Summ2(), D.Summ3(), D.Summ4()};
     for (int i = 0; i < 4; ++i)
         edtSumm[i]->setText(D.AmountToStr(sums[i]));

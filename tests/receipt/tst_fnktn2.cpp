@@ -2,6 +2,7 @@
 // marked good through the embedded register: recognised, checked, accepted, sold; its sale
 // notification read block by block, checked and confirmed; the whole-notification reader with
 // blocks that do not continue each other.
+#include "screenshot.h"
 #include "driver/binutils.h"
 #include "pages/fn/notificationreader.h"
 #include "pages/receipt/fnktn.h"
@@ -24,17 +25,6 @@
 using namespace receipttest;
 
 namespace {
-// With ZELMOR_SCREENSHOT_DIR set, the page as it looks now, for a person to look at.
-void screenshot(QWidget* page, const char* name)
-{
-    const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    page->resize(900, 640);
-    page->show();
-    QVERIFY(page->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
-}
-
 const QString Code = QStringLiteral("0104601234567893215aB&c!dEf%gHi<0x1D>91EE07<0x1D>92") + QString(88, u'Q');
 QByteArray codeBytes(const QString& c = Code) { return UnescapeGS(c).toLatin1(); }
 } // namespace

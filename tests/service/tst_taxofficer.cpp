@@ -6,6 +6,7 @@
 #include "pages/service/taxofficer2.h"
 
 #include "../receipt/receipttest.h"
+#include "screenshot.h"
 #include "protocol/resultcodes.h"
 #include "shell/errorbox.h"
 #include "vkkt/shift/shift.h"
@@ -347,6 +348,8 @@ private Q_SLOTS:
         QCOMPARE(text(&page2, "edtSessionNumber"), QStringLiteral("0"));
         QCOMPARE(none.seen, QStringList());
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        screenshot(&page, "taxofficer");
+        screenshot(&page2, "taxofficer2");
     }
 
     // A password not yet entered is asked for; a wrong one blocks the register until the right
