@@ -140,6 +140,8 @@ private Q_SLOTS:
         QVERIFY(call(d, MethodId::GetECRStatus, {}, Admin).out.toBool(PropId::IsBlockedByWrongTaxPassword));
         QCOMPARE(call(d, MethodId::OpenSession, {}, Admin).error, int(D_WRONGPASSWORD));
         QCOMPARE(call(d, MethodId::PrintReportWithoutCleaning, {}, Admin).error, int(D_WRONGPASSWORD));
+        QCOMPARE(call(d, MethodId::ResetECR, {}, Admin).error, 0);
+        QCOMPARE(mode(d), 5);
         // The right password: the command itself goes on (nothing recorded yet).
         QCOMPARE(call(d, MethodId::GetRangeDatesAndSessions, {}, Factory).error, int(D_NODATA));
         QCOMPARE(mode(d), 4);

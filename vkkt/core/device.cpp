@@ -132,8 +132,10 @@ QByteArray Device::dispatch(const QByteArray& command)
     // A register with an FN has no fiscal memory: it knows none of the tax inspector's commands.
     if (cmd.access == Access::Tax && m_profile.capFN)
         return QByteArray(1, char(D_NOTSUPPORTED));
-    if ((m_state.mode & 0x0F) == 5 && cmd.access != Access::Tax && cmd.access != Access::None
-        && *code != methodInfo(MethodId::GetShortECRStatus).code && *code != methodInfo(MethodId::GetECRStatus).code)
+    // Blocked by a wrong tax password: the status and a reset are still answered (the block stays).
+    if ((m_state.mode & 0x0F) == 5 && !m_profile.capFN && cmd.access != Access::Tax && cmd.access != Access::None
+        && *code != methodInfo(MethodId::GetShortECRStatus).code && *code != methodInfo(MethodId::GetECRStatus).code
+        && *code != methodInfo(MethodId::ResetECR).code)
         return QByteArray(1, char(D_WRONGPASSWORD));
 
     if (m_busy.times != 0 && m_busy.error != 0) {
