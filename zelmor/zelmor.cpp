@@ -317,9 +317,35 @@ int Zelmor::call(MethodId id)
     if (id == MethodId::FNReadArchiveItem)
         return fnReadArchiveItem();
     const int rc = deviceCall(m);
-    if (rc == 0)
+    if (rc == 0) {
         keepDocument(id);
+        noteTaxPassword(id);
+    }
     return rc;
+}
+
+// The register took the tax inspector's password: the driver remembers it was entered (a
+// fiscalization makes its new password the entered one).
+void Zelmor::noteTaxPassword(MethodId id)
+{
+    switch (id) {
+    case MethodId::Fiscalization:
+        store(P::EnteredTaxPassword, NewPasswordTI());
+        break;
+    case MethodId::GetFiscalizationParameters:
+    case MethodId::GetRangeDatesAndSessions:
+    case MethodId::FiscalReportForDatesRange:
+    case MethodId::FiscalReportForSessionRange:
+    case MethodId::InterruptFullReport:
+    case MethodId::PrintOperationalTaxReport:
+    case MethodId::GetShortReportInDatesRange:
+    case MethodId::GetShortReportInSessionRange:
+    case MethodId::ReadEKLZActivizationParams:
+        store(P::EnteredTaxPassword, Password());
+        break;
+    default:
+        break;
+    }
 }
 
 int Zelmor::connectLink()

@@ -207,6 +207,7 @@ private:
     // After a method that made or read a fiscal document: the document goes into the database
     // of the driver's setting. Never changes the call's result.
     void keepDocument(MethodId id);
+    void noteTaxPassword(MethodId id);
     ReceiptDatabase* keepingDatabase();
     int dbPrint(const QString& text);
     // A device command on values of its own: the caller's properties, ECRInput and ECROutput

@@ -54,6 +54,8 @@
 #include "pages/service/reboot.h"
 #include "pages/service/resetsettings.h"
 #include "pages/service/sdcard.h"
+#include "pages/service/taxofficer.h"
+#include "pages/service/taxofficer2.h"
 #include "pages/service/writeserial.h"
 #include "pages/receipt/fnagent.h"
 #include "pages/receipt/fncheckattributes.h"
@@ -89,7 +91,7 @@ QList<TCatalogueGroup> BrentatestCatalogue()
           PageOf<TfmFont>(), PageOf<TfmWares>(), PageOf<TfmLoader>(), PageOf<TfmNonClearableSumm>(), PageOf<TfmPrintCheckAttributeParams>(), PageOf<TfmMinimizeEF>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Сервис"),
          true,
-         {PageOf<TfmFirmwareUpdate>(), PageOf<TfmDateTime>(), PageOf<TfmWriteSerial>(), PageOf<TfmResetSettings>(), PageOf<TfmReadDump>(), PageOf<TfmCashDrawer>(), PageOf<TfmSDCard>(), PageOf<TfmAuthKey>(),
+         {PageOf<TfmFirmwareUpdate>(), PageOf<TfmDateTime>(), PageOf<TfmWriteSerial>(), PageOf<TfmResetSettings>(), PageOf<TfmReadDump>(), PageOf<TfmCashDrawer>(), PageOf<TfmSDCard>(), PageOf<TfmTaxOfficer>(), PageOf<TfmTaxOfficer2>(), PageOf<TfmAuthKey>(),
           PageOf<TfmReboot>()}},
         {QT_TRANSLATE_NOOP("brentatest", "БД чеков"), true, {PageOf<TfmDB>(), PageOf<TfmDBSession>()}},
         {QT_TRANSLATE_NOOP("brentatest", "Прочее"),

@@ -2,6 +2,7 @@
 // marked good through the embedded register: recognised, checked, accepted, sold; its sale
 // notification read block by block, checked and confirmed; the whole-notification reader with
 // blocks that do not continue each other.
+#include "screenshot.h"
 #include "driver/binutils.h"
 #include "screenshot.h"
 #include "pages/fn/notificationreader.h"

@@ -2,6 +2,7 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/core/device.h"
 #include "vkkt/service/firmware.h"
+#include "vkkt/fm/fiscalmemory.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/print/printer.h"
 #include "protocol/resultcodes.h"
@@ -152,6 +153,7 @@ QDateTime timeOnly(const QDateTime& dt) { return dt.isValid() ? QDateTime(QDate(
 int reportedMode(Device& d)
 {
     settleTestRun(d);
+    settleFiscalReport(d);
     DeviceState& s = d.state();
     if (s.sessionOpen) {
         const bool over = s.sessionOpened.isValid() && s.sessionOpened.msecsTo(d.now()) > 24LL * 3600 * 1000;
@@ -207,15 +209,16 @@ void registerStatusCommands(Device& d)
         c.out.set(P::LogicalNumber, int(d.tables().intValue(1, 1, 1)));
         c.out.set(P::OpenDocumentNumber, 0);
         c.out.set(P::PortNumber, d.portNumber());
-        c.out.set(P::RegistrationNumber, 0);
-        c.out.set(P::FreeRegistration, p.capFN ? 0 : 16);
+        const FiscalMemory* memory = p.capFN ? nullptr : d.module<FiscalMemory>();
+        c.out.set(P::RegistrationNumber, memory ? int(memory->fiscalizations().size()) : 0);
+        c.out.set(P::FreeRegistration, memory ? memory->freeFiscalizations() : 0);
         c.out.set(P::SessionNumber, s.sessionNumber);
-        c.out.set(P::FreeRecordInFM, p.capFN ? 0 : 2100 - s.sessionNumber);
+        c.out.set(P::FreeRecordInFM, memory ? memory->freeShiftRecords() : 0);
         const QDateTime now = d.now();
         c.out.set(P::Date, dateOnly(now));
         c.out.set(P::Time, timeOnly(now));
         c.out.set(P::SerialNumber, s.serialNumber);
-        c.out.set(P::INN, d.tables().stringValue(18, 1, 2));
+        c.out.set(P::INN, memory ? (memory->fiscal() ? memory->fiscalizations().last().inn : QString()) : d.tables().stringValue(18, 1, 2));
         putEcrFlags(c.out, ecrFlags(d));
         int fm = p.capFN ? 0 : FM_FM1Present;
         if (s.sessionOpen)
@@ -232,7 +235,7 @@ void registerStatusCommands(Device& d)
         c.out.set(P::IsFMSessionOpen, bool(fm & FM_SessionOpen));
         c.out.set(P::IsFM24HoursOver, bool(fm & FM_24HoursOver));
         c.out.set(P::IsASPDMode, false);
-        c.out.set(P::IsBlockedByWrongTaxPassword, false);
+        c.out.set(P::IsBlockedByWrongTaxPassword, (s.mode & 0x0F) == 5);
         c.out.set(P::IsCorruptedFMRecords, false);
         c.out.set(P::IsCorruptedFiscalizationInfo, false);
         c.out.set(P::LastFMRecordType, 0);

@@ -3,6 +3,7 @@
 #include "vkkt/ofd/ofd.h"
 #include "vkkt/core/commands.h"
 #include "vkkt/core/exchange.h"
+#include "vkkt/fm/fiscalmemory.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/marking.h"
 #include "vkkt/service/peripherals.h"
@@ -45,6 +46,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
     registerWareCommands(*this);
     registerServiceCommands(*this);
     registerReportCommands(*this);
+    registerFiscalMemoryCommands(*this);
     registerFnCommands(*this);
     registerTapeCommands(*this);
     registerExchangeCommands(*this);
@@ -141,6 +143,14 @@ QByteArray Device::dispatch(const QByteArray& command)
         return QByteArray(1, char(D_NOTSUPPORTED));
     const Command& cmd = it->second;
     m_logSaved = cmd.saved == Saved::Log;
+    // A register with an FN has no fiscal memory: it knows none of the tax inspector's commands.
+    if (cmd.access == Access::Tax && m_profile.capFN)
+        return QByteArray(1, char(D_NOTSUPPORTED));
+    // Blocked by a wrong tax password: the status and a reset are still answered (the block stays).
+    if ((m_state.mode & 0x0F) == 5 && !m_profile.capFN && cmd.access != Access::Tax && cmd.access != Access::None
+        && *code != methodInfo(MethodId::GetShortECRStatus).code && *code != methodInfo(MethodId::GetECRStatus).code
+        && *code != methodInfo(MethodId::ResetECR).code)
+        return QByteArray(1, char(D_WRONGPASSWORD));
 
     if (m_busy.times != 0 && m_busy.error != 0) {
         if (m_busy.times > 0)
@@ -160,7 +170,7 @@ QByteArray Device::dispatch(const QByteArray& command)
     if (cmd.method) {
         if (!wire::decodeInputs(*cmd.method, command, ctx.password, ctx.in))
             return QByteArray(1, char(D_BADLENGTH));
-        if (cmd.method->hasPassword() && cmd.access != Access::None) {
+        if (cmd.method->hasPassword() && cmd.access != Access::None && cmd.access != Access::Tax) {
             const int rc = checkPassword(ctx.password, cmd.access, ctx.operatorNumber);
             if (rc != 0)
                 return QByteArray(1, char(rc));
@@ -172,7 +182,7 @@ QByteArray Device::dispatch(const QByteArray& command)
     }
 
     // Raw commands: the password (when checked) follows the code; the handler forms the data.
-    if (cmd.access != Access::None) {
+    if (cmd.access != Access::None && cmd.access != Access::Tax) {
         const auto password = wire::getU32(command, codeLength);
         if (!password)
             return QByteArray(1, char(D_BADLENGTH));

@@ -23,8 +23,10 @@ using zelmor::FieldValues;
 using zelmor::MethodId;
 using zelmor::PropId;
 
-// Who may run a command: any operator, the system administrator, or nobody without a password check.
-enum class Access { None, Operator, Admin };
+// Who may run a command: any operator, the system administrator, nobody without a password
+// check, or the tax inspector (registers with a fiscal memory only; the handler checks his
+// password, and while a wrong one blocks the register only his commands and the status are taken).
+enum class Access { None, Operator, Admin, Tax };
 
 // The persistent state of the register itself (everything else lives in its own store).
 struct DeviceState {

@@ -1,6 +1,7 @@
 #include "vkkt/shift/shift.h"
 #include "vkkt/print/printout.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/fm/fiscalmemory.h"
 #include "protocol/resultcodes.h"
 
 #include <QJsonArray>
@@ -438,9 +439,23 @@ int ShiftModel::close(int cashier, bool toBuffer)
         if (const int rc = storage->checkCloseShift())
             return rc;
     }
+    // Without an FN the shift's totals go into the fiscal memory.
+    FiscalMemory* memory = m_device.modelProfile().capFN ? nullptr : m_device.module<FiscalMemory>();
+    if (memory) {
+        if (const int rc = memory->canRecordShift())
+            return rc;
+    }
     FnStamp stamp;
     if (fiscal)
         storage->closeShift(cashier, stamp);
+    if (memory) {
+        std::array<Currency, 4> totals{};
+        totals[0] = m_shift.kinds[size_t(Kind::Income)].total;
+        totals[1] = m_shift.kinds[size_t(Kind::Expense)].total;
+        totals[2] = m_shift.kinds[size_t(Kind::IncomeReturn)].total;
+        totals[3] = m_shift.kinds[size_t(Kind::ExpenseReturn)].total;
+        memory->recordShift(s.sessionNumber + 1, m_device.now().date(), totals);
+    }
     countDocument();
     Lines lines = renderTotals(cashier, true);
     if (fiscal)

@@ -5028,6 +5028,8 @@ Go on anyway?</translation>
       <translation>XMODEM (RS-232 connection)</translation>
     </message>
     <message>
+    </message>
+    <message>
       <source>Внимание!</source>
       <translation>Warning!</translation>
     </message>
@@ -5138,6 +5140,158 @@ Go on anyway?</translation>
     <message>
       <source>Кассовая ссылка:</source>
       <translation>Cash register link:</translation>
+    </message>
+    <message>
+      <source>Будет введен пароль налогового инспектора (%d)</source>
+      <translation>The tax inspector's password (%d) will be entered</translation>
+    </message>
+    <message>
+      <source>В случае ошибки принтер будет заблокирован до ввода правильного пароля.</source>
+      <translation>If it is wrong, the printer will be blocked until the right password is entered.</translation>
+    </message>
+    <message>
+      <source>Продолжить?</source>
+      <translation>Continue?</translation>
+    </message>
+    <message>
+      <source>НИ</source>
+      <translation>TI</translation>
+    </message>
+    <message>
+      <source>короткий</source>
+      <translation>short</translation>
+    </message>
+    <message>
+      <source>длинный</source>
+      <translation>long</translation>
+    </message>
+    <message>
+      <source>Фискализация</source>
+      <translation>Fiscalization</translation>
+    </message>
+    <message>
+      <source>Параметры фискализации</source>
+      <translation>Fiscalization parameters</translation>
+    </message>
+    <message>
+      <source>Получить диапазон дат и смен</source>
+      <translation>Get the range of dates and shifts</translation>
+    </message>
+    <message>
+      <source>Отчёт по диапазону дат</source>
+      <translation>Report by date range</translation>
+    </message>
+    <message>
+      <source>Отчёт по диапазону смен</source>
+      <translation>Report by shift range</translation>
+    </message>
+    <message>
+      <source>Прервать полный отчёт</source>
+      <translation>Interrupt the full report</translation>
+    </message>
+    <message>
+      <source>Оперативный отчет НИ</source>
+      <translation>TI operational report</translation>
+    </message>
+    <message>
+      <source>Новый пароль НИ:</source>
+      <translation>New TI password:</translation>
+    </message>
+    <message>
+      <source>Количество оставшихся фискализаций:</source>
+      <translation>Fiscalizations left:</translation>
+    </message>
+    <message>
+      <source>Номер смены перед фискализацией:</source>
+      <translation>Shift number before fiscalization:</translation>
+    </message>
+    <message>
+      <source>Дата фискализации:</source>
+      <translation>Fiscalization date:</translation>
+    </message>
+    <message>
+      <source>Фискальный отчет</source>
+      <translation>Fiscal report</translation>
+    </message>
+    <message>
+      <source>Начальная дата:</source>
+      <translation>First date:</translation>
+    </message>
+    <message>
+      <source>Конечная дата:</source>
+      <translation>Last date:</translation>
+    </message>
+    <message>
+      <source>Начальная смена:</source>
+      <translation>First shift:</translation>
+    </message>
+    <message>
+      <source>Конечная смена:</source>
+      <translation>Last shift:</translation>
+    </message>
+    <message>
+      <source>Фискализацию аппарата нельзя отменить.</source>
+      <translation>The fiscalization of the device cannot be undone.</translation>
+    </message>
+    <message>
+      <source>Вы хотите продолжить?</source>
+      <translation>Do you want to continue?</translation>
+    </message>
+    <message>
+      <source>Новый пароль НИ</source>
+      <translation>New TI password</translation>
+    </message>
+    <message>
+      <source>НИ 2</source>
+      <translation>TI 2</translation>
+    </message>
+    <message>
+      <source>Запрос короткого отчета по диапазону смен</source>
+      <translation>Request a short report by shift range</translation>
+    </message>
+    <message>
+      <source>Запрос короткого отчета по диапазону дат</source>
+      <translation>Request a short report by date range</translation>
+    </message>
+    <message>
+      <source>Чтение параметров активизации ЭКЛЗ</source>
+      <translation>Read the EKLZ activation parameters</translation>
+    </message>
+    <message>
+      <source>Короткий отчет</source>
+      <translation>Short report</translation>
+    </message>
+    <message>
+      <source>Продажа:</source>
+      <translation>Sale:</translation>
+    </message>
+    <message>
+      <source>Покупка:</source>
+      <translation>Purchase:</translation>
+    </message>
+    <message>
+      <source>Возврат продаж:</source>
+      <translation>Sale returns:</translation>
+    </message>
+    <message>
+      <source>Возврат покупок:</source>
+      <translation>Purchase returns:</translation>
+    </message>
+    <message>
+      <source>Активизация ЭКЛЗ</source>
+      <translation>EKLZ activation</translation>
+    </message>
+    <message>
+      <source>№ активизации:</source>
+      <translation>Activation no.:</translation>
+    </message>
+    <message>
+      <source>Дата:</source>
+      <translation>Date:</translation>
+    </message>
+    <message>
+      <source>Регистр. номер:</source>
+      <translation>Reg. number:</translation>
     </message>
   </context>
 </TS>
