@@ -5028,8 +5028,6 @@ Go on anyway?</translation>
       <translation>XMODEM (RS-232 connection)</translation>
     </message>
     <message>
-    </message>
-    <message>
       <source>Внимание!</source>
       <translation>Warning!</translation>
     </message>
