@@ -1,15 +1,15 @@
 #pragma once
-// With ZELMOR_SCREENSHOT_DIR set, a page as it looks now, saved for a person to look at.
+// With ZELMOR_SCREENSHOT_DIR set, a page as it looks now, saved for a person to look at; false
+// when it could not be saved.
 #include <QString>
 #include <QWidget>
-#include <QtTest>
 
-inline void screenshot(QWidget* page, const char* name)
+inline bool screenshot(QWidget* page, const QString& name)
 {
     const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
     if (dir.isEmpty())
-        return;
+        return true;
     page->resize(900, 640);
     page->show();
-    QVERIFY(page->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
+    return page->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }

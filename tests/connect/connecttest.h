@@ -1,4 +1,5 @@
 #pragma once
+#include "screenshot.h"
 // What the page tests of this folder share: the embedded register, its reset to a known state,
 // the memo's lines, the expected line forms.
 #include "driver/untdriver.h"
@@ -64,17 +65,5 @@ T* child(QObject* page, const char* name)
 }
 
 inline void click(QObject* page, const char* name) { child<QPushButton>(page, name)->click(); }
-
-// With ZELMOR_SCREENSHOT_DIR set, the page as it looks now, for a person to look at; false when
-// it could not be saved.
-inline bool screenshot(QWidget* page, const char* name)
-{
-    const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return true;
-    page->resize(900, 640);
-    page->show();
-    return page->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
-}
 
 } // namespace connecttest

@@ -60,16 +60,6 @@ void cutReceipt()
     QCOMPARE(Driver().CutCheck(), 0);
 }
 
-// With ZELMOR_SCREENSHOT_DIR set, the page as it looks now, for a person to look at.
-void screenshot(QWidget* page, const char* name)
-{
-    const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    page->resize(760, 560);
-    QVERIFY(page->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
-}
-
 void ensureRegistered()
 {
     TDriver& D = Driver();
@@ -137,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(&page, "btnStop")->isEnabled());
         QVERIFY(text(&page, "lblError").isEmpty());
         QVERIFY(errors.isEmpty());
-        screenshot(&page, "receipttest");
+        QVERIFY(screenshot(&page, "receipttest"));
     }
 
     // "Прервать" while the register opens a receipt: the receipt is cancelled before the run
@@ -256,7 +246,7 @@ private Q_SLOTS:
         vkkt::takeReceipt(*device());
         QCOMPARE(sensors(), expect(false, false));
         QVERIFY(errors.isEmpty());
-        screenshot(&page, "presenter");
+        QVERIFY(screenshot(&page, "presenter"));
 
         // A register without a presenter refuses its commands.
         device()->setProfile(QStringLiteral("fn"));
@@ -327,7 +317,7 @@ private Q_SLOTS:
                 byte4 = i;
         QCOMPARE(out.value(byte4 + 1), QString(37, u'-'));
         if (state == u"shift") {
-            screenshot(&page, "ibmprinter");
+            QVERIFY(screenshot(&page, "ibmprinter"));
             closeShift();
         }
     }
@@ -366,7 +356,7 @@ private Q_SLOTS:
         click(&page, "btnReadErrorDescription");
         QCOMPARE(Driver().ResultCode(), int(zelmor::D_BADPARAM));
         QCOMPARE(child<QLineEdit>(&page, "edtDescription")->text(), text);
-        screenshot(&page, "cashcore");
+        QVERIFY(screenshot(&page, "cashcore"));
     }
 
     // ---- extended service ----
@@ -470,7 +460,7 @@ private Q_SLOTS:
         click(&page, "btnOSUSupport");
         QCOMPARE(Driver().ResultCode(), 0);
         QCOMPARE(child<QLineEdit>(&page, "edtOSUSupport")->text(), QStringLiteral("0x00, ФН поддерживает ОСУ, режим ОСУ не активен"));
-        screenshot(&page, "extendedservice");
+        QVERIFY(screenshot(&page, "extendedservice"));
         device()->injectResult(codeOf(MethodId::FNGetOSUSupportStatus), 0x02, 1);
         click(&page, "btnOSUSupport");
         QVERIFY(child<QLineEdit>(&page, "edtOSUSupport")->text().isEmpty());

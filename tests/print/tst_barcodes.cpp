@@ -1,6 +1,7 @@
 // Barcodes against the embedded register: codes printed through the pages are scanned back from
 // the tape's PNG export with the data sent, the parameters shape the symbol on the paper, and
 // the refusals of the printer come back as codes with nothing printed.
+#include "screenshot.h"
 #include "pages/print/pdf417.h"
 #include "pages/print/print2dbarcode.h"
 #include "pages/print/printbarcode.h"
@@ -49,17 +50,6 @@ T* child(QWidget* page, const char* name)
 }
 
 void click(QWidget* page, const char* name) { child<QPushButton>(page, name)->click(); }
-
-// With ZELMOR_SCREENSHOT_DIR set, the page as it looks now, for a person to look at.
-void screenshot(QWidget* page, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("ZELMOR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    page->resize(900, 640);
-    page->show();
-    QVERIFY(page->grab().save(dir + u'/' + name + QStringLiteral(".png")));
-}
 
 QVector<vkkt::TapeItem> tapeItems() { return device()->tapeChunk(0).items; }
 
@@ -226,7 +216,7 @@ private Q_SLOTS:
             child<QSpinBox>(&page, "seBarcodeParameter3")->setValue(4);
             child<QLineEdit>(&page, "edtBarcode")->setText(url);
             click(&page, "btnPrintBarcode");
-            screenshot(&page, QStringLiteral("page-2dbarcode"));
+            QVERIFY(screenshot(&page, QStringLiteral("page-2dbarcode")));
         }) << QStringList{QStringLiteral("QRCode:") + url};
         QTest::newRow("DataMatrix from loaded blocks") << std::function<void()>([] {
             QTemporaryDir dir;
@@ -252,13 +242,13 @@ private Q_SLOTS:
             // The string written before the hex must not win.
             Driver().setBarCode(QStringLiteral("stale"));
             click(&page, "btnPrint");
-            screenshot(&page, QStringLiteral("page-pdf417"));
+            QVERIFY(screenshot(&page, QStringLiteral("page-pdf417")));
         }) << QStringList{QStringLiteral("PDF417:") + QString::fromLatin1(FileData)};
         QTest::newRow("EAN-13, check digit added") << std::function<void()>([] {
             TfmPrintBarcode page;
             child<QLineEdit>(&page, "edtBarcode")->setText(QStringLiteral("460123456789"));
             click(&page, "btnPrintBarcodeEAN13");
-            screenshot(&page, QStringLiteral("page-barcode"));
+            QVERIFY(screenshot(&page, QStringLiteral("page-barcode")));
         }) << QStringList{QStringLiteral("EAN-13:4601234567893")};
         QTest::newRow("Code128 by the printer") << std::function<void()>([] {
             TfmPrintBarcodePrinter page;
@@ -266,7 +256,7 @@ private Q_SLOTS:
             type->setCurrentIndex(type->findData(8));
             child<QLineEdit>(&page, "edtBarcode")->setText(QStringLiteral("ABC-12345"));
             click(&page, "btnPrintBarcode");
-            screenshot(&page, QStringLiteral("page-barcode2"));
+            QVERIFY(screenshot(&page, QStringLiteral("page-barcode2")));
         }) << QStringList{QStringLiteral("Code128:ABC-12345")};
         QTest::newRow("Aztec as graphics") << std::function<void()>([] {
             TfmPrintBarcode page;

@@ -4,7 +4,6 @@
 // blocks that do not continue each other.
 #include "screenshot.h"
 #include "driver/binutils.h"
-#include "screenshot.h"
 #include "pages/fn/notificationreader.h"
 #include "pages/receipt/fnktn.h"
 #include "pages/receipt/fnktn2.h"

@@ -175,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(version(), QStringLiteral("C.8/%1").arg(build));
         QVERIFY(errors.isEmpty());
         if (method == 1)
-            screenshot(&page, "firmwareupdate");
+            QVERIFY(screenshot(&page, "firmwareupdate"));
     }
 
     // Cancel at the first question: nothing goes to the register, the timer stays off.

@@ -348,8 +348,8 @@ private Q_SLOTS:
         QCOMPARE(text(&page2, "edtSessionNumber"), QStringLiteral("0"));
         QCOMPARE(none.seen, QStringList());
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
-        screenshot(&page, "taxofficer");
-        screenshot(&page2, "taxofficer2");
+        QVERIFY(screenshot(&page, "taxofficer"));
+        QVERIFY(screenshot(&page2, "taxofficer2"));
     }
 
     // A password not yet entered is asked for; a wrong one blocks the register until the right
