@@ -172,9 +172,11 @@ int storeGraphicsRows(Device& d, int first, const QByteArray& rows, int count)
 {
     GraphicsBuffer& b = d.module<Graphics>()->wide;
     static_assert(Graphics::WideBytes * 8 == GraphicsMemoryDots);
-    if (rows.size() != qsizetype(count) * b.bytes)
+    // Barcodes are drawn 512 dots wide, whatever wider lines the memory takes from a loader.
+    const int rowBytes = GraphicsMemoryDots / 8;
+    if (rows.size() != qsizetype(count) * rowBytes)
         return D_BADPARAM;
-    return loadLines(b, first, rows, b.bytes);
+    return loadLines(b, first, rows, rowBytes);
 }
 
 void registerGraphicsCommands(Device& d)
