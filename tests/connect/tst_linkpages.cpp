@@ -189,7 +189,9 @@ private Q_SLOTS:
     void logicalDevices()
     {
         TDriver& d = Driver();
-        auto add = [&](const QString& name, int com, int baud) {
+        // Driver() each time: the test frees the driver object half-way.
+        auto add = [](const QString& name, int com, int baud) {
+            TDriver& d = Driver();
             d.setLDName(name);
             d.setLDComNumber(com);
             d.setLDBaudrate(baud);
