@@ -13,6 +13,8 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,15 +157,26 @@ public:
     {
         T& ref = *m;
         m_modules.push_back(std::move(m));
+        for (auto& slot : m_moduleCache)
+            slot.store(nullptr, std::memory_order_relaxed);
         return ref;
     }
+    // Handlers look modules up on every command: each type's answer is kept in a slot of its own.
     template <class T>
     T* module() const
     {
+        static const std::size_t slot = nextModuleSlot();
+        if (slot < m_moduleCache.size()) {
+            if (void* known = m_moduleCache[slot].load(std::memory_order_acquire))
+                return known == &s_noModule ? nullptr : static_cast<T*>(known);
+        }
+        T* found = nullptr;
         for (const auto& m : m_modules)
-            if (auto* t = dynamic_cast<T*>(m.get()))
-                return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get())))
+                break;
+        if (slot < m_moduleCache.size())
+            m_moduleCache[slot].store(found ? static_cast<void*>(found) : &s_noModule, std::memory_order_release);
+        return found;
     }
     // Handlers run under the device lock: these accessors take no lock of their own.
     DeviceState& state() { return m_state; }
@@ -215,6 +228,13 @@ private:
     TableStore m_tables;
     std::map<std::uint16_t, Command> m_commands;
     std::vector<std::unique_ptr<DeviceModule>> m_modules;
+    static std::size_t nextModuleSlot()
+    {
+        static std::atomic<std::size_t> next{0};
+        return next++;
+    }
+    static inline char s_noModule = 0;                           // a slot's mark for "no such module"
+    mutable std::array<std::atomic<void*>, 48> m_moduleCache{}; // by nextModuleSlot(); null: not looked up
     std::map<std::uint16_t, Injection> m_injections;
     Injection m_busy{0, 0};
     int m_linkDelayMs = 0;
