@@ -7,31 +7,35 @@ namespace zelmor {
 
 void FieldValues::set(PropId id, const QVariant& v)
 {
-    for (auto& item : m_items) {
-        if (item.first == id) {
-            item.second = v;
-            return;
+    std::uint64_t& held = m_held[heldWord(id)];
+    if (held & heldBit(id)) {
+        for (auto& item : m_items) {
+            if (item.first == id) {
+                item.second = v;
+                return;
+            }
         }
     }
     if (m_items.empty())
         m_items.reserve(32); // a frame carries a few values to a few dozen: spare the regrowth
     m_items.emplace_back(id, v);
+    held |= heldBit(id);
 }
 
-bool FieldValues::contains(PropId id) const
+const QVariant* FieldValues::find(PropId id) const
 {
+    if (!(m_held[heldWord(id)] & heldBit(id)))
+        return nullptr;
     for (const auto& item : m_items)
         if (item.first == id)
-            return true;
-    return false;
+            return &item.second;
+    return nullptr;
 }
 
 QVariant FieldValues::value(PropId id) const
 {
-    for (const auto& item : m_items)
-        if (item.first == id)
-            return item.second;
-    return propertyInfo(id).defaultValue;
+    const QVariant* v = find(id);
+    return v ? *v : propertyInfo(id).defaultValue;
 }
 
 namespace wire {
@@ -59,8 +63,28 @@ std::optional<quint32> getU32(const QByteArray& in, int pos)
 
 static void putU64(QByteArray& out, quint64 v)
 {
+    char b[8];
     for (int i = 0; i < 8; ++i)
-        out.append(char((v >> (8 * i)) & 0xFF));
+        b[i] = char((v >> (8 * i)) & 0xFF);
+    out.append(b, 8);
+}
+
+// The integer a value holds; the common stored types are read without a conversion.
+static qint64 intOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(v.constData());
+    default:
+        return v.toLongLong();
+    }
+}
+
+static bool boolOf(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Bool ? *static_cast<const bool*>(v.constData()) : v.toBool();
 }
 
 static quint64 getLE(const QByteArray& in, int pos, int n)
@@ -82,14 +106,14 @@ void putValue(QByteArray& out, PropType type, const QVariant& v)
 {
     switch (type) {
     case PropType::Int:
-        putU32(out, quint32(v.toLongLong()));
+        putU32(out, quint32(intOf(v)));
         break;
     case PropType::Int64:
     case PropType::Currency:
-        putU64(out, quint64(v.toLongLong()));
+        putU64(out, quint64(intOf(v)));
         break;
     case PropType::Bool:
-        out.append(char(v.toBool() ? 1 : 0));
+        out.append(char(boolOf(v) ? 1 : 0));
         break;
     case PropType::Double: {
         const double d = v.toDouble();
@@ -106,13 +130,9 @@ void putValue(QByteArray& out, PropType type, const QVariant& v)
         }
         const QDate d = dt.date();
         const QTime t = dt.time();
-        putU16(out, quint16(d.year()));
-        out.append(char(d.month()));
-        out.append(char(d.day()));
-        out.append(char(t.hour()));
-        out.append(char(t.minute()));
-        out.append(char(t.second()));
-        putU16(out, quint16(t.msec()));
+        const char b[9] = {char(d.year() & 0xFF), char(d.year() >> 8), char(d.month()), char(d.day()), char(t.hour()),
+                           char(t.minute()), char(t.second()), char(t.msec() & 0xFF), char(t.msec() >> 8)};
+        out.append(b, 9);
         break;
     }
     case PropType::String:
@@ -207,12 +227,11 @@ bool takeValue(const QByteArray& in, int& pos, PropType type, QVariant& v)
         pos += 2;
         if (!need(n))
             return false;
-        const QByteArray b = in.mid(pos, n);
-        pos += n;
         if (type == PropType::String)
-            v = QString::fromUtf8(b);
+            v = QString::fromUtf8(in.constData() + pos, n);
         else
-            v = b;
+            v = in.mid(pos, n);
+        pos += n;
         return true;
     }
     case PropType::Variant: {
@@ -263,27 +282,37 @@ std::optional<std::uint16_t> peekCode(const QByteArray& data, int* codeLength)
     return first;
 }
 
+// Each value that is not given goes as the property's default.
+static void putValues(QByteArray& out, const QList<PropId>& ids, const FieldValues& values)
+{
+    for (PropId id : ids) {
+        const PropertyInfo& p = propertyInfo(id);
+        const QVariant* v = values.find(id);
+        putValue(out, p.type, v ? *v : p.defaultValue);
+    }
+}
+
 QByteArray encodeCommand(const MethodInfo& m, quint32 password, const FieldValues& inputs)
 {
     QByteArray out;
+    out.reserve(6 + qsizetype(m.inputs.size()) * 8);
     putCode(out, m.code);
     if (m.hasPassword())
         putU32(out, password);
-    for (PropId id : m.inputs)
-        putValue(out, propertyInfo(id).type, inputs.value(id));
+    putValues(out, m.inputs, inputs);
     return out;
 }
 
 QByteArray encodeAnswer(const MethodInfo& m, quint8 error, quint8 operatorNumber, const FieldValues& outputs)
 {
     QByteArray out;
-    out.append(char(error));
     if (error != 0)
-        return out;
+        return QByteArray(1, char(error));
+    out.reserve(2 + qsizetype(m.outputs.size()) * 8);
+    out.append(char(error));
     if (m.hasPassword())
         out.append(char(operatorNumber));
-    for (PropId id : m.outputs)
-        putValue(out, propertyInfo(id).type, outputs.value(id));
+    putValues(out, m.outputs, outputs);
     return out;
 }
 

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace zelmor {
@@ -16,9 +18,11 @@ namespace zelmor {
 class FieldValues {
 public:
     void set(PropId id, const QVariant& v);
-    bool contains(PropId id) const;
+    bool contains(PropId id) const { return find(id) != nullptr; }
     // The stored value, or the property's default when absent.
     QVariant value(PropId id) const;
+    // The stored value without a copy; null when absent.
+    const QVariant* find(PropId id) const;
 
     int toInt(PropId id) const { return value(id).toInt(); }
     qint64 toInt64(PropId id) const { return value(id).toLongLong(); }
@@ -32,10 +36,16 @@ public:
     void setCurrency(PropId id, Currency c) { set(id, qlonglong(c.raw())); }
     int size() const { return int(m_items.size()); }
     const std::pair<PropId, QVariant>& at(int i) const { return m_items[std::size_t(i)]; }
+    // Moves the i-th value out; it is left empty (the id stays).
+    QVariant take(int i) { return std::move(m_items[std::size_t(i)].second); }
 
 private:
     // A vector: Qt 6.4's QVarLengthArray leaks a grown buffer when it is move-assigned.
     std::vector<std::pair<PropId, QVariant>> m_items;
+    // A bit per id (modulo 256) of those held: a clear bit spares the search.
+    std::array<std::uint64_t, 4> m_held{};
+    static constexpr unsigned heldWord(PropId id) { return (unsigned(id) >> 6) & 3; }
+    static constexpr std::uint64_t heldBit(PropId id) { return std::uint64_t(1) << (unsigned(id) & 63); }
 };
 
 namespace wire {

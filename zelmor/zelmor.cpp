@@ -472,9 +472,10 @@ int Zelmor::deviceCall(const MethodInfo& m)
     if (operatorNumber >= 0)
         setOperatorNumber(operatorNumber);
     for (int i = 0; i < out.size(); ++i) {
-        m_values[std::size_t(out.at(i).first)] = out.at(i).second;
-        followBarcode(out.at(i).first);
-        m_linkSettingsTouched = m_linkSettingsTouched || isLinkProperty(out.at(i).first);
+        const PropId id = out.at(i).first;
+        m_values[std::size_t(id)] = out.take(i);
+        followBarcode(id);
+        m_linkSettingsTouched = m_linkSettingsTouched || isLinkProperty(id);
     }
     return setResult(error);
 }

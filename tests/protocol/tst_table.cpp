@@ -144,6 +144,62 @@ private Q_SLOTS:
         }
     }
 
+    // A frame takes whatever type the caller stored: each is written as the property's type.
+    void valueOfAnotherType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("back");
+        QTest::newRow("int64 from int") << int(PropType::Int64) << QVariant(-5) << QVariant(qlonglong(-5));
+        QTest::newRow("int from int64, low 32 bits") << int(PropType::Int) << QVariant(qlonglong(0x1FFFFFFFFLL)) << QVariant(-1);
+        QTest::newRow("int from bool") << int(PropType::Int) << QVariant(true) << QVariant(1);
+        QTest::newRow("int from unsigned") << int(PropType::Int) << QVariant(7u) << QVariant(7);
+        QTest::newRow("int from text") << int(PropType::Int) << QVariant(QStringLiteral("12")) << QVariant(12);
+        QTest::newRow("currency from int") << int(PropType::Currency) << QVariant(250) << QVariant(qlonglong(250));
+        QTest::newRow("bool from int") << int(PropType::Bool) << QVariant(2) << QVariant(true);
+        QTest::newRow("bool from zero") << int(PropType::Bool) << QVariant(qlonglong(0)) << QVariant(false);
+        QTest::newRow("bool from text") << int(PropType::Bool) << QVariant(QStringLiteral("true")) << QVariant(true);
+    }
+    void valueOfAnotherType()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, back);
+        QByteArray buf;
+        wire::putValue(buf, PropType(type), value);
+        int pos = 0;
+        QVariant got;
+        QVERIFY(wire::takeValue(buf, pos, PropType(type), got));
+        QCOMPARE(pos, buf.size());
+        QCOMPARE(got, back);
+    }
+
+    // Ids that share a bit of the set's quick look-up (the same id modulo 64 and 256) stay apart.
+    void fieldValuesOfNearIds()
+    {
+        static_assert(PropertyCount > 300);
+        const PropId a = PropId(5), b = PropId(5 + 64), c = PropId(5 + 256), absent = PropId(5 + 128);
+        FieldValues v;
+        QVERIFY(!v.contains(a));
+        QVERIFY(v.find(a) == nullptr);
+        v.set(a, 1);
+        v.set(c, 3);
+        v.set(b, 2);
+        v.set(c, 30); // written again: replaced, not added
+        QCOMPARE(v.size(), 3);
+        QCOMPARE(v.value(a), QVariant(1));
+        QCOMPARE(v.value(b), QVariant(2));
+        QCOMPARE(v.value(c), QVariant(30));
+        QVERIFY(!v.contains(absent));
+        QCOMPARE(v.value(absent), propertyInfo(absent).defaultValue);
+        QVERIFY(!v.contains(PropId(6)));
+        // Taking a value leaves its id and an empty value.
+        QCOMPARE(v.take(1), QVariant(30));
+        QCOMPARE(v.at(1).first, c);
+        QVERIFY(!v.at(1).second.isValid());
+        QVERIFY(v.contains(c));
+    }
+
     void commandAndAnswer()
     {
         const MethodInfo& m = methodInfo(MethodId::ReadTable);
