@@ -527,6 +527,61 @@ private Q_SLOTS:
         }
         QCOMPARE(d.tables().table(19), nullptr);
     }
+
+    // Each register finds its own modules, and a kind it does not have is not found, asked twice.
+    void modulesOfEachDevice()
+    {
+        struct Absent : vkkt::DeviceModule {
+            QString key() const override { return QStringLiteral("absent"); }
+            QJsonValue save() const override { return {}; }
+            void load(const QJsonValue&) override {}
+            void reset(const vkkt::ModelProfile&) override {}
+        };
+        Device a({}), b({});
+        vkkt::Peripherals* pa = a.module<vkkt::Peripherals>();
+        QVERIFY(pa != nullptr);
+        QVERIFY(b.module<vkkt::Peripherals>() != nullptr);
+        QVERIFY(b.module<vkkt::Peripherals>() != pa);
+        QCOMPARE(a.module<vkkt::Peripherals>(), pa);
+        QCOMPARE(a.module<Absent>(), nullptr);
+        QCOMPARE(a.module<Absent>(), nullptr);
+        // What the status reports is the asking register's own.
+        vkkt::setReceiptPaper(b, false);
+        QCOMPARE(call(a, MethodId::GetShortECRStatus).out.toBool(PropId::ReceiptRibbonIsPresent), true);
+        QCOMPARE(call(b, MethodId::GetShortECRStatus).out.toBool(PropId::ReceiptRibbonIsPresent), false);
+    }
+
+    // The log shows each command's code bytes and the answer's first byte, notes as given, no
+    // answer while the register restarts; past a thousand lines the oldest go.
+    void commandLogLines()
+    {
+        Device d({});
+        d.clearCommandLog();
+        const QByteArray twoByte = d.process(QByteArray::fromHex("ff01"));
+        QVERIFY(!twoByte.isEmpty());
+        const QByteArray empty = d.process(QByteArray());
+        QVERIFY(!empty.isEmpty());
+        QCOMPARE(call(d, MethodId::Beep).error, 0);
+        d.note(QStringLiteral("сеть: нет связи"));
+        d.setRestartTime(60000);
+        d.control([](Device& x) { x.restart(); });
+        QVERIFY(d.process(wire::encodeCommand(methodInfo(MethodId::Beep), 30, {})).isEmpty());
+        QCOMPARE(d.commandLog(), (QStringList{QStringLiteral("FF 01 -> ") + wire::toHex(twoByte.left(1)),
+                                              QStringLiteral(" -> ") + wire::toHex(empty.left(1)),
+                                              QStringLiteral("13 -> 00"),
+                                              QStringLiteral("сеть: нет связи"),
+                                              QStringLiteral("13 -> (нет ответа: перезагрузка)")}));
+
+        Device e({});
+        e.note(QStringLiteral("первая"));
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(call(e, MethodId::Beep).error, 0);
+        const QStringList log = e.commandLog();
+        QCOMPARE(log.size(), 1000);
+        QVERIFY(!log.contains(QStringLiteral("первая")));
+        e.clearCommandLog();
+        QVERIFY(e.commandLog().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDevice)

@@ -81,7 +81,7 @@ int ecrFlags(Device& d)
         f |= F_ReceiptLever;
     else
         f |= F_LidOpen;
-    if (p.drawerOpen(d.now()))
+    if (p.drawerOpened.isValid() && p.drawerOpen(d.now())) // the clock is read only for an open drawer
         f |= F_DrawerOpen;
     if (p.presenterIn)
         f |= F_PresenterIn;

@@ -96,11 +96,7 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
             return QByteArray(1, char(D_STORAGEFAILED)); // the saved state is not ours to replace
         if (!m_away.hasExpired()) {
             // Restarting: the command is not heard, and nothing answers.
-            int codeLength = 1;
-            wire::peekCode(command, &codeLength);
-            m_log.append(wire::toHex(command.left(codeLength)) + QStringLiteral(" -> (нет ответа: перезагрузка)"));
-            if (m_log.size() > MaxLogLines)
-                m_log.removeFirst();
+            logCommand(command, LogEntry::Unheard, {});
             return {};
         }
         const int modeBefore = reportedMode(*this);
@@ -120,11 +116,7 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
             answer = QByteArray(1, char(D_STORAGEFAILED));
         }
         delay = m_linkDelayMs;
-        int codeLength = 1;
-        wire::peekCode(command, &codeLength);
-        m_log.append(wire::toHex(command.left(codeLength)) + QStringLiteral(" -> ") + wire::toHex(answer.left(1)));
-        if (m_log.size() > MaxLogLines)
-            m_log.removeFirst();
+        logCommand(command, LogEntry::Answered, answer);
     }
     if (delay > 0)
         QThread::msleep(ulong(delay));
@@ -483,18 +475,52 @@ int Device::linkDelay() const
     return m_linkDelayMs;
 }
 
+void Device::logCommand(const QByteArray& command, LogEntry::Kind kind, const QByteArray& answer)
+{
+    LogEntry e;
+    e.kind = kind;
+    int codeLength = 1;
+    wire::peekCode(command, &codeLength);
+    e.codeLength = quint8(qMin(codeLength, int(command.size())));
+    for (int i = 0; i < e.codeLength; ++i)
+        e.code[i] = command[i];
+    if (!answer.isEmpty())
+        e.answer = quint8(answer[0]);
+    logEntry(std::move(e));
+}
+
+void Device::logEntry(LogEntry&& e)
+{
+    m_log.push_back(std::move(e));
+    if (m_log.size() > std::size_t(MaxLogLines))
+        m_log.pop_front();
+}
+
 QStringList Device::commandLog() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_log;
+    QStringList lines;
+    lines.reserve(qsizetype(m_log.size()));
+    for (const LogEntry& e : m_log) {
+        if (e.kind == LogEntry::Note) {
+            lines.append(e.text);
+            continue;
+        }
+        const QString code = wire::toHex(QByteArray(e.code, e.codeLength));
+        if (e.kind == LogEntry::Unheard)
+            lines.append(code + QStringLiteral(" -> (нет ответа: перезагрузка)"));
+        else
+            lines.append(code + QStringLiteral(" -> ") + (e.answer < 0 ? QString() : wire::toHex(QByteArray(1, char(e.answer)))));
+    }
+    return lines;
 }
 
 void Device::note(const QString& line)
 {
     QMutexLocker lock(&m_mutex);
-    m_log.append(line);
-    if (m_log.size() > MaxLogLines)
-        m_log.removeFirst();
+    LogEntry e;
+    e.text = line;
+    logEntry(std::move(e));
 }
 
 void Device::clearCommandLog()
@@ -563,7 +589,8 @@ QString Device::serialNumber() const
 
 QDateTime Device::now() const
 {
-    return QDateTime::currentDateTime().addMSecs(m_state.clockOffsetMs);
+    // One conversion to local time, not two (current time, then the offset added).
+    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + m_state.clockOffsetMs);
 }
 
 bool Device::clockInRange(const QDateTime& t)

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -240,7 +241,17 @@ private:
     int m_linkDelayMs = 0;
     int m_restartMs = DefaultRestartMs;
     QDeadlineTimer m_away{0}; // expired: the register answers
-    QStringList m_log;
+    // A line of the command log; the text is made only when the log is read.
+    struct LogEntry {
+        enum Kind : quint8 { Answered, Unheard, Note } kind = Note;
+        quint8 codeLength = 0;
+        char code[2] = {};
+        qint16 answer = -1; // the answer's first byte; -1: none
+        QString text;       // a note's line
+    };
+    void logCommand(const QByteArray& command, LogEntry::Kind kind, const QByteArray& answer);
+    void logEntry(LogEntry&& e);
+    std::deque<LogEntry> m_log;
     bool m_dirty = false;
     bool m_logged = false;          // the command logged changes (markLogged)
     bool m_logSaved = false;        // the command may save by the modules' logs

@@ -419,7 +419,9 @@ int FiscalMemory::printOperationalReport()
 
 void settleFiscalReport(Device& d)
 {
-    if (FiscalMemory* fm = d.module<FiscalMemory>(); fm && !d.modelProfile().capFN)
+    if (d.modelProfile().capFN)
+        return;
+    if (FiscalMemory* fm = d.module<FiscalMemory>())
         fm->settle();
 }
 
