@@ -417,14 +417,25 @@ bool PortLockProbe::heldElsewhere()
         return !m_lckFile.isEmpty() && ::stat(m_lckFile.constData(), &st) == 0 && otherLockHolder(m_device) != 0;
     }
     // The file may have been removed by an administrator and made anew by the next holder.
-    if (m_fd >= 0 && !sameFile(m_fd, QFile::decodeName(m_lockPath))) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_fd >= 0) {
+        struct stat named;
+        if (::stat(m_lockPath.constData(), &named) != 0 || quint64(named.st_dev) != m_fdDevice || quint64(named.st_ino) != m_fdInode) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
     if (m_fd < 0) {
         m_fd = ::open(m_lockPath.constData(), O_RDONLY | O_CLOEXEC);
         if (m_fd < 0)
             return false; // never locked
+        struct stat open;
+        if (::fstat(m_fd, &open) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            return false;
+        }
+        m_fdDevice = quint64(open.st_dev);
+        m_fdInode = quint64(open.st_ino);
     }
     if (::flock(m_fd, LOCK_SH | LOCK_NB) != 0)
         return true;

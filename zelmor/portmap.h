@@ -80,6 +80,9 @@ private:
     QByteArray m_lckFile; // its system lock file
     QByteArray m_lockPath; // a virtual port's runtime lock
     int m_fd = -1;
+    // The file m_fd has open (it never changes while open): each probe needs only the path's stat.
+    quint64 m_fdDevice = 0;
+    quint64 m_fdInode = 0;
 };
 
 // The live process other than this one that holds the system lock of a device, or 0.

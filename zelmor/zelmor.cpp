@@ -394,9 +394,10 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
     if (m_portLock && !m_portLock->stillHeld())
         m_portLock.reset();
     // A port another program locked for a run of its own: wait for it a while, then say it is busy.
-    if (!m_portLock && ConnectionType() != 6 && (!m_lockProbe || m_lockProbe->comNumber() != ComNumber()))
+    const bool overPort = !m_portLock && ConnectionType() != 6;
+    if (overPort && (!m_lockProbe || m_lockProbe->comNumber() != ComNumber()))
         m_lockProbe = std::make_unique<PortLockProbe>(ComNumber());
-    if (!m_portLock && ConnectionType() != 6 && m_lockProbe->heldElsewhere()) {
+    if (overPort && m_lockProbe->heldElsewhere()) {
         QElapsedTimer waited;
         waited.start();
         while (m_lockProbe->heldElsewhere()) {
