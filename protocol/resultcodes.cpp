@@ -260,9 +260,16 @@ const TextTable& deviceTexts()
 
 QString deviceErrorDescription(int code)
 {
-    if (code >= 0 && code <= 0xFF) {
-        if (const char* text = deviceTexts()[size_t(code)])
-            return QString::fromUtf8(text);
+    if (code >= 0 && code <= 0xFF && deviceTexts()[size_t(code)]) {
+        // Made once: every call of the driver asks for one of these.
+        static const std::array<QString, 256> texts = [] {
+            std::array<QString, 256> t;
+            for (size_t i = 0; i < t.size(); ++i)
+                if (const char* text = deviceTexts()[i])
+                    t[i] = QString::fromUtf8(text);
+            return t;
+        }();
+        return texts[size_t(code)];
     }
     if (code < 0)
         return QStringLiteral("Неизвестная ошибка (%1)").arg(code);
