@@ -212,6 +212,7 @@ void Printer::reset(const ModelProfile&)
     testReturnMode = 4;
     m_pending.clear();
     m_records = 0;
+    m_loggedReceipt.clear();
 }
 
 QJsonValue Printer::save() const
@@ -337,6 +338,8 @@ void Printer::advance()
         if (slip.size() > SlipLines)
             slip.removeFirst();
     }
+    if (m_replaying && (l.stations & Receipt))
+        m_loggedReceipt.append(l);
     ++printed;
     record("p", 1);
 }
@@ -357,6 +360,7 @@ bool Printer::writeFiles(const QString&)
     // and a new epoch keeps them from being applied to it.
     m_pending.clear();
     m_records = 0;
+    m_loggedReceipt.clear();
     m_truncate = true;
     m_epoch = QRandomGenerator::global()->generate64() | 1;
     return true;
@@ -398,6 +402,7 @@ void Printer::replay()
 {
     m_logBytes = 0;
     m_records = 0;
+    m_loggedReceipt.clear();
     const QString dir = m_device.dataDir();
     QFile f(QDir(dir).filePath(logFile()));
     if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
