@@ -136,7 +136,7 @@ int bufferPrintout(Device& d, const PrintLines& lines, int stations, int style =
     return 0;
 }
 
-// Prints what waits, then cuts; the next line starts a new document.
+// Prints what waits, then cuts (or feeds to the tear-off bar); the next line starts a new document.
 int cutPaper(Device& d, bool partial)
 {
     if (const int rc = flushPrinter(d))
@@ -147,10 +147,11 @@ int cutPaper(Device& d, bool partial)
     return 0;
 }
 
+// The document ends cut off (torn off, without a cutter) unless table 1 says otherwise.
 bool autoCut(Device& d)
 {
     const QVariant v = d.tables().value(1, 1, 4);
-    return modelParam(d, 35) && (!v.isValid() || v.toLongLong() != 0);
+    return !v.isValid() || v.toLongLong() != 0;
 }
 
 // Rows of table 4: the cliché is rows 1-6, the advertising trailer rows 7-12.
@@ -603,7 +604,7 @@ void registerPrintCommands(Device& d)
             if (const int rc = bufferPrintout(d, clicheRows(d, 7), Printer::Receipt))
                 return rc;
         d.module<Printer>()->documentOpen = false;
-        return modelParam(d, 35) ? cutPaper(d, false) : flushPrinter(d);
+        return cutPaper(d, false);
     });
 
     d.addCommand(MethodId::PrintAttribute, Access::Operator, [&d](Context& c) {
@@ -649,7 +650,7 @@ void registerPrintCommands(Device& d)
             return rc;
         p.documentOpen = false;
         d.markDirty();
-        return modelParam(d, 35) ? cutPaper(d, false) : flushPrinter(d);
+        return cutPaper(d, false);
     });
 
     // The control ribbon's copy: printed on the receipt ribbon, or wiped.
@@ -672,10 +673,15 @@ void registerPrintCommands(Device& d)
         out.center(QStringLiteral("КОНТРОЛЬНАЯ ЛЕНТА"), 1);
         if (const int rc = bufferPrintout(d, out.lines, Printer::Receipt))
             return rc;
-        for (const BufferedLine& l : QVector<BufferedLine>(p.journal))
+        for (const BufferedLine& l : QVector<BufferedLine>(p.journal)) {
+            // The ribbon holds more lines than the buffer: they go to paper as the buffer fills.
+            if (p.buffer.size() - p.printed >= Printer::BufferLines)
+                if (const int rc = flushPrinter(d))
+                    return rc;
             if (const int rc = bufferLine(d, {l.font, l.style, Printer::Receipt, l.text}))
                 return rc;
-        return modelParam(d, 35) ? cutPaper(d, false) : flushPrinter(d);
+        }
+        return cutPaper(d, false);
     });
 
     // The test run prints a sample of every font and keeps the register busy for the period.
