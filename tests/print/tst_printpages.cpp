@@ -92,6 +92,8 @@ private Q_SLOTS:
             QCOMPARE(i.text, QStringLiteral("Проверка"));
         QCOMPARE(items[1].style, int(vkkt::TapeItem::Wide | vkkt::TapeItem::Bold));
         QCOMPARE(items[2].font, 3);
+        // A single line is no loop: its end leaves "Прервать" disabled.
+        QVERIFY(!child<QPushButton>(&page, "btnStop")->isEnabled());
         // A font the register does not have: the code stands in the result line.
         child<QSpinBox>(&page, "seFontType")->setValue(9);
         click(&page, "btnPrintStringWithFont");
