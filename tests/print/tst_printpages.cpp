@@ -1,6 +1,7 @@
 // The text printing pages against the embedded register: what their buttons print, the memo run
 // and its "Прервать", the buffer listing, the title's through number, and memo files.
 #include "pages/print/printattribute.h"
+#include "pages/print/pdf417.h"
 #include "pages/print/printbuffer.h"
 #include "pages/print/printheader.h"
 #include "pages/print/printline.h"
@@ -230,15 +231,17 @@ private Q_SLOTS:
     }
 
     // A fresh start of the main window puts plain combos on their first item; the buffer's format
-    // keeps its own default, and a stored choice still wins.
+    // and the PDF417 module sizes keep their own defaults, and a stored choice still wins.
     void bufferFormatDefaultInTheWindow()
     {
         OpenParamSettings()->remove(QString());
-        const QList<TCatalogueGroup> groups = {{"Печать текста", true, {PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>()}}};
+        const QList<TCatalogueGroup> groups = {{"Печать текста", true, {PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>(), PageOf<TfmPDF417>()}}};
         {
             TfmMain w(groups);
             QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbPrintBufferFormat"))->currentIndex(), 2);
             QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbCutType"))->currentIndex(), 0);
+            QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbModuleWidth"))->currentText(), QStringLiteral("3"));
+            QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbSymbolHeight"))->currentText(), QStringLiteral("3"));
             w.findChild<QComboBox*>(QStringLiteral("cbPrintBufferFormat"))->setCurrentIndex(0);
         }
         TfmMain w(groups);
