@@ -20,7 +20,7 @@ void TPage::EnableButtons(bool Value)
             if (b->hasFocus())
                 FButton = b;
             b->setEnabled(false);
-        } else {
+        } else if (!b->property("restDisabled").toBool()) { // a loop's "Прервать" stays off at rest
             b->setEnabled(true);
             if (b == FButton)
                 b->setFocus();

@@ -130,6 +130,9 @@ QSize TapeView::sizeHint() const { return QSize(int(m_printWidth * m_scale) + 2 
 void TapeView::paintItems(QPainter& p, const QRect& clip) const
 {
     const int paperWidth = int(m_printWidth * m_scale) + 2 * Margin;
+    // Shrunk to the window, dots are averaged: dropping every other column of dots left letters
+    // unreadable. At full size (the PNG export) each dot stays one pixel.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 1.0);
     p.fillRect(QRect(0, clip.top(), paperWidth, clip.height()), QColor(255, 255, 250));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);

@@ -3,6 +3,7 @@
 #include "driver/untdriver.h"
 #include "pages/print/barcodeform.h"
 #include "pages/receipt/receiptform.h"
+#include "shell/controlparams.h"
 #include "shell/operation.h"
 #include "shell/untutil.h"
 
@@ -31,6 +32,7 @@ QComboBox* twoToEight(QWidget* Parent, const char* Name, const char* Hint)
     for (int i = 2; i <= 8; ++i)
         c->addItem(QString::number(i));
     c->setCurrentIndex(1);
+    c->setProperty(DefaultIndexProperty, 1); // the main window starts its combo boxes from this
     c->setToolTip(QString::fromLatin1(Hint));
     return c;
 }

@@ -71,8 +71,6 @@ void RunStoppable(TPage* Page, QPushButton* Stop, const std::function<void(const
         TLongLoop loop;
         Body([&loop] { return loop.Step(); });
     });
-    // The bracket enabled every button again.
-    Stop->setEnabled(false);
 }
 
 QPushButton* StopButton(QWidget* Parent, const char* Name)
@@ -80,6 +78,7 @@ QPushButton* StopButton(QWidget* Parent, const char* Name)
     auto* b = new QPushButton(QCoreApplication::translate("brentatest", "Прервать"), Parent);
     b->setObjectName(QString::fromLatin1(Name));
     b->setEnabled(false);
+    b->setProperty("restDisabled", true); // the operation bracket leaves it disabled
     // Not an operation: it is pressed while the loop's operation runs.
     QObject::connect(b, &QPushButton::clicked, b, [] { TShellBusy::Instance().RequestStop(); });
     return b;

@@ -237,11 +237,16 @@ private Q_SLOTS:
         QTest::newRow("PDF417 of a file") << std::function<void()>([] {
             QTemporaryDir dir;
             TfmPDF417 page;
+            // Modules 3 dots wide and 3 high unless chosen otherwise.
+            QCOMPARE(child<QComboBox>(&page, "cbModuleWidth")->currentText(), QStringLiteral("3"));
+            QCOMPARE(child<QComboBox>(&page, "cbSymbolHeight")->currentText(), QStringLiteral("3"));
             page.OpenFile(writeFile(dir, FileData));
             child<QComboBox>(&page, "cbColumnCount")->setCurrentIndex(6);
             // The string written before the hex must not win.
             Driver().setBarCode(QStringLiteral("stale"));
             click(&page, "btnPrint");
+            QCOMPARE(Driver().BarcodeParameter3(), 3);
+            QCOMPARE(Driver().BarcodeParameter4(), 3);
             QVERIFY(screenshot(&page, QStringLiteral("page-pdf417")));
         }) << QStringList{QStringLiteral("PDF417:") + QString::fromLatin1(FileData)};
         QTest::newRow("EAN-13, check digit added") << std::function<void()>([] {

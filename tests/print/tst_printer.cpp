@@ -203,6 +203,75 @@ private Q_SLOTS:
         QCOMPARE(d.JournalOperation(), int(D_NODATA));
     }
 
+    // The control ribbon holds more than the print buffer: printed, all of it comes out, the
+    // buffer then reads its last lines, and a restarted register still has the ribbon.
+    void longJournal()
+    {
+        d.setOperationType(1);
+        QCOMPARE(d.JournalOperation(), 0);
+        stations(d, false, true, false);
+        d.setStringQuantity(255);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(d.FeedDocument(), 0);
+        d.setStringForPrinting(QStringLiteral("последняя"));
+        QCOMPARE(d.PrintString(), 0);
+        QVERIFY(tapeItems().isEmpty());
+        {
+            vkkt::Device again(embeddedDataPath());
+            again.control([](vkkt::Device& dev) { QCOMPARE(dev.module<vkkt::Printer>()->journal.size(), 5 * 255 + 1); });
+        }
+        d.setOperationType(0);
+        QCOMPARE(d.JournalOperation(), 0);
+        const QStringList tape = device()->printTape();
+        QCOMPARE(tape.size(), 1 + 5 * 255 + 1 + 1); // title, the ribbon, the cut
+        QCOMPARE(tape.count(QString()), 5 * 255);
+        QCOMPARE(tape.mid(tape.size() - 2), (QStringList{"последняя", "----"}));
+        QCOMPARE(d.ReadPrintBufferLineNumber(), 0);
+        QCOMPARE(d.PrintBufferLineNumber(), int(vkkt::Printer::BufferLines));
+        QCOMPARE(d.LineNumber(), int(vkkt::Printer::BufferLines));
+        d.setLineNumber(vkkt::Printer::BufferLines - 1);
+        d.setPrintBufferFormat(1);
+        QCOMPARE(d.ReadPrintBufferLine(), 0);
+        QCOMPARE(d.StringForPrinting(), QStringLiteral("последняя"));
+    }
+
+    // A model with a cutter cuts where a document ends; one without refuses the cut command and
+    // feeds the document past its tear-off bar instead. Either way the next line starts a new
+    // document in the buffer.
+    void cutterOfTheModel_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("cutResult");
+        QTest::addColumn<QStringList>("documentEnd");
+        QTest::newRow("cutter") << "fn" << 0 << QStringList{"----"};
+        QTest::newRow("tear-off bar") << "fm" << int(D_NOTSUPPORTED) << QStringList(vkkt::Device::TearOffLines, QString());
+    }
+    void cutterOfTheModel()
+    {
+        QFETCH(QString, profile);
+        QFETCH(int, cutResult);
+        QFETCH(QStringList, documentEnd);
+        device()->setProfile(profile);
+        const auto back = qScopeGuard([] { device()->setProfile(QStringLiteral("fn")); });
+        d.setModelParamNumber(35);
+        QCOMPARE(d.ReadModelParamValue(), 0);
+        QCOMPARE(d.ModelParamValue().toBool(), cutResult == 0);
+        d.setStringForPrinting(QStringLiteral("строка"));
+        QCOMPARE(d.PrintString(), 0);
+        for (const bool partial : {false, true}) {
+            d.setCutType(partial);
+            QCOMPARE(d.CutCheck(), cutResult);
+        }
+        QCOMPARE(device()->printTape(), QStringList{"строка"} + (cutResult ? QStringList() : QStringList{"----", "----"}));
+        device()->clearPrintTape();
+        d.setFinishDocumentMode(0);
+        QCOMPARE(d.FinishDocument(), 0);
+        QCOMPARE(device()->printTape(), documentEnd);
+        d.setStringForPrinting(QStringLiteral("новый документ"));
+        QCOMPARE(d.PrintString(), 0);
+        QCOMPARE(bufferLines(1), QStringList{"новый документ"});
+    }
+
     void bufferAndDelayedPrint()
     {
         QCOMPARE(d.CutCheck(), 0); // the next line starts a document

@@ -263,6 +263,53 @@ private Q_SLOTS:
         QCOMPARE(exportedRows(bytes * 8, sample().height()), expectedRows(sample(), type, false, bytes));
     }
 
+    // A model whose graphics lines are numbered from 0: the page takes the range from the model,
+    // the loaders put the rows there, the print commands print them dot for dot, and the register
+    // refuses a line outside its numbering.
+    void firstGraphicsLineOfTheModel_data()
+    {
+        QTest::addColumn<QString>("loader");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<int>("type");
+        QTest::newRow("line by line") << "btnLoadImageEx" << "btnDrawEx" << 0;
+        QTest::newRow("one command") << "btnWideLoad" << "btnDrawScale" << 0;
+        QTest::newRow("512") << "btnLoadGraphics512" << "btnPrintGraphics512" << 1;
+    }
+    void firstGraphicsLineOfTheModel()
+    {
+        QFETCH(QString, loader);
+        QFETCH(QString, printer);
+        QFETCH(int, type);
+        device()->setProfile(QStringLiteral("fm"));
+        const auto back = qScopeGuard([] { device()->setProfile(QStringLiteral("fn")); });
+        TfmPrintImage page;
+        QVERIFY(page.OpenImage(bmp));
+        QCOMPARE(page.findChild<QSpinBox*>(QStringLiteral("seFirstLineNumber"))->value(), 0);
+        QCOMPARE(page.findChild<QSpinBox*>(QStringLiteral("seLastLineNumber"))->value(), 29);
+        page.findChild<QComboBox*>(QStringLiteral("cbGraphBufferType"))->setCurrentIndex(type);
+        page.findChild<QPushButton*>(loader)->click();
+        QCOMPARE(Driver().ResultCode(), 0);
+        page.findChild<QPushButton*>(printer)->click();
+        QCOMPARE(Driver().ResultCode(), 0);
+        const int bytes = type == 0 ? 40 : 64;
+        QCOMPARE(device()->tapeChunk(0).items.last().image, expectedRows(sample(), type, false, bytes));
+
+        TDriver& D = Driver();
+        const struct { int line; int rc; } lines[] = {{-1, D_BADPARAM}, {0, 0}, {1199, 0}, {1200, D_BADPARAM}};
+        for (const auto& l : lines) {
+            D.setLineNumber(l.line);
+            D.setLineData(QByteArray(40, char(0x81)));
+            QCOMPARE(D.LoadLineDataEx(), l.rc);
+        }
+        D.setUseReceiptRibbon(true);
+        D.setFirstLineNumber(1199);
+        D.setLastLineNumber(1200);
+        QCOMPARE(D.DrawEx(), int(D_BADPARAM));
+        D.setLastLineNumber(1199);
+        QCOMPARE(D.DrawEx(), 0);
+        QCOMPARE(device()->tapeChunk(0).items.last().image, QByteArray(40, char(0x81)));
+    }
+
     // Pixels made dots by the driver: a fixed grey level, transparency as white paper.
     void driverThreshold_data()
     {

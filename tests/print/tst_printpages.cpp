@@ -1,6 +1,7 @@
 // The text printing pages against the embedded register: what their buttons print, the memo run
 // and its "Прервать", the buffer listing, the title's through number, and memo files.
 #include "pages/print/printattribute.h"
+#include "pages/print/pdf417.h"
 #include "pages/print/printbuffer.h"
 #include "pages/print/printheader.h"
 #include "pages/print/printline.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
             QCOMPARE(i.text, QStringLiteral("Проверка"));
         QCOMPARE(items[1].style, int(vkkt::TapeItem::Wide | vkkt::TapeItem::Bold));
         QCOMPARE(items[2].font, 3);
+        // A single line is no loop: its end leaves "Прервать" disabled.
+        QVERIFY(!child<QPushButton>(&page, "btnStop")->isEnabled());
         // A font the register does not have: the code stands in the result line.
         child<QSpinBox>(&page, "seFontType")->setValue(9);
         click(&page, "btnPrintStringWithFont");
@@ -228,15 +231,17 @@ private Q_SLOTS:
     }
 
     // A fresh start of the main window puts plain combos on their first item; the buffer's format
-    // keeps its own default, and a stored choice still wins.
+    // and the PDF417 module sizes keep their own defaults, and a stored choice still wins.
     void bufferFormatDefaultInTheWindow()
     {
         OpenParamSettings()->remove(QString());
-        const QList<TCatalogueGroup> groups = {{"Печать текста", true, {PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>()}}};
+        const QList<TCatalogueGroup> groups = {{"Печать текста", true, {PageOf<TfmPrintBuffer>(), PageOf<TfmPrintOperations>(), PageOf<TfmPDF417>()}}};
         {
             TfmMain w(groups);
             QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbPrintBufferFormat"))->currentIndex(), 2);
             QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbCutType"))->currentIndex(), 0);
+            QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbModuleWidth"))->currentText(), QStringLiteral("3"));
+            QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cbSymbolHeight"))->currentText(), QStringLiteral("3"));
             w.findChild<QComboBox*>(QStringLiteral("cbPrintBufferFormat"))->setCurrentIndex(0);
         }
         TfmMain w(groups);

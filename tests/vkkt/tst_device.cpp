@@ -389,13 +389,32 @@ private Q_SLOTS:
         QCOMPARE(printText(d, QStringLiteral("вторая"), MethodId::PrintStringWithFont), 0);
         QCOMPARE(printText(d, QStringLiteral("третья"), MethodId::PrintWideString), 0);
         QCOMPARE(readAll(stateFile), state); // only the logs grew
-        QTemporaryDir killed;
-        QVERIFY(killedCopy(killed));
+        QTemporaryDir killed, powerCut[2];
+        QVERIFY(killedCopy(killed) && killedCopy(powerCut[0]) && killedCopy(powerCut[1]));
         const QStringList expected = contents(d);
         QVERIFY(expected.contains(QStringLiteral("journal: третья")));
         {
             Device back(killed.path());
             QCOMPARE(contents(back), expected);
+        }
+
+        // A power cut loses what the system had not yet written of the tape's file (it is not
+        // synced line by line): the lines come back from the printer's log, and stay.
+        for (const int cut : {0, 7}) {
+            const QTemporaryDir& folder = powerCut[cut ? 1 : 0];
+            const QJsonObject tapeState =
+                QJsonDocument::fromJson(readAll(folder.filePath(QStringLiteral("device.json")))).object()[u"modules"].toObject()[u"tape"].toObject();
+            const qint64 counted = qint64(tapeState.value(u"bytes").toDouble());
+            QFile tape(folder.filePath(vkkt::PrintTape::fileName()));
+            QVERIFY(tape.size() > counted + cut);
+            QVERIFY(tape.resize(counted + cut)); // nothing, or a torn piece, of the logged lines
+            {
+                Device back(folder.path());
+                QCOMPARE(back.printTape(), d.printTape());
+                QCOMPARE(printText(back, QStringLiteral("после сбоя")), 0); // by the logs again
+            }
+            Device back(folder.path());
+            QCOMPARE(back.printTape(), d.printTape() + QStringList{QStringLiteral("после сбоя")});
         }
 
         // A record torn by the kill is not applied; the next line goes where it stood.

@@ -320,7 +320,8 @@ private Q_SLOTS:
         QVERIFY(contains(tape, QStringLiteral("ВОЗВРАТ ПРОДАЖ"), QStringLiteral("=15.00")));
         QVERIFY(contains(tape, QStringLiteral("ИТОГ ПРОДАЖА"), QStringLiteral("=600.50")));
         QVERIFY(contains(tape, QStringLiteral("ОТЧЕТ ЗАВЕРШЕН")));
-        QCOMPARE(tape.last(), QStringLiteral("----"));
+        // No cutter on this model: the report is fed past the tear-off bar.
+        QCOMPARE(tape.mid(tape.size() - Device::TearOffLines), QStringList(Device::TearOffLines, QString()));
         QCOMPARE(call(d, MethodId::InterruptFullReport).error, int(D_WRONGSTATE));
 
         // Stopped at once: the title is out, the totals never come.

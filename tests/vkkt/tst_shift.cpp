@@ -496,8 +496,10 @@ private Q_SLOTS:
         QVERIFY(hasLine(z, QStringLiteral("НАЛИЧНЫМИ"), QStringLiteral("=250.50")));
         QVERIFY(hasLine(z, QStringLiteral("02 БАКАЛЕЯ")));
         QVERIFY(hasLine(z, QStringLiteral("ИНКАССАЦИЯ"), QStringLiteral("=250.50")));
-        QCOMPARE(z.at(z.size() - 2).trimmed(), QStringLiteral("СМЕНА ЗАКРЫТА"));
-        QCOMPARE(z.last(), QStringLiteral("----")); // cut
+        // Cut off; the fiscal-memory model has no cutter and feeds the report past its tear-off bar.
+        const QStringList end = profile == u"fm" ? QStringList(Device::TearOffLines, QString()) : QStringList{QStringLiteral("----")};
+        QCOMPARE(z.mid(z.size() - end.size()), end);
+        QCOMPARE(z.at(z.size() - end.size() - 1).trimmed(), QStringLiteral("СМЕНА ЗАКРЫТА"));
         for (const QString& l : z)
             QVERIFY2(l.size() <= 48, qPrintable(l)); // font 1 holds 48 characters
     }

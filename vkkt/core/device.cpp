@@ -614,6 +614,15 @@ void Device::printLine(const QString& line, int font, int style)
 
 void Device::cut(bool partial)
 {
+    // A model without a cutter feeds the printed part past its tear-off bar instead.
+    if (!m_profile.flag(35)) {
+        for (int i = 0; i < TearOffLines; ++i)
+            printLine(QString());
+        if (auto* p = module<Peripherals>())
+            p->receiptCut(m_profile);
+        m_dirty = true;
+        return;
+    }
     TapeItem item;
     item.kind = TapeItem::Cut;
     item.style = partial ? TapeItem::Partial : 0;

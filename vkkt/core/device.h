@@ -188,6 +188,8 @@ public:
     // style: TapeItem::Wide | TapeItem::Bold; a partial cut leaves a bridge of paper.
     void printLine(const QString& line, int font = 1, int style = 0);
     void cut(bool partial = false);
+    // Blank lines between the head and the tear-off bar of a model without a cutter.
+    static constexpr int TearOffLines = 4;
     void markDirty() { m_dirty = true; }
     // The register restarts (under the device lock): it answers the command that asked for it,
     // then hears nothing for restartTime(), and its modules lose what only memory held.

@@ -124,12 +124,15 @@ ModelProfile profileByName(const QString& name)
         p.description = QStringLiteral("ВИРТУАЛЬНАЯ ККТ-ФП");
         p.capFN = false;
         p.params = commonParams(p.modelId, false);
-        // The older printer board: graphics one line a command, shorter commands.
+        // The older printer board: graphics one line a command, shorter commands, its graphics
+        // lines numbered from 0, and a tear-off bar instead of a cutter.
         for (ModelParam& param : p.params) {
-            if (param.number == 51)
+            if (param.number == 51 || param.number == 35)
                 param.value = false;
             else if (param.number == 53)
                 param.value = qlonglong(120);
+            else if (param.number == 27)
+                param.value = qlonglong(0);
         }
         p.protocolMinor = 5;
         p.fmSoftVersion = QStringLiteral("B.2");

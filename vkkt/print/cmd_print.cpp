@@ -136,7 +136,7 @@ int bufferPrintout(Device& d, const PrintLines& lines, int stations, int style =
     return 0;
 }
 
-// Prints what waits, then cuts; the next line starts a new document.
+// Prints what waits, then cuts (or feeds to the tear-off bar); the next line starts a new document.
 int cutPaper(Device& d, bool partial)
 {
     if (const int rc = flushPrinter(d))
@@ -147,10 +147,11 @@ int cutPaper(Device& d, bool partial)
     return 0;
 }
 
+// The document ends cut off (torn off, without a cutter) unless table 1 says otherwise.
 bool autoCut(Device& d)
 {
     const QVariant v = d.tables().value(1, 1, 4);
-    return modelParam(d, 35) && (!v.isValid() || v.toLongLong() != 0);
+    return !v.isValid() || v.toLongLong() != 0;
 }
 
 // Rows of table 4: the cliché is rows 1-6, the advertising trailer rows 7-12.
@@ -212,6 +213,7 @@ void Printer::reset(const ModelProfile&)
     testReturnMode = 4;
     m_pending.clear();
     m_records = 0;
+    m_loggedReceipt.clear();
 }
 
 QJsonValue Printer::save() const
@@ -337,6 +339,8 @@ void Printer::advance()
         if (slip.size() > SlipLines)
             slip.removeFirst();
     }
+    if (m_replaying && (l.stations & Receipt))
+        m_loggedReceipt.append(l);
     ++printed;
     record("p", 1);
 }
@@ -357,6 +361,7 @@ bool Printer::writeFiles(const QString&)
     // and a new epoch keeps them from being applied to it.
     m_pending.clear();
     m_records = 0;
+    m_loggedReceipt.clear();
     m_truncate = true;
     m_epoch = QRandomGenerator::global()->generate64() | 1;
     return true;
@@ -398,6 +403,7 @@ void Printer::replay()
 {
     m_logBytes = 0;
     m_records = 0;
+    m_loggedReceipt.clear();
     const QString dir = m_device.dataDir();
     QFile f(QDir(dir).filePath(logFile()));
     if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
@@ -598,7 +604,7 @@ void registerPrintCommands(Device& d)
             if (const int rc = bufferPrintout(d, clicheRows(d, 7), Printer::Receipt))
                 return rc;
         d.module<Printer>()->documentOpen = false;
-        return modelParam(d, 35) ? cutPaper(d, false) : flushPrinter(d);
+        return cutPaper(d, false);
     });
 
     d.addCommand(MethodId::PrintAttribute, Access::Operator, [&d](Context& c) {
@@ -644,7 +650,7 @@ void registerPrintCommands(Device& d)
             return rc;
         p.documentOpen = false;
         d.markDirty();
-        return modelParam(d, 35) ? cutPaper(d, false) : flushPrinter(d);
+        return cutPaper(d, false);
     });
 
     // The control ribbon's copy: printed on the receipt ribbon, or wiped.
@@ -667,10 +673,15 @@ void registerPrintCommands(Device& d)
         out.center(QStringLiteral("КОНТРОЛЬНАЯ ЛЕНТА"), 1);
         if (const int rc = bufferPrintout(d, out.lines, Printer::Receipt))
             return rc;
-        for (const BufferedLine& l : QVector<BufferedLine>(p.journal))
+        for (const BufferedLine& l : QVector<BufferedLine>(p.journal)) {
+            // The ribbon holds more lines than the buffer: they go to paper as the buffer fills.
+            if (p.buffer.size() - p.printed >= Printer::BufferLines)
+                if (const int rc = flushPrinter(d))
+                    return rc;
             if (const int rc = bufferLine(d, {l.font, l.style, Printer::Receipt, l.text}))
                 return rc;
-        return modelParam(d, 35) ? cutPaper(d, false) : flushPrinter(d);
+        }
+        return cutPaper(d, false);
     });
 
     // The test run prints a sample of every font and keeps the register busy for the period.

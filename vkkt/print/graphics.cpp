@@ -14,32 +14,34 @@ using P = PropId;
 
 namespace {
 
-// One memory: Lines lines of at most Bytes bytes each, numbered from 1. A range prints as wide as
-// its longest line, and at least Printed bytes.
+// One memory: Lines lines of at most Bytes bytes each, numbered from the model's first graphics
+// line (0 or 1). A range prints as wide as its longest line, and at least Printed bytes.
 struct GraphicsBuffer {
     int lines;
     int bytes;
     int printed;
+    int base = 1;
     QVector<QByteArray> data;
-    GraphicsBuffer(int l, int b, int p = 0) : lines(l), bytes(b), printed(p ? p : b) {}
-    bool contains(int first, int count) const { return first >= 1 && count >= 1 && first + count - 1 <= lines; }
+    GraphicsBuffer(int l, int b, int p = 0, int first = 1) : lines(l), bytes(b), printed(p ? p : b), base(first) {}
+    int last() const { return base + lines - 1; }
+    bool contains(int first, int count) const { return first >= base && count >= 1 && first + count - 1 <= last(); }
     void put(int number, const QByteArray& line)
     {
         if (data.size() < lines)
             data.resize(lines);
-        data[number - 1] = line.left(bytes);
+        data[number - base] = line.left(bytes);
     }
     QByteArray row(int number, int width) const
     {
-        QByteArray l = number - 1 < data.size() ? data[number - 1] : QByteArray();
+        QByteArray l = number - base < data.size() ? data[number - base] : QByteArray();
         l.append(QByteArray(width - l.size(), '\0'));
         return l;
     }
     int width(int first, int last) const
     {
         int w = printed;
-        for (int n = first; n <= last && n - 1 < data.size(); ++n)
-            w = qMax(w, int(data[n - 1].size()));
+        for (int n = first; n <= last && n - base < data.size(); ++n)
+            w = qMax(w, int(data[n - base].size()));
         return w;
     }
 };
@@ -54,11 +56,13 @@ public:
     QString key() const override { return QStringLiteral("graphics"); }
     void reset(const ModelProfile& profile) override
     {
-        basic = {BasicLines, LineBytes};
-        extended = {ExtendedLines, LineBytes};
+        const ModelParam* firstLine = profile.param(27);
+        const int first = firstLine ? qBound(0, int(firstLine->value.toLongLong()), 1) : 1;
+        basic = {BasicLines, LineBytes, 0, first};
+        extended = {ExtendedLines, LineBytes, 0, first};
         // The wide memory takes lines as long as the model's widest dot line.
         const ModelParam* maxWidth = profile.param(55);
-        wide = {ExtendedLines, qMax(int(WideBytes), maxWidth ? int(maxWidth->value.toLongLong()) : 0), WideBytes};
+        wide = {ExtendedLines, qMax(int(WideBytes), maxWidth ? int(maxWidth->value.toLongLong()) : 0), WideBytes, first};
     }
     QJsonValue save() const override { return {}; }
     void load(const QJsonValue&) override {}
@@ -131,7 +135,7 @@ QByteArray scaleRows(const GraphicsBuffer& b, int first, int last, int vert, int
 
 int printGraphics(Device& d, const GraphicsBuffer& b, int first, int last, int vert, int horiz, int stations)
 {
-    if (first < 1 || last < first || last > b.lines)
+    if (first < b.base || last < first || last > b.last())
         return D_BADPARAM;
     if (vert < 1 || vert > 255 || horiz < 1 || horiz > 255)
         return D_BADPARAM;

@@ -42,6 +42,10 @@ public:
     int add(BufferedLine line);
     // The next buffered line is on paper: its copies on the control ribbon and the slip.
     void advance();
+    // Receipt-ribbon lines the log put on paper since the state was last written whole, as read
+    // back at start: the tape's own file is not synced line by line, so it takes from here what
+    // a power cut kept from reaching it.
+    const QVector<BufferedLine>& loggedReceiptLines() const { return m_loggedReceipt; }
 
     QVector<BufferedLine> buffer;
     int printed = 0;           // lines of the buffer already on paper
@@ -66,6 +70,7 @@ private:
     qint64 m_logBytes = 0;     // the file's length as this process wrote or read it
     bool m_truncate = false;   // the file's records are all in the state: start it afresh
     bool m_replaying = false;
+    QVector<BufferedLine> m_loggedReceipt;
 };
 
 // The stations a command's ribbon flags select (Printer::Station bits).

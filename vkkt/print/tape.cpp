@@ -1,4 +1,5 @@
 #include "vkkt/print/tape.h"
+#include "vkkt/print/printer.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
@@ -154,6 +155,18 @@ void PrintTape::load(const QJsonValue& value)
         m_items.remove(0, m_items.size() - MaxItems);
     m_pending = 0;
     m_total = qMax<qint64>(qint64(o.value(u"total").toDouble()) + logged, m_items.size());
+    // The printer's log (synced) says which lines went on paper since the whole save; those the
+    // file lost to a power cut come back from it, and are written at the next save.
+    if (const Printer* printer = m_device.module<Printer>()) {
+        const QVector<BufferedLine>& lines = printer->loggedReceiptLines();
+        for (qsizetype i = qMin<qsizetype>(logged, lines.size()); i < lines.size(); ++i) {
+            TapeItem item;
+            item.font = lines[i].font;
+            item.style = lines[i].style;
+            item.text = lines[i].text;
+            append(std::move(item));
+        }
+    }
 }
 
 namespace {
@@ -252,17 +265,18 @@ bool PrintTape::writeFiles(const QString& dataDir)
         m_rewrite = false;
         return true;
     }
-    return appendPending(dataDir);
+    // Lines of a command the state is written for reach the disk before the state counts them.
+    return appendPending(dataDir, true);
 }
 
-bool PrintTape::appendPending(const QString& dataDir)
+bool PrintTape::appendPending(const QString& dataDir, bool sync)
 {
     if (m_pending == 0)
         return true;
     QByteArray data;
     for (qsizetype i = m_items.size() - m_pending; i < m_items.size(); ++i)
         data += itemLine(m_items[i]);
-    if (!appendAt(QDir(dataDir).filePath(fileName()), m_fileBytes, data, false))
+    if (!appendAt(QDir(dataDir).filePath(fileName()), m_fileBytes, data, sync))
         return false;
     m_fileBytes += data.size();
     m_pending = 0;
@@ -273,8 +287,9 @@ bool PrintTape::wantsCheckpoint() const { return m_rewrite || m_fileBytes > m_ba
 
 bool PrintTape::writeLog(const QString& dataDir)
 {
-    // A file to be written anew waits for the whole state (wantsCheckpoint).
-    return wantsCheckpoint() || appendPending(dataDir);
+    // A file to be written anew waits for the whole state (wantsCheckpoint). Not synced: the
+    // printer's log, synced, holds these lines until the next whole save (see load).
+    return wantsCheckpoint() || appendPending(dataDir, false);
 }
 
 QByteArray encodeTapeChunk(const TapeChunk& c)

@@ -62,7 +62,7 @@ public:
 private:
     // Reads the kept lines of the file; returns how many complete lines lie past `counted`.
     qint64 readFile(const QString& name, qint64 counted);
-    bool appendPending(const QString& dataDir);
+    bool appendPending(const QString& dataDir, bool sync);
 
     QVector<TapeItem> m_items;
     qint64 m_total = 0;
