@@ -20,18 +20,6 @@ namespace {
 
 const QString Inn = QStringLiteral("7700000009");
 
-QVariant cell(int table, int field)
-{
-    QVariant v;
-    device()->control([&](vkkt::Device& d) { v = d.tables().value(table, 1, field); });
-    return v;
-}
-
-void setCell(int table, int field, const QVariant& value)
-{
-    device()->control([&](vkkt::Device& d) { QCOMPARE(d.tables().setValue(table, 1, field, value), 0); });
-}
-
 // The last document of the FN, parsed.
 QVector<zelmor::ffd::Tlv> lastDocument()
 {
@@ -117,9 +105,9 @@ private Q_SLOTS:
         QCOMPARE(D.GetDeviceMetrics(), 0);
         QCOMPARE(D.UModel(), model);
         // The logical tables 18 and 19 reach the model's own.
-        setCell(fsTable, 4, QStringLiteral("9999000011112222"));
+        setTableValue(fsTable, 4, QStringLiteral("9999000011112222"));
         QCOMPARE(D.ReadTableStr(18, 1, 4), QByteArray("9999000011112222"));
-        setCell(ofdTable, 1, QStringLiteral("ofd.family.test"));
+        setTableValue(ofdTable, 1, QStringLiteral("ofd.family.test"));
         QCOMPARE(D.ReadTableStr(19, 1, 1), QByteArray("ofd.family.test"));
     }
 
@@ -158,7 +146,7 @@ private Q_SLOTS:
         click(&page, "btnFNBuildRegistrationReport");
         QCOMPARE(Driver().ResultCode(), 0);
 
-        QCOMPARE(cell(automatTable, 1).toString(), QStringLiteral("A-77"));
+        QCOMPARE(tableValue(automatTable, 1).toString(), QStringLiteral("A-77"));
         const auto doc = lastDocument();
         const zelmor::ffd::Tlv* automat = zelmor::ffd::find(doc, 1036);
         QVERIFY(automat);
@@ -198,7 +186,7 @@ private Q_SLOTS:
         D.setWorkMode(0);
         QCOMPARE(D.FNBuildRegistrationReport(), 0);
         // Set after the registration: the FN's answer has none.
-        setCell(D.FSTableNumber(), 12, QStringLiteral("7704358518"));
+        setTableValue(D.FSTableNumber(), 12, QStringLiteral("7704358518"));
 
         TfmFNFiscalization page;
         click(&page, "btnFNGetFiscalizationResult");
@@ -250,9 +238,9 @@ private Q_SLOTS:
         QFETCH(bool, block);
         useProfile(profile);
         const vkkt::TableLayout layout = device()->profile().layout;
-        setCell(layout.fnTable, 12, QStringLiteral("7704358518"));
-        setCell(layout.ofdTable, 1, QStringLiteral("ofd.family.test"));
-        setCell(layout.ofdTable, 2, 7790);
+        setTableValue(layout.fnTable, 12, QStringLiteral("7704358518"));
+        setTableValue(layout.ofdTable, 1, QStringLiteral("ofd.family.test"));
+        setTableValue(layout.ofdTable, 2, 7790);
         TfmFNOFD page;
         click(&page, "btnFNGetInfoExchangeStatusEx");
         QCOMPARE(Driver().ResultCode(), 0);

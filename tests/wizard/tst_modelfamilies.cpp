@@ -90,28 +90,10 @@ int checkedBits(const QWidget& page, const QString& prefix, int count)
 
 TRegParams record(bool firstTime, bool newFN)
 {
-    TRegParams p;
-    p.FirstTime = firstTime;
-    p.NewFN = newFN;
-    p.OFDEnabled = true;
-    p.INN = INN10;
-    p.RNM = MakeRNM(QStringLiteral("1"), INN10, Serial);
-    p.User = QStringLiteral("ООО Ромашка");
-    p.Cashier = QStringLiteral("Иванова А. Б.");
-    p.Address = QStringLiteral("г. Москва, ул. Садовая, 1");
-    p.PayPlace = QStringLiteral("Магазин");
-    p.TaxOfficeURL = QStringLiteral("www.nalog.gov.ru");
-    p.OFDName = QStringLiteral("ОФД Пример");
-    p.OFDINN = QStringLiteral("7704211201");
-    p.OFDServer = QStringLiteral("k-server.example.ru");
-    p.OFDPort = 7777;
-    p.FFD = 2;
-    p.TaxSystem = 1;
+    TRegParams p = sampleRecord(firstTime, newFN, INN10, Serial);
     p.WorkMode = 0x04; // automatic: the automat number goes into the report
     p.AutomatNumber = QStringLiteral("A-19");
     p.WorkModeEx = 0x02;
-    p.Agent = 0;
-    p.ReasonCode = 3;
     return p;
 }
 
