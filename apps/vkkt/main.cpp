@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     QCommandLineOption ptyOpt(QStringLiteral("pty"), QStringLiteral("Открыть псевдотерминал и зарегистрировать его как COM-порт."));
     QCommandLineOption noAnnounceOpt(QStringLiteral("no-announce"), QStringLiteral("Не объявлять устройство по UDP."));
     QCommandLineOption tapeOpt(QStringLiteral("tape"), QStringLiteral("Показать окно чековой ленты."));
-    QCommandLineOption profileOpt(QStringLiteral("profile"), QStringLiteral("Модель: fn, fn254 или fm."), QStringLiteral("NAME"));
+    QCommandLineOption profileOpt(QStringLiteral("profile"), QStringLiteral("Модель: %1.").arg(vkkt::profileNames().join(QStringLiteral(", "))), QStringLiteral("NAME"));
     QCommandLineOption maxClientsOpt(QStringLiteral("max-clients"), QStringLiteral("Наибольшее число TCP-соединений."), QStringLiteral("N"),
                                      QString::number(vkkt::Server::DefaultMaxClients));
     QCommandLineOption idleOpt(QStringLiteral("idle-timeout"), QStringLiteral("Закрывать TCP-соединение без обмена через столько секунд (0 - никогда)."),

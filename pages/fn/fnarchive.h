@@ -23,6 +23,8 @@ public:
     static QString ArchiveFileName(const QString& SerialNumber, int First, int Last);
     // The whole percent of Done out of Total, without overflow.
     static int Percent(qint64 Done, qint64 Total);
+    // The format version the notification archive's header names: where the model keeps it.
+    int GetFFDVersion();
 
 private:
     void SaveArchive();
@@ -30,7 +32,6 @@ private:
     // Reads notifications into the archive; the count read.
     int ReadNotifications(TFNNotificationArchive& Archive, int First, int Count, bool All);
     void SetProgress(int Value);
-    int GetFFDVersion();
 
     QSpinBox* seFirstDocumentNumber;
     QSpinBox* seLastDocumentNumber;

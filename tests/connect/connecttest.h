@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QtTest>
 
 namespace connecttest {
 
@@ -39,6 +40,21 @@ inline void freshState(QStringList& errors)
     vkkt::setReceiptPaper(*d, true);
     // Connected, so the driver has learned the model before a test injects or counts commands.
     Driver().Connect();
+}
+
+// A cell of the register's table (row 1), read and written behind the driver's back.
+inline QVariant tableValue(int table, int field)
+{
+    QVariant v;
+    device()->control([&](vkkt::Device& d) { v = d.tables().value(table, 1, field); });
+    return v;
+}
+
+inline void setTableValue(int table, int field, const QVariant& value)
+{
+    int rc = -1;
+    device()->control([&](vkkt::Device& d) { rc = d.tables().setValue(table, 1, field, value); });
+    QCOMPARE(rc, 0);
 }
 
 inline QStringList lines(const QPlainTextEdit* memo)

@@ -44,13 +44,6 @@ int ecrMode()
     return Driver().ECRMode();
 }
 
-QVariant tableValue(int table, int field)
-{
-    QVariant v;
-    device()->control([&](vkkt::Device& d) { v = d.tables().value(table, 1, field); });
-    return v;
-}
-
 // A receipt printed and cut: on a register with a presenter it enters the presenter's store.
 void cutReceipt()
 {

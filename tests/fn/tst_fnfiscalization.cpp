@@ -28,18 +28,6 @@ QString L(const QString& label, const QString& value) { return nameValue(label, 
 
 constexpr int FnTable = 18;
 
-QVariant tableValue(int table, int field)
-{
-    QVariant v;
-    device()->control([&](vkkt::Device& d) { v = d.tables().value(table, 1, field); });
-    return v;
-}
-
-void setTableValue(int table, int field, const QVariant& value)
-{
-    device()->control([&](vkkt::Device& d) { QCOMPARE(d.tables().setValue(table, 1, field, value), 0); });
-}
-
 template <class R>
 R fn(const std::function<R(const vkkt::FiscalStorage&)>& f)
 {

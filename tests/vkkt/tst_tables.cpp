@@ -44,6 +44,11 @@ private Q_SLOTS:
         QTest::newRow("fn254") << "fn254" << all;
         // Without an FN the FN, OFD and automat tables are gone; the rest stays.
         QTest::newRow("fm") << "fm" << QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 23};
+        // The second family numbers its FN, OFD and automat tables 25, 26, 27.
+        QTest::newRow("fn20") << "fn20" << QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23, 25, 26, 27};
+        // The cash-core layout swaps the automat and network tables: the set is the same.
+        QTest::newRow("fn19") << "fn19" << all;
+        QTest::newRow("core") << "core" << all;
     }
     void tableSet()
     {
@@ -58,9 +63,85 @@ private Q_SLOTS:
             QVERIFY(s.table(n));
             QCOMPARE(s.table(n)->number, n);
         }
-        // Model parameters 72/73/75 name tables 18/19/24; they are not tables of their own.
-        for (int n : {0, -1, 25, 72, 73, 75, 255})
+        // Model parameters 72/73/75 name tables; they are not tables of their own.
+        for (int n : {0, -1, 28, 72, 73, 75, 255})
             QVERIFY2(!s.table(n), qPrintable(QString::number(n)));
+    }
+
+    // Where each family keeps the tables the programs reach through model parameters 72, 73 and
+    // 75, and the cells its firmware reads: the table found there has the expected content.
+    void layouts_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("fnTable");
+        QTest::addColumn<int>("fnFields");
+        QTest::addColumn<int>("ofdTable");
+        QTest::addColumn<int>("automatTable");
+        QTest::addColumn<int>("netTable");
+        QTest::addColumn<int>("workModeExTable");
+        QTest::newRow("fn") << "fn" << 18 << 23 << 19 << 24 << 16 << 18;
+        QTest::newRow("fn20") << "fn20" << 25 << 23 << 26 << 27 << 16 << 25;
+        QTest::newRow("fn19") << "fn19" << 18 << 20 << 19 << 16 << 24 << 13;
+        QTest::newRow("core") << "core" << 18 << 23 << 19 << 16 << 24 << 13;
+    }
+    void layouts()
+    {
+        QFETCH(QString, profile);
+        QFETCH(int, fnTable);
+        QFETCH(int, fnFields);
+        QFETCH(int, ofdTable);
+        QFETCH(int, automatTable);
+        QFETCH(int, netTable);
+        QFETCH(int, workModeExTable);
+        const ModelProfile p = profileByName(profile);
+        QCOMPARE(p.param(72)->value.toInt(), fnTable);
+        QCOMPARE(p.param(73)->value.toInt(), ofdTable);
+        QCOMPARE(p.param(75)->value.toInt(), automatTable);
+        QCOMPARE(p.layout.workModeEx.table, workModeExTable);
+        const TableStore s = storeFor(profile);
+        QCOMPARE(s.table(fnTable)->name, QStringLiteral("Параметры ФН"));
+        QCOMPARE(int(s.table(fnTable)->fields.size()), fnFields);
+        QCOMPARE(s.field(fnTable, 12)->name, QStringLiteral("ИНН ОФД"));
+        QCOMPARE(s.table(ofdTable)->name, QStringLiteral("Параметры ОФД"));
+        QCOMPARE(s.table(automatTable)->name, QStringLiteral("Параметры автомата"));
+        QVERIFY(s.field(automatTable, 1)->isString);
+        QCOMPARE(s.table(netTable)->name, QStringLiteral("Сетевые параметры"));
+        QVERIFY(s.field(p.layout.workModeEx.table, p.layout.workModeEx.field));
+        QVERIFY(s.field(p.layout.reasonMask.table, p.layout.reasonMask.field));
+        QVERIFY(!s.field(p.layout.ffd.table, p.layout.ffd.field)->isString);
+        QVERIFY(!s.field(p.layout.ffdNext.table, p.layout.ffdNext.field)->isString);
+    }
+
+    // Linked cells are one value: written under either number, read under both, kept once (and
+    // so saved once); each number keeps its own limits.
+    void linkedCells()
+    {
+        TableStore s;
+        s.reset(tableDefinitions(profileByName(QStringLiteral("core"))), profileByName(QStringLiteral("core")).layout.links);
+        QCOMPARE(s.setValue(18, 1, 21, 5), 0);
+        QCOMPARE(s.intValue(13, 1, 21), 5);
+        QCOMPARE(s.setValue(13, 1, 22, 0x80000001LL), 0);
+        QCOMPARE(s.intValue(18, 1, 22), 0x80000001LL);
+        QCOMPARE(s.setValue(10, 1, 29, 0), 0); // format 1.0 written where the next version is set
+        QCOMPARE(s.intValue(17, 1, 17), 0);
+        QCOMPARE(s.setValue(17, 1, 17, 0), 51); // the regional table's own limits still hold
+        QCOMPARE(s.setValue(17, 1, 17, 2), 0);
+        QCOMPARE(s.intValue(10, 1, 29), 2);
+        const QJsonObject saved = s.toJson();
+        QCOMPARE(saved.keys(), (QStringList{QStringLiteral("10.1.29"), QStringLiteral("13.1.21"), QStringLiteral("13.1.22")}));
+        TableStore back;
+        back.reset(tableDefinitions(profileByName(QStringLiteral("core"))), profileByName(QStringLiteral("core")).layout.links);
+        back.fromJson(saved);
+        QCOMPARE(back.intValue(18, 1, 21), 5);
+        QCOMPARE(back.intValue(17, 1, 17), 2);
+        // Back to the default under the other number: nothing is kept.
+        QCOMPARE(back.setValue(18, 1, 21, 0), 0);
+        QCOMPARE(back.intValue(13, 1, 21), 0);
+        QVERIFY(!back.toJson().contains(QStringLiteral("13.1.21")));
+        // Unlinked profiles keep the cells apart.
+        TableStore plain = storeFor(QStringLiteral("fn"));
+        QCOMPARE(plain.setValue(18, 1, 21, 5), 0);
+        QCOMPARE(plain.intValue(13, 1, 21), 0);
     }
 
     // Every definition must be usable as the device reports it: sizes that hold the limits,

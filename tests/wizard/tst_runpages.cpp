@@ -132,33 +132,7 @@ class TestRunPages : public QObject {
         d.Disconnect();
     }
 
-    TRegParams record(bool firstTime, bool newFN)
-    {
-        TRegParams p;
-        p.FirstTime = firstTime;
-        p.NewFN = newFN;
-        p.OFDEnabled = true;
-        p.INN = INN10;
-        p.RNM = MakeRNM(QStringLiteral("1"), INN10, Serial);
-        p.User = QStringLiteral("ООО Ромашка");
-        p.Cashier = QStringLiteral("Иванова А. Б.");
-        p.Address = QStringLiteral("г. Москва, ул. Садовая, 1");
-        p.PayPlace = QStringLiteral("Магазин");
-        p.SenderEmail = QStringLiteral("kassa@example.ru");
-        p.TaxOfficeURL = QStringLiteral("www.nalog.gov.ru");
-        p.OFDName = QStringLiteral("ОФД Пример");
-        p.OFDINN = QStringLiteral("7704211201");
-        p.OFDUrl = QStringLiteral("ofd.example.ru");
-        p.OFDServer = QStringLiteral("k-server.example.ru");
-        p.OFDPort = 7777;
-        p.FFD = 2;
-        p.TaxSystem = 1;
-        p.WorkMode = 0;
-        p.WorkModeEx = 0;
-        p.Agent = 0;
-        p.ReasonCode = 3;
-        return p;
-    }
+    TRegParams record(bool firstTime, bool newFN) { return sampleRecord(firstTime, newFN, INN10, Serial); }
 
 private Q_SLOTS:
     void initTestCase() { testenv::isolate(); }

@@ -96,3 +96,39 @@ private:
 };
 
 } // namespace wizardtest
+
+#include "protocol/innrnm.h"
+#include "wizard/controller/regparams.h"
+
+namespace wizardtest {
+
+// Registration data that pass every check, for the register with this factory number.
+inline TRegParams sampleRecord(bool firstTime, bool newFN, const QString& inn, const QString& serial)
+{
+    TRegParams p;
+    p.FirstTime = firstTime;
+    p.NewFN = newFN;
+    p.OFDEnabled = true;
+    p.INN = inn;
+    p.RNM = MakeRNM(QStringLiteral("1"), inn, serial);
+    p.User = QStringLiteral("ООО Ромашка");
+    p.Cashier = QStringLiteral("Иванова А. Б.");
+    p.Address = QStringLiteral("г. Москва, ул. Садовая, 1");
+    p.PayPlace = QStringLiteral("Магазин");
+    p.SenderEmail = QStringLiteral("kassa@example.ru");
+    p.TaxOfficeURL = QStringLiteral("www.nalog.gov.ru");
+    p.OFDName = QStringLiteral("ОФД Пример");
+    p.OFDINN = QStringLiteral("7704211201");
+    p.OFDUrl = QStringLiteral("ofd.example.ru");
+    p.OFDServer = QStringLiteral("k-server.example.ru");
+    p.OFDPort = 7777;
+    p.FFD = 2;
+    p.TaxSystem = 1;
+    p.WorkMode = 0;
+    p.WorkModeEx = 0;
+    p.Agent = 0;
+    p.ReasonCode = 3;
+    return p;
+}
+
+} // namespace wizardtest

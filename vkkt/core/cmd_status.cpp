@@ -218,7 +218,7 @@ void registerStatusCommands(Device& d)
         c.out.set(P::Date, dateOnly(now));
         c.out.set(P::Time, timeOnly(now));
         c.out.set(P::SerialNumber, s.serialNumber);
-        c.out.set(P::INN, memory ? (memory->fiscal() ? memory->fiscalizations().last().inn : QString()) : d.tables().stringValue(18, 1, 2));
+        c.out.set(P::INN, memory ? (memory->fiscal() ? memory->fiscalizations().last().inn : QString()) : d.tables().stringValue(p.layout.fnTable, 1, 2));
         putEcrFlags(c.out, ecrFlags(d));
         int fm = p.capFN ? 0 : FM_FM1Present;
         if (s.sessionOpen)

@@ -21,8 +21,8 @@ void putFieldStruct(FieldValues& out, const FieldDef& f)
 }
 
 // What the table initialisation keeps: the registration written by the FN (a register cannot
-// forget whom it is registered to) and the exchange settings (the link it is reached by).
-constexpr int FnParametersTable = 18;
+// forget whom it is registered to; its table is the model's) and the exchange settings (the
+// link it is reached by).
 constexpr int ExchangeTable = 11;
 
 // Service settings (table 10) are written with the firmware's fixed service password.
@@ -37,7 +37,7 @@ void registerTableCommands(Device& d)
     d.addCommand(MethodId::InitTable, Access::Admin, [&d](Context&) {
         if (d.state().sessionOpen)
             return int(D_SHIFTOPEN);
-        d.tables().resetValues({FnParametersTable, ExchangeTable});
+        d.tables().resetValues({d.modelProfile().layout.fnTable, ExchangeTable});
         d.markDirty();
         return 0;
     });
@@ -67,7 +67,7 @@ void registerTableCommands(Device& d)
         if (!t || !f || row < 1 || row > t->rows)
             return int(D_NOTABLE);
         // The network tables show the link as it is now (an address obtained meanwhile).
-        if (table == 16 || table == 22)
+        if (table == d.modelProfile().layout.netTable || table == 22)
             if (auto* net = d.module<NetworkModel>())
                 net->refresh(d);
         const QVariant v = d.tables().value(table, row, field);
@@ -89,11 +89,12 @@ void registerTableCommands(Device& d)
         const FieldDef* f = d.tables().field(table, field);
         if (!t || !f || row < 1 || row > t->rows)
             return int(D_NOTABLE);
-        if (t->writeAccess == 2) {
+        const int access = f->writeAccess >= 0 ? f->writeAccess : t->writeAccess;
+        if (access == 2) {
             if (c.password != ServicePassword)
                 return int(D_WRONGPASSWORD);
         } else {
-            const int rc = d.checkPassword(c.password, t->writeAccess == 1 ? Access::Admin : Access::Operator, c.operatorNumber);
+            const int rc = d.checkPassword(c.password, access == 1 ? Access::Admin : Access::Operator, c.operatorNumber);
             if (rc != 0)
                 return rc;
         }

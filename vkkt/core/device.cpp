@@ -216,7 +216,7 @@ void Device::resetToFactory()
     m_state = DeviceState();
     m_state.profile = m_profileOverride.isEmpty() ? defaultProfileName() : m_profileOverride;
     m_profile = profileByName(m_state.profile);
-    m_tables.reset(tableDefinitions(m_profile));
+    m_tables.reset(tableDefinitions(m_profile), m_profile.layout.links);
     for (auto& m : m_modules)
         m->reset(m_profile);
     m_dirty = true;
@@ -294,7 +294,7 @@ Device::Loaded Device::load()
     if (!profileNames().contains(m_state.profile))
         m_state.profile = defaultProfileName();
     m_profile = profileByName(m_state.profile);
-    m_tables.reset(tableDefinitions(m_profile));
+    m_tables.reset(tableDefinitions(m_profile), m_profile.layout.links);
     m_tables.fromJson(root.value(u"tables").toObject());
     const QJsonObject modules = root.value(u"modules").toObject();
     for (auto& m : m_modules) {

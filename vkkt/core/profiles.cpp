@@ -109,9 +109,46 @@ ModelProfile fnProfile(int modelId, const QString& name)
     return p;
 }
 
+void setParam(ModelProfile& p, int number, const QVariant& value)
+{
+    for (ModelParam& param : p.params)
+        if (param.number == number)
+            param.value = value;
+}
+
+// The numbers the programs ask for in the model parameters follow the layout.
+void publishLayout(ModelProfile& p)
+{
+    setParam(p, 72, qlonglong(p.layout.fnTable));
+    setParam(p, 73, qlonglong(p.layout.ofdTable));
+    setParam(p, 75, qlonglong(p.layout.automatTable));
+}
+
+// The cash-core layout (model parameter 28): the extended work modes and the reasons of a
+// re-registration sit in the core's table 13, the automat number in table 16 (the wired network
+// moves to 24), and the format version in the service table: field 4 the one in force, field 29
+// the one the next registration puts in force, which the administrator sets with field 32.
+void useCoreLayout(ModelProfile& p)
+{
+    TableLayout& l = p.layout;
+    l.automatTable = 16;
+    l.netTable = 24;
+    l.ffd = {10, 4};
+    l.ffdNext = {10, 29};
+    l.workModeEx = {13, 21};
+    l.reasonMask = {13, 22};
+    l.adminServiceFields = {29, 32};
+    setParam(p, 28, true);
+    publishLayout(p);
+}
+
 } // namespace
 
-QStringList profileNames() { return {QStringLiteral("fn"), QStringLiteral("fn254"), QStringLiteral("fm"), QStringLiteral("kiosk")}; }
+QStringList profileNames()
+{
+    return {QStringLiteral("fn"),   QStringLiteral("fn254"), QStringLiteral("fm"),  QStringLiteral("kiosk"),
+            QStringLiteral("fn20"), QStringLiteral("fn19"),  QStringLiteral("core")};
+}
 
 QString defaultProfileName() { return QStringLiteral("fn"); }
 
@@ -149,6 +186,48 @@ ModelProfile profileByName(const QString& name)
         for (ModelParam& mp : p.params)
             if (mp.number >= 15 && mp.number <= 18)
                 mp.value = true;
+        return p;
+    }
+    // A register of the second model family: its FN, OFD and automat tables have numbers of
+    // their own (25, 26, 27); the service table shows the format version again in field 29.
+    if (name == u"fn20") {
+        ModelProfile p = fnProfile(20, name);
+        p.description = QStringLiteral("ВИРТУАЛЬНАЯ ККТ-Ф2");
+        p.softVersion = p.fmSoftVersion = QStringLiteral("D.2");
+        p.softBuild = p.fmBuild = 52011;
+        TableLayout& l = p.layout;
+        l.fnTable = 25;
+        l.ofdTable = 26;
+        l.automatTable = 27;
+        l.workModeEx = {25, 21};
+        l.reasonMask = {25, 22};
+        l.links = {{{10, 29}, {17, 17}}};
+        publishLayout(p);
+        return p;
+    }
+    // Model 19: the second family's small register (57 mm tape) with the cash-core layout; its
+    // FN table ends before the extended modes, which the core's table holds.
+    if (name == u"fn19") {
+        ModelProfile p = fnProfile(19, name);
+        p.description = QStringLiteral("ВИРТУАЛЬНАЯ ККТ-Ф МИНИ");
+        p.fonts = {{384, 12, 24}, {384, 10, 20}, {384, 8, 16}, {384, 12, 48}, {384, 9, 17}};
+        setParam(p, 24, qlonglong(32));
+        setParam(p, 25, qlonglong(38));
+        setParam(p, 55, qlonglong(48));
+        p.softVersion = p.fmSoftVersion = QStringLiteral("D.1");
+        p.softBuild = p.fmBuild = 51907;
+        p.layout.fnFields = 20;
+        useCoreLayout(p);
+        return p;
+    }
+    // A register of the first family on the cash-core layout. Its FN table keeps the extended
+    // modes and reasons under their old numbers too, and the regional table the format version.
+    if (name == u"core") {
+        ModelProfile p = fnProfile(130, name);
+        p.description = QStringLiteral("ВИРТУАЛЬНАЯ ККТ-Ф ЯДРО");
+        p.softVersion = p.fmSoftVersion = QStringLiteral("C.4");
+        useCoreLayout(p);
+        p.layout.links = {{{18, 21}, {13, 21}}, {{18, 22}, {13, 22}}, {{17, 17}, {10, 29}}};
         return p;
     }
     // The default register's firmware knows FFD 1.2; the other FN model keeps an older one.

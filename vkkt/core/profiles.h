@@ -2,6 +2,7 @@
 // Model profiles: which register the virtual device pretends to be.
 #include <QString>
 #include <QStringList>
+#include <QPair>
 #include <QVariant>
 #include <QVector>
 
@@ -19,8 +20,35 @@ struct FontMetrics {
     int charHeight;
 };
 
+// A cell of a device table.
+struct TableCell {
+    int table = 0;
+    int field = 0;
+    bool operator==(const TableCell& o) const { return table == o.table && field == o.field; }
+};
+
+// Where a model keeps what its firmware reads from its tables. Model families number their tables
+// differently; the model parameters 72, 73 and 75 tell the programs the numbers of the first three.
+struct TableLayout {
+    int fnTable = 18;      // FN and registration parameters
+    int ofdTable = 19;     // OFD server and marking-code server
+    int automatTable = 24; // the automat number, field 1
+    int netTable = 16;     // wired network: address mode, DHCP state, address octets
+    int fnFields = 23;     // fields of the FN table: older families stop before the extended modes
+    // The format version in force, and the one a registration puts in force (the same cell
+    // where the version is set directly). 0 in the latter means format 1.0.
+    TableCell ffd{17, 17};
+    TableCell ffdNext{17, 17};
+    TableCell workModeEx{18, 21};
+    TableCell reasonMask{18, 22};
+    // Cells that are one setting shown under two numbers (an older numbering kept alongside).
+    QVector<QPair<TableCell, TableCell>> links;
+    // Fields of table 10 the system administrator may write (the rest need the service password).
+    QVector<int> adminServiceFields;
+};
+
 struct ModelProfile {
-    QString name;            // "fn" (default), "fm" (legacy fiscal memory), "fn254", "kiosk"
+    QString name;            // "fn" (default), "fm" (legacy fiscal memory), "fn254", "kiosk", "fn20", "fn19", "core"
     int modelId = 0;         // model parameter 32 and UModel of the device metrics
     QString description;     // UDescription
     int majorType = 0, minorType = 0;
@@ -34,6 +62,7 @@ struct ModelProfile {
     QString softVersion, fmSoftVersion;
     int softBuild = 0, fmBuild = 0;
     QString softDate, fmSoftDate; // dd.MM.yyyy
+    TableLayout layout;
 
     const ModelParam* param(int number) const;
     // A model parameter that is a flag; false when the model has no such parameter.

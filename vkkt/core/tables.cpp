@@ -704,14 +704,39 @@ QVector<TableDef> tableDefinitions(const ModelProfile& profile)
     defs << table21() << table22() << table23();
     if (profile.capFN)
         defs << table24();
+
+    // Other model families keep the same tables under numbers of their own.
+    const TableLayout& layout = profile.layout;
+    const std::map<int, int> numbers{{16, layout.netTable}, {18, layout.fnTable}, {19, layout.ofdTable}, {24, layout.automatTable}};
+    for (TableDef& t : defs) {
+        if (t.number == 10)
+            for (int field : layout.adminServiceFields)
+                if (field >= 1 && field <= t.fields.size())
+                    t.fields[field - 1].writeAccess = 1;
+        if (t.number == 18 && layout.fnFields < t.fields.size())
+            t.fields.resize(std::max(0, layout.fnFields));
+        if (const auto it = numbers.find(t.number); it != numbers.end())
+            t.number = it->second;
+    }
+    std::sort(defs.begin(), defs.end(), [](const TableDef& a, const TableDef& b) { return a.number < b.number; });
     return defs;
 }
 
-void TableStore::reset(const QVector<TableDef>& defs)
+void TableStore::reset(const QVector<TableDef>& defs, const QVector<QPair<TableCell, TableCell>>& links)
 {
     m_defs = defs;
     std::sort(m_defs.begin(), m_defs.end(), [](const TableDef& a, const TableDef& b) { return a.number < b.number; });
     m_values.clear();
+    m_links.clear();
+    for (const auto& [shown, keeper] : links)
+        if (field(shown.table, shown.field) && field(keeper.table, keeper.field))
+            m_links[{shown.table, shown.field}] = {keeper.table, keeper.field};
+}
+
+std::pair<int, int> TableStore::kept(int tableNumber, int fieldNumber) const
+{
+    const auto it = m_links.find({tableNumber, fieldNumber});
+    return it == m_links.end() ? std::make_pair(tableNumber, fieldNumber) : it->second;
 }
 
 const TableDef* TableStore::table(int number) const
@@ -749,9 +774,12 @@ QVariant TableStore::value(int tableNumber, int row, int fieldNumber) const
     const TableDef* t = table(tableNumber);
     if (!t || row < 1 || row > t->rows || fieldNumber < 1 || fieldNumber > t->fields.size())
         return {};
-    const auto it = m_values.find({tableNumber, row, fieldNumber});
+    const auto [keptTable, keptField] = kept(tableNumber, fieldNumber);
+    const auto it = m_values.find({keptTable, row, keptField});
     if (it != m_values.end())
         return it->second;
+    if (keptTable != tableNumber || keptField != fieldNumber)
+        return value(keptTable, row, keptField);
     return defaultValue(*t, row, fieldNumber);
 }
 
@@ -770,10 +798,13 @@ int TableStore::setValue(int tableNumber, int row, int fieldNumber, const QVaria
     const int rc = check(tableNumber, row, fieldNumber, v);
     if (rc != 0)
         return rc;
-    const TableDef& t = *table(tableNumber);
-    const QVariant stored = normalized(t.fields[fieldNumber - 1], v);
-    const auto key = std::make_tuple(tableNumber, row, fieldNumber);
-    if (stored == defaultValue(t, row, fieldNumber))
+    const QVariant stored = normalized(table(tableNumber)->fields[fieldNumber - 1], v);
+    const auto [keptTable, keptField] = kept(tableNumber, fieldNumber);
+    const TableDef* keeper = table(keptTable);
+    if (row > keeper->rows)
+        return 93;
+    const auto key = std::make_tuple(keptTable, row, keptField);
+    if (stored == defaultValue(*keeper, row, keptField))
         m_values.erase(key);
     else
         m_values[key] = stored;

@@ -1,5 +1,7 @@
 #pragma once
 // Device tables: structures (name, type, size, limits) and values, persisted with the device.
+#include "vkkt/core/profiles.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
@@ -18,6 +20,7 @@ struct FieldDef {
     qint64 min = 0;       // numbers only
     qint64 max = 255;
     QVariant defaultValue; // qlonglong or QString; may depend on the row through defaultForRow
+    int writeAccess = -1;  // as TableDef::writeAccess; -1: the table's
 };
 
 struct TableDef {
@@ -31,14 +34,13 @@ struct TableDef {
     QVariant (*defaultForRow)(int row, int field) = nullptr; // field is 1-based; invalid = use FieldDef
 };
 
-struct ModelProfile;
-
 // The table set of a model: numbers in ascending order.
 QVector<TableDef> tableDefinitions(const ModelProfile& profile);
 
 class TableStore {
 public:
-    void reset(const QVector<TableDef>& defs);
+    // links: cells that hold one value (the second of a pair keeps it).
+    void reset(const QVector<TableDef>& defs, const QVector<QPair<TableCell, TableCell>>& links = {});
     const TableDef* table(int number) const;
     const FieldDef* field(int table, int fieldNumber) const;
 
@@ -61,7 +63,10 @@ private:
     QVector<TableDef> m_defs;
     // Only values that differ from the defaults are stored.
     std::map<std::tuple<int, int, int>, QVariant> m_values;
+    std::map<std::pair<int, int>, std::pair<int, int>> m_links; // (table, field) -> where it is kept
     QVariant defaultValue(const TableDef& t, int row, int field) const;
+    // The cell that keeps the value of (table, field).
+    std::pair<int, int> kept(int table, int field) const;
 };
 
 } // namespace vkkt

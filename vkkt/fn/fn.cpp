@@ -33,14 +33,14 @@ namespace {
 
 constexpr qint64 DayMs = 24LL * 3600 * 1000;
 constexpr int ValidityMonths = 36;
-// Table of the FN parameters (model parameter 72) and its fields.
-constexpr int FnTable = 18;
+// Fields of the FN parameters' table (model parameter 72; the model's layout numbers it).
 enum FnField {
     FieldKktSerial = 1, FieldInn = 2, FieldRnm = 3, FieldFnSerial = 4, FieldTax = 5, FieldWorkMode = 6,
     FieldUser = 7, FieldAddress = 9, FieldOfdName = 10, FieldOfdInn = 12, FieldFnsSite = 13, FieldPlace = 14,
-    FieldSenderEmail = 15, FieldRegTime = 19, FieldReason = 20, FieldWorkModeEx = 21, FieldReasonMask = 22,
+    FieldSenderEmail = 15, FieldRegTime = 19, FieldReason = 20,
 };
-constexpr int FfdField = 17;      // table 17: the format version, 2 = 1.05, 4 = 1.2
+const TableLayout& layout(const Device& d) { return d.modelProfile().layout; }
+qint64 cellValue(Device& d, const TableCell& c) { return d.tables().intValue(c.table, 1, c.field); }
 constexpr int TimeZoneField = 66; // table 17: the time zone of the place of settlement
 constexpr int Ffd105 = 2;
 
@@ -587,24 +587,29 @@ int FiscalStorage::checkNewDocument(int openDoc) const
     return 0;
 }
 
-int FiscalStorage::ffdVersion() const
+int FiscalStorage::ffdVersion() const { return ffdOf(cellValue(m_device, layout(m_device).ffd)); }
+
+int FiscalStorage::nextFfdVersion() const { return ffdOf(cellValue(m_device, layout(m_device).ffdNext)); }
+
+// Format codes: 2 = 1.05, 4 = 1.2; an FN of format 1.1 knows nothing later than 1.05 here.
+int FiscalStorage::ffdOf(qint64 code) const
 {
-    const qint64 v = m_device.tables().intValue(17, 1, FfdField);
-    if (!m_ffd12 || v <= Ffd105)
+    if (!m_ffd12 || code <= Ffd105)
         return Ffd105;
-    return int(v);
+    return int(code);
 }
 
 TlvWriter FiscalStorage::commonTags(int type) const
 {
     Device& d = m_device;
+    const int fnTable = layout(d).fnTable;
     TlvWriter w;
-    w.string(1048, tableText(d, FnTable, 1, FieldUser));
-    w.string(1018, padRight(tableText(d, FnTable, 1, FieldInn), 12));
-    w.string(1009, tableText(d, FnTable, 1, FieldAddress));
+    w.string(1048, tableText(d, fnTable, 1, FieldUser));
+    w.string(1018, padRight(tableText(d, fnTable, 1, FieldInn), 12));
+    w.string(1009, tableText(d, fnTable, 1, FieldAddress));
     if (type != ffd::DocCloseShift && type != ffd::DocCalculationState)
-        w.string(1187, tableText(d, FnTable, 1, FieldPlace));
-    w.string(1037, padRight(tableText(d, FnTable, 1, FieldRnm), 20));
+        w.string(1187, tableText(d, fnTable, 1, FieldPlace));
+    w.string(1037, padRight(tableText(d, fnTable, 1, FieldRnm), 20));
     w.string(1013, padRight(d.state().serialNumber, 20));
     return w;
 }
@@ -735,25 +740,32 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
     if (data.taxType <= 0 || data.taxType > 0x3F || data.workMode < 0 || data.workMode > 0xFF)
         return D_BADPARAM;
     // A re-registration says why: the old single code (1..4) or, from format 1.1 on, the mask.
-    const quint32 mask = quint32(d.tables().intValue(FnTable, 1, FieldReasonMask));
-    if (rereg && (data.reasonCode < 0 || data.reasonCode > 4 || (data.reasonCode == 0 && (ffdVersion() <= Ffd105 || mask == 0))))
+    const TableLayout& l = layout(d);
+    const int fnTable = l.fnTable;
+    const quint32 mask = quint32(cellValue(d, l.reasonMask));
+    if (rereg && (data.reasonCode < 0 || data.reasonCode > 4 || (data.reasonCode == 0 && (nextFfdVersion() <= Ffd105 || mask == 0))))
         return D_BADPARAM;
     if (m_registrations.size() >= MaxRegistrations)
         return FnResourceLimit;
 
-    const int ffd = ffdVersion();
-    const quint32 workModeEx = quint32(d.tables().intValue(FnTable, 1, FieldWorkModeEx));
-    const quint32 reasonMask = quint32(d.tables().intValue(FnTable, 1, FieldReasonMask));
-    // Tables first: the document's common tags are read from them.
-    d.tables().setValue(FnTable, 1, FieldInn, inn);
-    d.tables().setValue(FnTable, 1, FieldRnm, rnm);
-    d.tables().setValue(FnTable, 1, FieldFnSerial, m_serial);
-    d.tables().setValue(FnTable, 1, FieldTax, data.taxType);
-    d.tables().setValue(FnTable, 1, FieldWorkMode, data.workMode);
-    d.tables().setValue(FnTable, 1, FieldRegTime, nowSeconds().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
-    d.tables().setValue(FnTable, 1, FieldReason, rereg ? data.reasonCode : 0);
+    const int ffd = nextFfdVersion();
+    const quint32 workModeEx = quint32(cellValue(d, l.workModeEx));
+    const quint32 reasonMask = mask;
+    // Tables first: the document's common tags are read from them. The version set for this
+    // registration is in force from now on (0 was format 1.0, which this FN takes as 1.05).
+    if (!(l.ffdNext == l.ffd)) {
+        const qint64 next = cellValue(d, l.ffdNext);
+        d.tables().setValue(l.ffd.table, 1, l.ffd.field, qlonglong(next == 0 ? 1 : next));
+    }
+    d.tables().setValue(fnTable, 1, FieldInn, inn);
+    d.tables().setValue(fnTable, 1, FieldRnm, rnm);
+    d.tables().setValue(fnTable, 1, FieldFnSerial, m_serial);
+    d.tables().setValue(fnTable, 1, FieldTax, data.taxType);
+    d.tables().setValue(fnTable, 1, FieldWorkMode, data.workMode);
+    d.tables().setValue(fnTable, 1, FieldRegTime, nowSeconds().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    d.tables().setValue(fnTable, 1, FieldReason, rereg ? data.reasonCode : 0);
     if (!d.state().serialNumber.isEmpty())
-        d.tables().setValue(FnTable, 1, FieldKktSerial, d.state().serialNumber);
+        d.tables().setValue(fnTable, 1, FieldKktSerial, d.state().serialNumber);
 
     const int type = rereg ? ffd::DocReregistration : ffd::DocRegistration;
     const bool replacing = rereg && m_life == FnConfigured;
@@ -765,7 +777,7 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
         if (data.workMode & (1 << bit))
             w.byte(tag, 1);
     if (data.workMode & 0x04)
-        w.string(1036, tableText(d, 24, 1, 1));
+        w.string(1036, tableText(d, l.automatTable, 1, 1));
     const std::pair<int, int> exTags[] = {{0, 1207}, {1, 1193}, {2, 1126}, {3, 1221}};
     for (const auto& [bit, tag] : exTags)
         if (workModeEx & (1u << bit))
@@ -776,12 +788,12 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
         w.byte(1011, quint8(d.tables().intValue(17, 1, TimeZoneField)));
     }
     // Every INN is twelve characters wide.
-    if (const QString ofdInn = tableText(d, FnTable, 1, FieldOfdInn); !ofdInn.isEmpty())
+    if (const QString ofdInn = tableText(d, fnTable, 1, FieldOfdInn); !ofdInn.isEmpty())
         w.string(1017, padRight(ofdInn, 12));
     cashierTags(d, w, data.cashier);
-    w.string(1046, tableText(d, FnTable, 1, FieldOfdName));
-    w.string(1060, tableText(d, FnTable, 1, FieldFnsSite));
-    w.string(1117, tableText(d, FnTable, 1, FieldSenderEmail));
+    w.string(1046, tableText(d, fnTable, 1, FieldOfdName));
+    w.string(1060, tableText(d, fnTable, 1, FieldFnsSite));
+    w.string(1117, tableText(d, fnTable, 1, FieldSenderEmail));
     w.byte(1209, quint8(ffd));
     w.byte(1189, quint8(ffd));
     w.byte(1190, quint8(m_ffd12 ? 4 : 3));
@@ -802,7 +814,7 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
     r.document = stamp.number;
     r.time = lastDocumentTime();
     r.inn = inn;
-    r.innOfd = tableText(d, FnTable, 1, FieldOfdInn);
+    r.innOfd = tableText(d, fnTable, 1, FieldOfdInn);
     r.rnm = rnm;
     r.taxType = data.taxType;
     r.workMode = data.workMode;
@@ -857,8 +869,8 @@ int FiscalStorage::reregisterKkt(const RegistrationData& data, FnStamp& stamp)
     if (m_life != FnConfigured)
         return FnWrongState;
     const bool replacement = data.reasonCode == 1 || m_openDoc == OpenReregReplace
-                             || (m_device.tables().intValue(FnTable, 1, FieldReasonMask) & 1) != 0;
-    if (!replacement || tableText(m_device, FnTable, 1, FieldRnm).isEmpty())
+                             || (cellValue(m_device, layout(m_device).reasonMask) & 1) != 0;
+    if (!replacement || tableText(m_device, layout(m_device).fnTable, 1, FieldRnm).isEmpty())
         return FnWrongState;
     if (const int rc = checkNewDocument(OpenReregReplace))
         return rc;

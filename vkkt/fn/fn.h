@@ -184,6 +184,8 @@ public:
     int closeFiscalMode(FnStamp& stamp, int cashier = 30);
     // The format version the register makes documents in (2: 1.05, 4: 1.2).
     int ffdVersion() const;
+    // The one the next registration puts in force (where the model's layout keeps it).
+    int nextFfdVersion() const;
     // The counters of the open (or last) shift.
     const FnCounters& shiftCounters() const { return m_shiftCounters; }
     // Since the FN was new: never cleared (the non-clearable totals).
@@ -209,6 +211,7 @@ public:
     QString fiscalBarcode(const FnDocument& doc) const;
 
 private:
+    int ffdOf(qint64 code) const;
     int checkNewDocument(int openDoc) const;
     // Takes the open document (or none) and the pending TLV into a new archived document.
     FnStamp archive(int type, zelmor::ffd::TlvWriter body, FnDocument doc);

@@ -161,7 +161,8 @@ void MarkingStore::followFn()
 
 bool MarkingStore::serverReachable() const
 {
-    return serverOn && !tableText(m_device, 19, 1, ServerField).isEmpty() && m_device.tables().intValue(19, 1, ServerPortField) > 0;
+    const int ofdTable = m_device.modelProfile().layout.ofdTable;
+    return serverOn && !tableText(m_device, ofdTable, 1, ServerField).isEmpty() && m_device.tables().intValue(ofdTable, 1, ServerPortField) > 0;
 }
 
 int MarkingStore::usedBytes() const

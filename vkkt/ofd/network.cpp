@@ -10,12 +10,14 @@ using namespace zelmor;
 
 namespace {
 
-constexpr int NetTable = 16, IfaceTable = 21, WifiTable = 22;
+constexpr int IfaceTable = 21, WifiTable = 22;
+// The wired network's table: 16, or where the model's layout puts it.
+int netTable(const Device& d) { return d.modelProfile().layout.netTable; }
 // Where a leased address answers: the virtual register is reached on loopback only.
 constexpr int LeaseAddress[4] = {127, 0, 0, 1};
 
 bool wifi(Device& d) { return d.tables().intValue(IfaceTable, 1, 6) == 1; }
-bool usesDhcp(Device& d) { return wifi(d) ? d.tables().intValue(WifiTable, 1, 1) == 0 : d.tables().intValue(NetTable, 1, 1) == 0; }
+bool usesDhcp(Device& d) { return wifi(d) ? d.tables().intValue(WifiTable, 1, 1) == 0 : d.tables().intValue(netTable(d), 1, 1) == 0; }
 
 } // namespace
 
@@ -49,10 +51,10 @@ void NetworkModel::restart(Device& d)
     ++m_restarts;
     m_restartAt = 0;
     if (usesDhcp(d)) {
-        d.tables().setValue(NetTable, 1, 2, qlonglong(DhcpRequesting));
+        d.tables().setValue(netTable(d), 1, 2, qlonglong(DhcpRequesting));
         m_restartAt = d.now().toMSecsSinceEpoch();
     } else {
-        d.tables().setValue(NetTable, 1, 2, qlonglong(0));
+        d.tables().setValue(netTable(d), 1, 2, qlonglong(0));
     }
     d.markDirty();
     if (m_restartAt == 0)
@@ -68,7 +70,7 @@ QString NetworkModel::address(Device& d) const
         return d.tables().value(WifiTable, 1, 2).toString().trimmed();
     QStringList octets;
     for (int i = 0; i < 4; ++i)
-        octets << QString::number(d.tables().intValue(NetTable, 1, 3 + i));
+        octets << QString::number(d.tables().intValue(netTable(d), 1, 3 + i));
     return octets.join(u'.');
 }
 
@@ -85,17 +87,17 @@ void NetworkModel::refresh(Device& d)
     if (m_restartAt == 0 || m_dhcpNever || d.now().toMSecsSinceEpoch() - m_restartAt < m_dhcpDelayMs)
         return;
     m_restartAt = 0;
-    d.tables().setValue(NetTable, 1, 2, qlonglong(DhcpObtained));
+    d.tables().setValue(netTable(d), 1, 2, qlonglong(DhcpObtained));
     const QString dotted = QStringLiteral("%1.%2.%3.%4").arg(LeaseAddress[0]).arg(LeaseAddress[1]).arg(LeaseAddress[2]).arg(LeaseAddress[3]);
     if (wifi(d)) {
         d.tables().setValue(WifiTable, 1, 2, dotted);
         d.tables().setValue(WifiTable, 1, 3, QStringLiteral("255.0.0.0"));
     } else {
         for (int i = 0; i < 4; ++i)
-            d.tables().setValue(NetTable, 1, 3 + i, qlonglong(LeaseAddress[i]));
+            d.tables().setValue(netTable(d), 1, 3 + i, qlonglong(LeaseAddress[i]));
         const int mask[4] = {255, 0, 0, 0};
         for (int i = 0; i < 4; ++i)
-            d.tables().setValue(NetTable, 1, 11 + i, qlonglong(mask[i]));
+            d.tables().setValue(netTable(d), 1, 11 + i, qlonglong(mask[i]));
     }
     d.markDirty();
     addressTakesEffect(d);

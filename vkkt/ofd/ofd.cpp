@@ -16,7 +16,7 @@ using P = PropId;
 
 namespace {
 
-constexpr int OfdTable = 19, StateTable = 20;
+constexpr int StateTable = 20;
 enum StateField {
     FieldTransport = 1, FieldUnsent = 2, FieldFirstUnsent = 3, FieldFirstDate = 4, FieldAttempts = 5,
     FieldError = 6, FieldErrorCode = 7, FieldLog = 8,
@@ -102,7 +102,8 @@ FiscalStorage* OfdModel::fn() const { return m_device.module<FiscalStorage>(); }
 
 bool OfdModel::serverSet() const
 {
-    return !tableText(m_device, OfdTable, 1, 1).isEmpty() && m_device.tables().intValue(OfdTable, 1, 2) > 0;
+    const int ofdTable = m_device.modelProfile().layout.ofdTable;
+    return !tableText(m_device, ofdTable, 1, 1).isEmpty() && m_device.tables().intValue(ofdTable, 1, 2) > 0;
 }
 
 void OfdModel::setLinkUp(bool up)

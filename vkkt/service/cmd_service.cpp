@@ -146,7 +146,7 @@ void registerServiceCommands(Device& d)
         if (!digits || zeros)
             return int(D_BADPARAM);
         d.state().serialNumber = serial;
-        d.tables().setValue(18, 1, 1, serial);
+        d.tables().setValue(d.modelProfile().layout.fnTable, 1, 1, serial);
         d.markDirty();
         return 0;
     });

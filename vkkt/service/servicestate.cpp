@@ -48,9 +48,9 @@ QByteArray parseAuthKey(const QString& text)
 void technologicalReset(Device& d)
 {
     const QString serial = d.state().serialNumber;
-    d.tables().reset(tableDefinitions(d.modelProfile()));
+    d.tables().reset(tableDefinitions(d.modelProfile()), d.modelProfile().layout.links);
     if (!serial.isEmpty())
-        d.tables().setValue(18, 1, 1, serial);
+        d.tables().setValue(d.modelProfile().layout.fnTable, 1, 1, serial);
     d.state().pointPosition = true;
     d.state().mode = 4;
     if (auto* s = d.module<ShiftModel>())
