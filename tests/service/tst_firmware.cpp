@@ -10,6 +10,7 @@
 #include "protocol/resultcodes.h"
 #include "shell/errorbox.h"
 #include "vkktserver.h"
+#include "vkkt/server/console.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -299,6 +300,10 @@ private Q_SLOTS:
         QTest::newRow("link lost") << "line" << int(Zelmor::FirmwareFailed) << "связь с ККТ потеряна на блоке";
         QTest::newRow("register restarted") << "restart" << int(Zelmor::FirmwareFailed) << "связь с ККТ потеряна на блоке";
         QTest::newRow("driver freed") << "free" << int(Zelmor::FirmwareIdle) << "";
+        // Faults set from the register's console.
+        QTest::newRow("console: link broken") << "silent 1500" << int(Zelmor::FirmwareFailed) << "связь с ККТ потеряна на блоке";
+        QTest::newRow("console: block refused") << "inject FE72 D9" << int(Zelmor::FirmwareFailed) << "ККТ не приняла блок";
+        QTest::newRow("console: busy") << "busy 50 -1" << int(Zelmor::FirmwareFailed) << "ККТ не приняла блок";
     }
     void interrupted()
     {
@@ -323,6 +328,8 @@ private Q_SLOTS:
             });
         } else if (how == u"restart") {
             device()->control([](vkkt::Device& d) { d.restart(); });
+        } else if (how.contains(u' ')) {
+            QCOMPARE(vkkt::runConsoleCommand(*device(), how), QStringLiteral("ok"));
         } else {
             FreeDriver(); // cancels and joins the job
             QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
@@ -332,6 +339,7 @@ private Q_SLOTS:
         QCOMPARE(Driver().UpdateFirmwareStatus(), status);
         QVERIFY2(Driver().UpdateFirmwareStatusMessage().contains(message), qPrintable(Driver().UpdateFirmwareStatusMessage()));
         device()->setLinkDelay(0);
+        device()->clearInjections();
         if (how == u"line")
             device()->control([speed](vkkt::Device& d) { d.tables().setValue(11, 1, 1, speed); });
         QTRY_COMPARE_WITH_TIMEOUT(device()->awayMs(), 0, 3000);

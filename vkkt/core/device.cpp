@@ -98,7 +98,8 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
             // Restarting: the command is not heard, and nothing answers.
             int codeLength = 1;
             wire::peekCode(command, &codeLength);
-            m_log.append(wire::toHex(command.left(codeLength)) + QStringLiteral(" -> (нет ответа: перезагрузка)"));
+            m_log.append(wire::toHex(command.left(codeLength))
+                         + (m_awayRestarting ? QStringLiteral(" -> (нет ответа: перезагрузка)") : QStringLiteral(" -> (нет ответа: связь прервана)")));
             if (m_log.size() > MaxLogLines)
                 m_log.removeFirst();
             return {};
@@ -470,9 +471,17 @@ int Device::awayMs() const
     return m_away.hasExpired() ? 0 : int(qMax<qint64>(1, m_away.remainingTime()));
 }
 
+void Device::setSilent(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_away = QDeadlineTimer(qBound(0, ms, 10 * 60 * 1000));
+    m_awayRestarting = false;
+}
+
 void Device::restart()
 {
     m_away = QDeadlineTimer(m_restartMs);
+    m_awayRestarting = true;
     for (auto& m : m_modules)
         m->restarted();
 }

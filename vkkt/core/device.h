@@ -118,7 +118,10 @@ public:
     // How long a restart keeps the register silent.
     void setRestartTime(int ms);
     int restartTime() const;
-    // How long the register stays silent yet (it is restarting); 0 when it answers.
+    // The link breaks for ms: the register hears nothing meanwhile but keeps what memory holds
+    // (unlike a restart); 0 mends it.
+    void setSilent(int ms);
+    // How long the register stays silent yet (restarting, or its link broken); 0 when it answers.
     int awayMs() const;
     QStringList commandLog() const;                              // "10 -> 00", newest last
     void clearCommandLog();
@@ -220,6 +223,7 @@ private:
     int m_linkDelayMs = 0;
     int m_restartMs = DefaultRestartMs;
     QDeadlineTimer m_away{0}; // expired: the register answers
+    bool m_awayRestarting = false;
     QStringList m_log;
     bool m_dirty = false;
     bool m_logged = false;          // the command logged changes (markLogged)
