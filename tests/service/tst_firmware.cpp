@@ -1,7 +1,8 @@
 // The firmware update through the driver and the "Прошивка" page, against the embedded register:
 // the page's questions, the job's states as the page shows them, the new version after the
 // register's restart; files refused before a byte goes to the register; an update cut short
-// (cancelled, the link lost, the register restarted, the driver freed) leaves the old program.
+// (cancelled, the link lost, the register restarted or killed, the driver freed, faults set from
+// the register's console) leaves the old program.
 #include "pages/service/firmwareupdate.h"
 #include "screenshot.h"
 
@@ -288,6 +289,38 @@ private Q_SLOTS:
         remote.setConnectionTimeout(10000);
         QCOMPARE(remote.WaitConnection(), 0);
         QCOMPARE(remote.GetShortECRStatus(), 0);
+    }
+
+    // The register's process killed half-way (the power gone): started again on its data it runs
+    // the old program, and the driver's job has ended with the link lost.
+    void registerKilled()
+    {
+        QTemporaryDir data;
+        Server server;
+        QVERIFY(server.start(data.path(), false));
+        Zelmor remote;
+        remote.setConnectionType(6);
+        remote.setUseIPAddress(true);
+        remote.setIPAddress(QStringLiteral("127.0.0.1"));
+        remote.setTCPPort(server.tcpPort);
+        remote.setConnectionTimeout(1000);
+        QCOMPARE(remote.GetECRStatus(), 0);
+        const QString before = remote.ECRSoftVersion() + u'/' + QString::number(remote.ECRBuild());
+        remote.setUpdateFirmwareMethod(1);
+        remote.setFileName(image(QStringLiteral("C.7"), 707, 300000));
+        QCOMPARE(remote.UpdateFirmware(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(remote.UpdateFirmwareStatusMessage().section(u' ', 2, 2).toInt() >= 5, 20000);
+        server.proc.kill();
+        QVERIFY(server.proc.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(remote.UpdateFirmwareStatus() != Zelmor::FirmwareRunning, 30000);
+        QCOMPARE(remote.UpdateFirmwareStatus(), int(Zelmor::FirmwareFailed));
+        QVERIFY2(remote.UpdateFirmwareStatusMessage().contains(u"связь с ККТ потеряна на блоке"), qPrintable(remote.UpdateFirmwareStatusMessage()));
+
+        Server again;
+        QVERIFY(again.start(data.path(), false));
+        remote.setTCPPort(again.tcpPort);
+        QCOMPARE(remote.GetECRStatus(), 0);
+        QCOMPARE(remote.ECRSoftVersion() + u'/' + QString::number(remote.ECRBuild()), before);
     }
 
     // An update cut short half-way: the register keeps its program and takes the next update.
