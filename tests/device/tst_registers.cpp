@@ -161,6 +161,130 @@ private Q_SLOTS:
         QCOMPARE(plain[k], totals[1]);
     }
 
+    // A day of receipts by both paths (FN items, the older item commands with a discount and a
+    // change), a cancelled one, cash in and out, closed by the report with cleaning: the shift's
+    // registers and the non-clearable totals agree with the receipts the FN keeps, the cash in the
+    // drawer with what was paid in cash, and the cleaning clears only the shift's.
+    void dayOfReceipts()
+    {
+        TDriver& D = Driver();
+        QCOMPARE(D.PrintReportWithCleaning(), 0);
+        QCOMPARE(D.OpenSession(), 0);
+        QCOMPARE(D.FNGetStatus(), 0);
+        const qint64 firstDocument = D.DocumentNumber() + 1;
+        const Currency drawerBefore = cashReg(222);
+        std::array<Currency, 4> grandBefore{}, plainBefore{};
+        for (int k = 0; k < 4; ++k)
+            grandBefore[size_t(k)] = cashReg(223 + k);
+        QCOMPARE(D.FNGetNonClearableSumm(), 0);
+        plainBefore = {D.Summ1(), D.Summ2(), D.Summ3(), D.Summ4()};
+        for (int n : {216, 217, 218, 219, 220, 221})
+            QCOMPARE(cashReg(n), Currency());
+        for (int n : {72, 73, 74, 75, 76, 84, 85})
+            QCOMPARE(opReg(n), 0);
+
+        const auto money = [](const char* text) { return *Currency::parse(QString::fromLatin1(text)); };
+        Currency cash; // what the drawer gained by the receipts
+        D.setSumm1(money("500"));
+        QCOMPARE(D.CashIncome(), 0);
+        D.setSumm1(money("120.50"));
+        QCOMPARE(D.CashOutcome(), 0);
+        const struct { int sign; const char* price; int pay; int department; } fn[] = {
+            {1, "123.45", 1, 1}, {1, "200", 2, 3}, {2, "50", 1, 2}, {3, "30.10", 1, 1}, {4, "10", 2, 16}, {1, "0.99", 1, 7}};
+        for (const auto& r : fn) {
+            receipt(r.sign, money(r.price), r.pay, r.department);
+            if (r.pay == 1)
+                cash += (r.sign == 1 || r.sign == 4) ? money(r.price) : -money(r.price);
+        }
+        // The older commands: two items, a discount on the last, paid 40 in cash for 37.
+        const auto item = [&D](int method, const char* quantity, Currency price) {
+            D.setQuantity(QString::fromLatin1(quantity).toDouble());
+            D.setPrice(price);
+            D.setDepartment(4);
+            D.setTax1(0);
+            D.setUseWareCode(false);
+            D.setStringForPrinting(QStringLiteral("Булка"));
+            return method == 0 ? D.Sale() : method == 2 ? D.ReturnSale() : D.Buy();
+        };
+        const auto closeLegacy = [&D](Currency inCash, Currency other) {
+            D.setSumm1(inCash);
+            D.setSumm2(other);
+            D.setSumm3(Currency());
+            D.setSumm4(Currency());
+            D.setDiscountOnCheck(0);
+            D.setStringForPrinting(QString());
+            return D.CloseCheck();
+        };
+        QCOMPARE(item(0, "2", money("15.50")), 0);
+        QCOMPARE(item(0, "1", money("7")), 0);
+        D.setSumm1(money("1"));
+        QCOMPARE(D.Discount(), 0);
+        QCOMPARE(closeLegacy(money("40"), Currency()), 0);
+        QCOMPARE(D.Change(), money("3"));
+        cash += money("37");
+        // Paid partly by card.
+        QCOMPARE(item(0, "1", money("100")), 0);
+        QCOMPARE(closeLegacy(money("60"), money("40")), 0);
+        cash += money("60");
+        QCOMPARE(item(2, "1", money("10")), 0);
+        QCOMPARE(closeLegacy(money("10"), Currency()), 0);
+        cash -= money("10");
+        // Cancelled: counted as such, in no total.
+        QCOMPARE(item(0, "3", money("9")), 0);
+        QCOMPARE(D.CancelCheck(), 0);
+
+        // The receipts as the FN keeps them.
+        QCOMPARE(D.FNGetStatus(), 0);
+        const qint64 lastDocument = D.DocumentNumber();
+        std::array<Currency, 4> total{};
+        std::array<int, 4> count{};
+        for (qint64 n = firstDocument; n <= lastDocument; ++n) {
+            D.setDocumentNumber(n);
+            QCOMPARE(D.FNFindDocument(), 0);
+            if (D.DocumentType() != 3)
+                continue;
+            const int k = D.OperationType() - 1;
+            QVERIFY(k >= 0 && k < 4);
+            total[size_t(k)] += D.Summ1();
+            ++count[size_t(k)];
+        }
+        QCOMPARE(count, (std::array<int, 4>{5, 2, 1, 1}));
+        QCOMPARE(total, (std::array<Currency, 4>{money("461.44"), money("60"), money("30.10"), money("10")}));
+
+        QCOMPARE(D.FNGetNonClearableSumm(), 0);
+        const Currency plain[] = {D.Summ1(), D.Summ2(), D.Summ3(), D.Summ4()};
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(cashReg(216 + k), total[size_t(k)]);
+            QCOMPARE(opReg(72 + k), count[size_t(k)]);
+            QCOMPARE(cashReg(223 + k), grandBefore[size_t(k)] + total[size_t(k)]);
+            QCOMPARE(plain[k], plainBefore[size_t(k)] + total[size_t(k)]);
+            QCOMPARE(nonClearable(k + 1)[1], plain[k]);
+        }
+        QCOMPARE(opReg(76), 1); // the cancelled sale
+        QCOMPARE(cashReg(227), money("27"));
+        QCOMPARE(cashReg(64), money("1")); // the discount
+        QCOMPARE(cashReg(220), money("500"));
+        QCOMPARE(cashReg(221), money("120.50"));
+        QCOMPARE(opReg(84), 1);
+        QCOMPARE(opReg(85), 1);
+        const Currency drawer = drawerBefore + money("500") - money("120.50") + cash;
+        QVERIFY2(cashReg(222) == drawer, qPrintable(cashReg(222).toString(2) + QStringLiteral(" != ") + drawer.toString(2)));
+
+        // The day closed: the shift's registers start again, the FN's totals stay, and the cash
+        // too unless table 1 has the register pay it out with the report.
+        const bool payOut = D.ReadTableInt(1, 1, 2) != 0;
+        QCOMPARE(D.PrintReportWithCleaning(), 0);
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(cashReg(216 + k), Currency());
+            QCOMPARE(opReg(72 + k), 0);
+            QCOMPARE(cashReg(223 + k), grandBefore[size_t(k)] + total[size_t(k)]);
+        }
+        QCOMPARE(D.FNGetNonClearableSumm(), 0);
+        QCOMPARE(D.Summ1(), plain[0]);
+        QCOMPARE(cashReg(222), payOut ? Currency() : drawer);
+        QCOMPARE(D.OpenSession(), 0);
+    }
+
     // Numbers a register does not have come back refused, never read out of range.
     void refusedNumbers()
     {
@@ -261,7 +385,21 @@ private Q_SLOTS:
         QVERIFY(l[3 + 198].endsWith(QStringLiteral(" : %1").arg(low)));
         QCOMPARE(TfmWorkTotalizer::PairTotal(5, 1), 65541);
         QCOMPARE(TfmWorkTotalizer::PairTotal(0, 0x8000), int(0x80000000));
-        QVERIFY(!child<QPushButton>(&page, "btnStop")->isEnabled());
+        auto* stop = child<QPushButton>(&page, "btnStop");
+        QVERIFY(!stop->isEnabled());
+
+        // A refused read ends the list with its code and text, which stay the driver's last result
+        // (nothing is asked after it); "Прервать" was on while the list ran.
+        device()->injectResult(zelmor::methodInfo(zelmor::MethodId::GetOperationReg).code, 0x10, 1);
+        bool stopOn = false;
+        QTimer::singleShot(0, stop, [stop, &stopOn] { stopOn = stop->isEnabled(); });
+        click(&page, "btnReadAll");
+        const QStringList failed = lines(child<QPlainTextEdit>(&page, "Memo"));
+        QCOMPARE(failed.size(), 4);
+        QCOMPARE(failed.last(), Format(QStringLiteral("<Прервано в результате ошибки: %d %s>"), {16, Driver().ResultCodeDescription()}));
+        QCOMPARE(Driver().ResultCode(), 16);
+        QVERIFY(stopOn);
+        QVERIFY(!stop->isEnabled());
     }
 
     void loaderPage()

@@ -1,7 +1,8 @@
 // The firmware update through the driver and the "Прошивка" page, against the embedded register:
 // the page's questions, the job's states as the page shows them, the new version after the
 // register's restart; files refused before a byte goes to the register; an update cut short
-// (cancelled, the link lost, the register restarted, the driver freed) leaves the old program.
+// (cancelled, the link lost, the register restarted or killed, the driver freed, faults set from
+// the register's console) leaves the old program.
 #include "pages/service/firmwareupdate.h"
 #include "screenshot.h"
 
@@ -10,6 +11,7 @@
 #include "protocol/resultcodes.h"
 #include "shell/errorbox.h"
 #include "vkktserver.h"
+#include "vkkt/server/console.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -289,6 +291,38 @@ private Q_SLOTS:
         QCOMPARE(remote.GetShortECRStatus(), 0);
     }
 
+    // The register's process killed half-way (the power gone): started again on its data it runs
+    // the old program, and the driver's job has ended with the link lost.
+    void registerKilled()
+    {
+        QTemporaryDir data;
+        Server server;
+        QVERIFY(server.start(data.path(), false));
+        Zelmor remote;
+        remote.setConnectionType(6);
+        remote.setUseIPAddress(true);
+        remote.setIPAddress(QStringLiteral("127.0.0.1"));
+        remote.setTCPPort(server.tcpPort);
+        remote.setConnectionTimeout(1000);
+        QCOMPARE(remote.GetECRStatus(), 0);
+        const QString before = remote.ECRSoftVersion() + u'/' + QString::number(remote.ECRBuild());
+        remote.setUpdateFirmwareMethod(1);
+        remote.setFileName(image(QStringLiteral("C.7"), 707, 300000));
+        QCOMPARE(remote.UpdateFirmware(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(remote.UpdateFirmwareStatusMessage().section(u' ', 2, 2).toInt() >= 5, 20000);
+        server.proc.kill();
+        QVERIFY(server.proc.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(remote.UpdateFirmwareStatus() != Zelmor::FirmwareRunning, 30000);
+        QCOMPARE(remote.UpdateFirmwareStatus(), int(Zelmor::FirmwareFailed));
+        QVERIFY2(remote.UpdateFirmwareStatusMessage().contains(u"связь с ККТ потеряна на блоке"), qPrintable(remote.UpdateFirmwareStatusMessage()));
+
+        Server again;
+        QVERIFY(again.start(data.path(), false));
+        remote.setTCPPort(again.tcpPort);
+        QCOMPARE(remote.GetECRStatus(), 0);
+        QCOMPARE(remote.ECRSoftVersion() + u'/' + QString::number(remote.ECRBuild()), before);
+    }
+
     // An update cut short half-way: the register keeps its program and takes the next update.
     void interrupted_data()
     {
@@ -299,6 +333,10 @@ private Q_SLOTS:
         QTest::newRow("link lost") << "line" << int(Zelmor::FirmwareFailed) << "связь с ККТ потеряна на блоке";
         QTest::newRow("register restarted") << "restart" << int(Zelmor::FirmwareFailed) << "связь с ККТ потеряна на блоке";
         QTest::newRow("driver freed") << "free" << int(Zelmor::FirmwareIdle) << "";
+        // Faults set from the register's console.
+        QTest::newRow("console: link broken") << "silent 1500" << int(Zelmor::FirmwareFailed) << "связь с ККТ потеряна на блоке";
+        QTest::newRow("console: block refused") << "inject FE72 D9" << int(Zelmor::FirmwareFailed) << "ККТ не приняла блок";
+        QTest::newRow("console: busy") << "busy 50 -1" << int(Zelmor::FirmwareFailed) << "ККТ не приняла блок";
     }
     void interrupted()
     {
@@ -323,6 +361,8 @@ private Q_SLOTS:
             });
         } else if (how == u"restart") {
             device()->control([](vkkt::Device& d) { d.restart(); });
+        } else if (how.contains(u' ')) {
+            QCOMPARE(vkkt::runConsoleCommand(*device(), how), QStringLiteral("ok"));
         } else {
             FreeDriver(); // cancels and joins the job
             QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
@@ -332,6 +372,7 @@ private Q_SLOTS:
         QCOMPARE(Driver().UpdateFirmwareStatus(), status);
         QVERIFY2(Driver().UpdateFirmwareStatusMessage().contains(message), qPrintable(Driver().UpdateFirmwareStatusMessage()));
         device()->setLinkDelay(0);
+        device()->clearInjections();
         if (how == u"line")
             device()->control([speed](vkkt::Device& d) { d.tables().setValue(11, 1, 1, speed); });
         QTRY_COMPARE_WITH_TIMEOUT(device()->awayMs(), 0, 3000);

@@ -28,7 +28,8 @@ private Q_SLOTS:
         QTest::newRow("busy then lifted") << QStringList{"busy 50 1"} << QList<int>{0x50, 0};
         QTest::newRow("clear") << QStringList{"inject 13 50 -1", "clear"} << QList<int>{0, 0};
         QTest::newRow("bad lines change nothing")
-            << QStringList{"inject", "inject zz 50", "busy", "delay -5", "frobnicate", "profile nosuch"} << QList<int>{0};
+            << QStringList{"inject", "inject zz 50", "busy", "delay -5", "silent", "silent -1", "silent 1e3", "frobnicate", "profile nosuch"}
+            << QList<int>{0};
     }
     void commands()
     {
@@ -39,6 +40,21 @@ private Q_SLOTS:
             QVERIFY(!vkkt::runConsoleCommand(d, line).isEmpty());
         for (int expected : beeps)
             QCOMPARE(beep(d), expected);
+    }
+
+    // A broken link: nothing is heard (the log says why), memory is kept, and it mends.
+    void silentLink()
+    {
+        vkkt::Device d({});
+        QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("inject 13 50")), QStringLiteral("ok"));
+        QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("silent 60000")), QStringLiteral("ok"));
+        QVERIFY(d.awayMs() > 50000);
+        QVERIFY(d.process(wire::encodeCommand(methodInfo(MethodId::Beep), 30, {})).isEmpty());
+        QVERIFY(d.commandLog().last().endsWith(QStringLiteral("(нет ответа: связь прервана)")));
+        QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("silent 0")), QStringLiteral("ok"));
+        QCOMPARE(d.awayMs(), 0);
+        QCOMPARE(beep(d), 0x50); // the injection unheard is still there
+        QCOMPARE(beep(d), 0);
     }
 
     void clockAndLog()

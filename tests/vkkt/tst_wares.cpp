@@ -62,6 +62,36 @@ FieldValues byCode(int c, double quantity)
     return in;
 }
 
+// The same item by the FN's item command, into a receipt opened of the kind of the legacy
+// receipt type (0 sale, 1 buy, 2 return of a sale, 3 return of a buy).
+int fnItem(Device& d, int type, const FieldValues& item)
+{
+    static const int sign[] = {1, 3, 2, 4};
+    FieldValues in = item;
+    in.set(PropId::CheckType, sign[type]);
+    in.set(PropId::Tax1, 4);
+    in.set(PropId::PaymentTypeSign, 4);
+    in.set(PropId::PaymentItemSign, 1);
+    if (!in.contains(PropId::StringForPrinting))
+        in.set(PropId::StringForPrinting, QStringLiteral("Не из базы"));
+    return call(d, MethodId::FNOperation, in).error;
+}
+
+int open(Device& d, int type)
+{
+    FieldValues in;
+    in.set(PropId::CheckType, type);
+    return call(d, MethodId::OpenCheck, in).error;
+}
+
+Currency cashReg(Device& d, int n)
+{
+    FieldValues in;
+    in.set(PropId::RegisterNumber, n);
+    const Reply r = call(d, MethodId::GetCashReg, in);
+    return r.error == 0 ? Currency::fromRaw(r.out.toInt64(PropId::ContentsOfCashRegister)) : Currency::fromUnits(-1);
+}
+
 int closeCash(Device& d, const char* sum)
 {
     FieldValues in;
@@ -155,19 +185,29 @@ private Q_SLOTS:
 
     // Receipts of each kind move the ware's registers of that kind: the receipt's while it is
     // open, the shift's once it is closed; a cancelled one moves none, a new shift starts at zero.
+    // The FN's item command moves them alike.
     void registersByKind_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<int>("index"); // of the receipt register; the shift's is 4 further
-        QTest::newRow("sale") << int(MethodId::Sale) << 0;
-        QTest::newRow("buy") << int(MethodId::Buy) << 1;
-        QTest::newRow("return of a sale") << int(MethodId::ReturnSale) << 2;
-        QTest::newRow("return of a buy") << int(MethodId::ReturnBuy) << 3;
+        QTest::addColumn<bool>("fn");
+        QTest::newRow("sale") << int(MethodId::Sale) << 0 << false;
+        QTest::newRow("buy") << int(MethodId::Buy) << 1 << false;
+        QTest::newRow("return of a sale") << int(MethodId::ReturnSale) << 2 << false;
+        QTest::newRow("return of a buy") << int(MethodId::ReturnBuy) << 3 << false;
+        QTest::newRow("FN income") << int(MethodId::FNOperation) << 0 << true;
+        QTest::newRow("FN expense") << int(MethodId::FNOperation) << 1 << true;
+        QTest::newRow("FN income return") << int(MethodId::FNOperation) << 2 << true;
+        QTest::newRow("FN expense return") << int(MethodId::FNOperation) << 3 << true;
     }
     void registersByKind()
     {
         QFETCH(int, method);
         QFETCH(int, index);
+        QFETCH(bool, fn);
+        const auto sell = [&](Device& dev, int c, double quantity) {
+            return fn ? fnItem(dev, index, byCode(c, quantity)) : call(dev, MethodId(method), byCode(c, quantity)).error;
+        };
         Device d(QString{});
         QCOMPARE(registerKkt(d), 0);
         FieldValues cash;
@@ -178,8 +218,10 @@ private Q_SLOTS:
         const QStringList zero(8, QStringLiteral("0.00"));
         QCOMPARE(regs(d, 42), zero);
 
-        QCOMPARE(call(d, MethodId(method), byCode(42, 2)).error, 0);
-        QCOMPARE(call(d, MethodId(method), byCode(43, 1)).error, 0);
+        if (fn)
+            QCOMPARE(open(d, index), 0);
+        QCOMPARE(sell(d, 42, 2), 0);
+        QCOMPARE(sell(d, 43, 1), 0);
         QStringList expected = zero;
         expected[index] = QStringLiteral("21.00");
         QCOMPARE(regs(d, 42), expected);
@@ -190,7 +232,9 @@ private Q_SLOTS:
         QCOMPARE(regs(d, 43)[index + 4], QStringLiteral("1.00"));
 
         // Cancelled: nothing more for the shift.
-        QCOMPARE(call(d, MethodId(method), byCode(42, 1)).error, 0);
+        if (fn)
+            QCOMPARE(open(d, index), 0);
+        QCOMPARE(sell(d, 42, 1), 0);
         QCOMPARE(call(d, MethodId::CancelCheck).error, 0);
         QCOMPARE(regs(d, 42), expected);
 
@@ -213,6 +257,38 @@ private Q_SLOTS:
         QCOMPARE(closeCash(d, "6"), 0);
         QVERIFY2(d.printTape().join(u'\n').contains(QStringLiteral("Хлеб")), qPrintable(d.printTape().join(u'\n')));
         QCOMPARE(regs(d, 9)[4], QStringLiteral("6.00"));
+    }
+
+    // By the FN's item command: the ware's name, price, department and tax over the caller's;
+    // without UseWareCode the code is no ware's and the caller's item is sold.
+    void fnItemFromTheBase()
+    {
+        Device d(QString{});
+        QCOMPARE(registerKkt(d), 0);
+        QCOMPARE(call(d, MethodId::UpdateWare, ware(9, "3.00", 5, QStringLiteral("Хлеб"), {0, 2, 0, 0})).error, 0);
+        QCOMPARE(open(d, 0), 0);
+        const Currency department5 = cashReg(d, 4), department1 = cashReg(d, 0);
+        FieldValues unknown = byCode(404, 1);
+        QCOMPARE(fnItem(d, 0, unknown), int(D_NODATA));
+        FieldValues item = byCode(9, 3);
+        item.set(PropId::Department, 1);
+        QCOMPARE(fnItem(d, 0, item), 0);
+        FieldValues plain = item;
+        plain.set(PropId::UseWareCode, false);
+        plain.set(PropId::Quantity, 1.0);
+        plain.setCurrency(PropId::Price, Currency::fromUnits(1));
+        QCOMPARE(fnItem(d, 0, plain), 0);
+        Reply sub = call(d, MethodId::CheckSubTotal);
+        QCOMPARE(Currency::fromRaw(sub.out.toInt64(PropId::Summ1)).toString(2), QStringLiteral("10.00"));
+        QCOMPARE(regs(d, 9)[0], QStringLiteral("9.00"));
+        d.clearPrintTape();
+        QCOMPARE(closeCash(d, "10"), 0);
+        const QString tape = d.printTape().join(u'\n');
+        QVERIFY2(tape.contains(QStringLiteral("Хлеб")), qPrintable(tape));
+        QCOMPARE(tape.count(QStringLiteral("Не из базы")), 1);
+        QCOMPARE(cashReg(d, 4) - department5, Currency::fromUnits(9));
+        QCOMPARE(cashReg(d, 0) - department1, Currency::fromUnits(1));
+        QCOMPARE(regs(d, 9)[4], QStringLiteral("9.00"));
     }
 
     void keptAcrossRestart()

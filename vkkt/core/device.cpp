@@ -96,7 +96,7 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
             return QByteArray(1, char(D_STORAGEFAILED)); // the saved state is not ours to replace
         if (!m_away.hasExpired()) {
             // Restarting: the command is not heard, and nothing answers.
-            logCommand(command, LogEntry::Unheard, {});
+            logCommand(command, m_awayRestarting ? LogEntry::Unheard : LogEntry::Cut, {});
             return {};
         }
         const int modeBefore = reportedMode(*this);
@@ -462,9 +462,17 @@ int Device::awayMs() const
     return m_away.hasExpired() ? 0 : int(qMax<qint64>(1, m_away.remainingTime()));
 }
 
+void Device::setSilent(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_away = QDeadlineTimer(qBound(0, ms, 10 * 60 * 1000));
+    m_awayRestarting = false;
+}
+
 void Device::restart()
 {
     m_away = QDeadlineTimer(m_restartMs);
+    m_awayRestarting = true;
     for (auto& m : m_modules)
         m->restarted();
 }
@@ -509,6 +517,8 @@ QStringList Device::commandLog() const
         const QString code = wire::toHex(QByteArray(e.code, e.codeLength));
         if (e.kind == LogEntry::Unheard)
             lines.append(code + QStringLiteral(" -> (нет ответа: перезагрузка)"));
+        else if (e.kind == LogEntry::Cut)
+            lines.append(code + QStringLiteral(" -> (нет ответа: связь прервана)"));
         else
             lines.append(code + QStringLiteral(" -> ") + (e.answer < 0 ? QString() : wire::toHex(QByteArray(1, char(e.answer)))));
     }

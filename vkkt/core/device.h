@@ -121,7 +121,10 @@ public:
     // How long a restart keeps the register silent.
     void setRestartTime(int ms);
     int restartTime() const;
-    // How long the register stays silent yet (it is restarting); 0 when it answers.
+    // The link breaks for ms: the register hears nothing meanwhile but keeps what memory holds
+    // (unlike a restart); 0 mends it.
+    void setSilent(int ms);
+    // How long the register stays silent yet (restarting, or its link broken); 0 when it answers.
     int awayMs() const;
     QStringList commandLog() const;                              // "10 -> 00", newest last
     void clearCommandLog();
@@ -243,9 +246,10 @@ private:
     int m_linkDelayMs = 0;
     int m_restartMs = DefaultRestartMs;
     QDeadlineTimer m_away{0}; // expired: the register answers
+    bool m_awayRestarting = false;
     // A line of the command log; the text is made only when the log is read.
     struct LogEntry {
-        enum Kind : quint8 { Answered, Unheard, Note } kind = Note;
+        enum Kind : quint8 { Answered, Unheard, Cut, Note } kind = Note;
         quint8 codeLength = 0;
         char code[2] = {};
         qint16 answer = -1; // the answer's first byte; -1: none

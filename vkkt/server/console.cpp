@@ -137,6 +137,7 @@ QString consoleHelp()
         "  clear                снять все подмены ответов\n"
         "  clock [SECONDS]      сдвиг часов ККТ относительно часов компьютера, в секундах (даты 2000-2099)\n"
         "  delay MS             задержка ответа, мс\n"
+        "  silent MS            обрыв связи: ККТ не слышит команд MS мс, память сохраняется; silent 0 - связь есть\n"
         "  log                  журнал команд\n"
         "  tape [N]             последние N строк чековой ленты\n"
         "  profile [NAME]       модель (fn, fn254, fm, kiosk, fn20, fn19, core); смена модели сбрасывает таблицы\n"
@@ -224,6 +225,14 @@ QString runConsoleCommand(Device& device, const QString& line)
         if (!ok || ms < 0)
             return usage();
         device.setLinkDelay(ms);
+        return QStringLiteral("ok");
+    }
+    if (cmd == u"silent") {
+        bool ok = false;
+        const int ms = w.size() == 2 ? w[1].toInt(&ok) : -1;
+        if (!ok || ms < 0 || ms > 10 * 60 * 1000)
+            return usage();
+        device.setSilent(ms);
         return QStringLiteral("ok");
     }
     if (cmd == u"log")

@@ -45,29 +45,6 @@ int legacyLine(const Context& c, ReceiptLine& l)
     return 0;
 }
 
-// An item sold by its code in the ware base takes the ware's name, price, department and tax.
-int wareLine(Device& d, const Context& c, ReceiptLine& l)
-{
-    if (!c.in.toBool(P::UseWareCode))
-        return 0;
-    WareBase* base = d.module<WareBase>();
-    Ware w;
-    const int code = c.in.toInt(P::WareCode);
-    if (const int rc = base ? base->read(code, w) : int(D_NOTSUPPORTED))
-        return rc;
-    l.wareCode = code;
-    l.name = w.name;
-    l.price = w.price;
-    l.department = w.department;
-    l.tax = 0;
-    for (int t : w.taxes)
-        if (t != 0) {
-            l.tax = t;
-            break;
-        }
-    return 0;
-}
-
 // Adds the line to the open receipt of this kind, opening one when none is (and the shift with
 // it when that is closed).
 int addToReceipt(ReceiptEngine& e, Kind kind, const ReceiptLine& l, int cashier)
@@ -111,7 +88,7 @@ void registerLegacyReceiptCommands(Device& d, ReceiptEngine& e)
             ReceiptLine l;
             if (const int rc = legacyLine(c, l))
                 return rc;
-            if (const int rc = wareLine(d, c, l))
+            if (const int rc = takeWare(d, c, l))
                 return rc;
             return addToReceipt(e, kind, l, c.operatorNumber);
         };
@@ -126,7 +103,7 @@ void registerLegacyReceiptCommands(Device& d, ReceiptEngine& e)
         ReceiptLine l;
         if (const int rc = legacyLine(c, l))
             return rc;
-        if (const int rc = wareLine(d, c, l))
+        if (const int rc = takeWare(d, c, l))
             return rc;
         l.paymentItem = 0;
         return e.stornoItem(l);

@@ -5,6 +5,7 @@
 #include "vkkt/fn/tagrules.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/shift/receipt.h"
+#include "vkkt/shift/wares.h"
 #include "protocol/ffd.h"
 #include "protocol/resultcodes.h"
 
@@ -64,7 +65,7 @@ void registerReceiptCommands(Device& d)
     d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))));
 
     // ---- items ----
-    d.addCommand(MethodId::FNOperation, Access::Operator, fnOnly([&e](Context& c) {
+    d.addCommand(MethodId::FNOperation, Access::Operator, fnOnly([&d, &e](Context& c) {
         ReceiptLine l;
         l.name = c.in.toString(P::StringForPrinting);
         l.price = c.in.toCurrency(P::Price);
@@ -90,6 +91,8 @@ void registerReceiptCommands(Device& d)
         l.paymentItem = c.in.toInt(P::PaymentItemSign);
         l.measure = c.in.toInt(P::MeasureUnit);
         l.status = c.in.toInt(P::ProductAssignedStatus);
+        if (const int rc = takeWare(d, c, l))
+            return rc;
         return e.addItem(l, c.in.toInt(P::CheckType));
     }));
     d.addCommand(MethodId::CheckSubTotal, Access::Operator, [&e](Context& c) {

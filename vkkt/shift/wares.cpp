@@ -108,6 +108,28 @@ std::array<Currency, KindCount> WareBase::inReceipt(int code) const
     return r;
 }
 
+int takeWare(Device& d, const Context& c, ReceiptLine& l)
+{
+    if (!c.in.toBool(P::UseWareCode))
+        return 0;
+    WareBase* base = d.module<WareBase>();
+    Ware w;
+    const int code = c.in.toInt(P::WareCode);
+    if (const int rc = base ? base->read(code, w) : int(D_NOTSUPPORTED))
+        return rc;
+    l.wareCode = code;
+    l.name = w.name;
+    l.price = w.price;
+    l.department = w.department;
+    l.tax = 0;
+    for (int t : w.taxes)
+        if (t != 0) {
+            l.tax = t;
+            break;
+        }
+    return 0;
+}
+
 void registerWareCommands(Device& d)
 {
     auto& base = d.addModule(std::make_unique<WareBase>(d));

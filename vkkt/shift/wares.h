@@ -48,6 +48,13 @@ private:
     QMap<int, Ware> m_wares;
 };
 
+struct ReceiptLine;
+
+// An item sold by its code (UseWareCode) takes the ware's name, price, department and tax group
+// (none: the register's default tax), so that the ware's registers move with it; the rest of the
+// line is the caller's. 0, or the register's code for a code the base does not hold.
+int takeWare(Device& d, const Context& c, ReceiptLine& l);
+
 void registerWareCommands(Device& d);
 
 } // namespace vkkt
