@@ -42,8 +42,9 @@ public:
     PortLock(const PortLock&) = delete;
     PortLock& operator=(const PortLock&) = delete;
     // nullptr with a negative result code and its description when the port is held or the
-    // lock cannot be had.
-    static std::unique_ptr<PortLock> acquire(int comNumber, int& code, QString& error);
+    // lock cannot be had. A port held by another waits up to waitMs for its release (asleep:
+    // woken when the holder lets it go, ends, or the administrator breaks its lock).
+    static std::unique_ptr<PortLock> acquire(int comNumber, int waitMs, int& code, QString& error);
     QString path() const { return m_path; }
     // False once an administrator took the port away (the lock is no longer the one at its path).
     bool stillHeld() const;
@@ -73,6 +74,8 @@ public:
     PortLockProbe& operator=(const PortLockProbe&) = delete;
     int comNumber() const { return m_com; }
     bool heldElsewhere();
+    // Sleeps until no other holds the port (true) or waitMs is over (false).
+    bool waitFree(int waitMs);
 
 private:
     int m_com;

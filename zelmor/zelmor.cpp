@@ -4,6 +4,7 @@
 #include "zelmor/links.h"
 #include "zelmor/payclient.h"
 #include "zelmor/portmap.h"
+#include "protocol/portserver.h"
 #include "protocol/codepages.h"
 #include "protocol/ffd.h"
 #include "protocol/resultcodes.h"
@@ -361,6 +362,7 @@ int Zelmor::connectLink()
         return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
     }
     m_link = std::move(link);
+    ++m_linkGeneration;
     m_linkSettings = s;
     m_linkSettingsTouched = false;
     store(P::Connected, true);
@@ -386,7 +388,7 @@ int Zelmor::ensureConnected()
     return connectLink();
 }
 
-int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
+int Zelmor::exchange(const QByteArray& command, QByteArray& answer, int timeoutMs)
 {
     if (command.size() > wire::MaxFrameData)
         return setResult(E_BADPARAM, QStringLiteral("%1: команда длиннее %2 байт").arg(resultCodeDescription(E_BADPARAM)).arg(wire::MaxFrameData));
@@ -396,17 +398,10 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
     // A port another program locked for a run of its own: wait for it a while, then say it is busy.
     if (!m_portLock && ConnectionType() != 6 && (!m_lockProbe || m_lockProbe->comNumber() != ComNumber()))
         m_lockProbe = std::make_unique<PortLockProbe>(ComNumber());
-    if (!m_portLock && ConnectionType() != 6 && m_lockProbe->heldElsewhere()) {
-        QElapsedTimer waited;
-        waited.start();
-        while (m_lockProbe->heldElsewhere()) {
-            if (waited.elapsed() >= qMax(0, Timeout())) {
-                storeExchanged(P::ECRInput, command);
-                storeExchanged(P::ECROutput, QByteArray());
-                return setResult(E_PORTBUSY, QStringLiteral("%1: COM%2 заблокирован").arg(resultCodeDescription(E_PORTBUSY)).arg(ComNumber()));
-            }
-            QThread::msleep(20);
-        }
+    if (!m_portLock && ConnectionType() != 6 && m_lockProbe->heldElsewhere() && !m_lockProbe->waitFree(Timeout())) {
+        storeExchanged(P::ECRInput, command);
+        storeExchanged(P::ECROutput, QByteArray());
+        return setResult(E_PORTBUSY, QStringLiteral("%1: COM%2 заблокирован").arg(resultCodeDescription(E_PORTBUSY)).arg(ComNumber()));
     }
     if (firmwareHoldsLink())
         return setResult(E_FWUPDATE);
@@ -416,13 +411,51 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
     if (rc != 0)
         return rc;
     QString error;
-    rc = m_link->exchange(command, answer, Timeout(), error);
+    rc = m_link->exchange(command, answer, timeoutMs < 0 ? Timeout() : timeoutMs, error);
+    // Another client of the port server holds the register: wait for it (asleep at the server)
+    // as for a port locked on this machine, and ask once more.
+    // (Over its pseudo-terminal the server cannot be asked to wait: busy at once.)
+    if (rc == 0 && answer == portserver::lockedAnswer() && ConnectionType() != 6)
+        return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор занят клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
+    if (rc == 0 && answer == portserver::lockedAnswer()) {
+        QByteArray freed;
+        QByteArray wait;
+        wire::putCode(wait, portserver::WaitFree);
+        wire::putU32(wait, quint32(qMax(0, Timeout())));
+        rc = m_link->exchange(wait, freed, qMax(0, Timeout()) * 2 + 100, error);
+        if (rc == 0 && freed == QByteArray(1, portserver::Ok))
+            rc = m_link->exchange(command, answer, timeoutMs < 0 ? Timeout() : timeoutMs, error);
+        if (rc == 0 && (freed != QByteArray(1, portserver::Ok) || answer == portserver::lockedAnswer()))
+            return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор занят другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
+    }
     if (rc != 0) {
         disconnectLink(); // the next call opens the link afresh
         return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
     }
     storeExchanged(P::ECROutput, answer);
     return 0;
+}
+
+int Zelmor::serverLockCall(std::uint16_t code, int waitMs)
+{
+    QByteArray command;
+    wire::putCode(command, code);
+    if (code == portserver::Lock)
+        wire::putU32(command, quint32(qMax(0, waitMs)));
+    QByteArray answer;
+    // The server answers a wait at its end: the link gives it that long and its own time.
+    const int rc = exchange(command, answer, qMax(0, waitMs) + qMax(0, Timeout()) + 100);
+    if (rc != 0)
+        return rc;
+    if (answer == QByteArray(1, portserver::Ok))
+        return setResult(0);
+    if (answer == QByteArray(1, portserver::Busy))
+        return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор заблокирован другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
+    if (answer == QByteArray(1, portserver::NotLocked))
+        return setResult(E_PORTNOTLOCKED);
+    // A register on the line answers these itself (55): no port server there.
+    return setResult(answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0])),
+                     QStringLiteral("%1: на %2 нет сервера портов").arg(resultCodeDescription(answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0]))), ComputerName().isEmpty() ? IPAddress() : ComputerName()));
 }
 
 int Zelmor::deviceCall(const MethodInfo& m)
@@ -508,17 +541,34 @@ int Zelmor::exchangeBytes()
 
 int Zelmor::lockPort()
 {
+    if (ConnectionType() == 6) {
+        // Remote mode: the server holds the lock for this connection; it goes with the link.
+        if (remoteLockHeld())
+            return setResult(0);
+        m_remoteLockGeneration = 0;
+        const int rc = serverLockCall(portserver::Lock, Timeout());
+        if (rc == 0)
+            m_remoteLockGeneration = m_linkGeneration;
+        return rc;
+    }
     if (m_portLock && m_portLock->stillHeld())
         return setResult(0);
     m_portLock.reset();
     int code = 0;
     QString error;
-    m_portLock = PortLock::acquire(ComNumber(), code, error);
+    m_portLock = PortLock::acquire(ComNumber(), Timeout(), code, error);
     return m_portLock ? setResult(0) : setResult(code, error);
 }
 
 int Zelmor::unlockPort()
 {
+    if (ConnectionType() == 6 && !m_portLock) {
+        const bool held = remoteLockHeld();
+        m_remoteLockGeneration = 0;
+        if (!held)
+            return setResult(E_PORTNOTLOCKED);
+        return serverLockCall(portserver::Unlock, 0);
+    }
     if (!m_portLock)
         return setResult(E_PORTNOTLOCKED);
     m_portLock.reset();
@@ -696,6 +746,10 @@ int Zelmor::callLocal(MethodId id)
         return unlockPort();
     case MethodId::AdminUnlockPort:
     case MethodId::AdminUnlockPorts: {
+        if (ConnectionType() == 6) {
+            m_remoteLockGeneration = 0;
+            return serverLockCall(portserver::AdminUnlock, 0);
+        }
         QString error;
         const int rc = id == MethodId::AdminUnlockPort ? breakPortLock(ComNumber(), error) : breakAllPortLocks(error);
         if (rc == 0 && m_portLock && !m_portLock->stillHeld())
