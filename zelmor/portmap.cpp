@@ -545,11 +545,15 @@ bool PortLockProbe::waitFree(int waitMs)
 
 bool PortLock::stillHeld() const
 {
+    if (m_remote)
+        return true; // the server says so, when asked
     return m_fd >= 0 ? sameFile(m_fd, m_path) : lockFilePid(m_path) == ::getpid();
 }
 
 PortLock::~PortLock()
 {
+    if (m_remote)
+        return;
     if (m_fd >= 0) {
         ::close(m_fd); // the file stays: removing it would race with the next holder
         return;

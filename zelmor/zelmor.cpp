@@ -362,7 +362,6 @@ int Zelmor::connectLink()
         return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
     }
     m_link = std::move(link);
-    ++m_linkGeneration;
     m_linkSettings = s;
     m_linkSettingsTouched = false;
     store(P::Connected, true);
@@ -371,6 +370,9 @@ int Zelmor::connectLink()
 
 void Zelmor::disconnectLink()
 {
+    // A lock the port server keeps for this link ends with it.
+    if (m_portLock && m_portLock->isRemote())
+        m_portLock.reset();
     m_link.reset();
     m_model.clear();
     store(P::Connected, false);
@@ -388,7 +390,7 @@ int Zelmor::ensureConnected()
     return connectLink();
 }
 
-int Zelmor::exchange(const QByteArray& command, QByteArray& answer, int timeoutMs)
+int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
 {
     if (command.size() > wire::MaxFrameData)
         return setResult(E_BADPARAM, QStringLiteral("%1: команда длиннее %2 байт").arg(resultCodeDescription(E_BADPARAM)).arg(wire::MaxFrameData));
@@ -411,7 +413,7 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer, int timeoutM
     if (rc != 0)
         return rc;
     QString error;
-    rc = m_link->exchange(command, answer, timeoutMs < 0 ? Timeout() : timeoutMs, error);
+    rc = m_link->exchange(command, answer, Timeout(), error);
     // Another client of the port server holds the register: wait for it (asleep at the server)
     // as for a port locked on this machine, and ask once more.
     // (Over its pseudo-terminal the server cannot be asked to wait: busy at once.)
@@ -424,7 +426,7 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer, int timeoutM
         wire::putU32(wait, quint32(qMax(0, Timeout())));
         rc = m_link->exchange(wait, freed, qMax(0, Timeout()) * 2 + 100, error);
         if (rc == 0 && freed == QByteArray(1, portserver::Ok))
-            rc = m_link->exchange(command, answer, timeoutMs < 0 ? Timeout() : timeoutMs, error);
+            rc = m_link->exchange(command, answer, Timeout(), error);
         if (rc == 0 && (freed != QByteArray(1, portserver::Ok) || answer == portserver::lockedAnswer()))
             return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор занят другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
     }
@@ -434,28 +436,6 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer, int timeoutM
     }
     storeExchanged(P::ECROutput, answer);
     return 0;
-}
-
-int Zelmor::serverLockCall(std::uint16_t code, int waitMs)
-{
-    QByteArray command;
-    wire::putCode(command, code);
-    if (code == portserver::Lock)
-        wire::putU32(command, quint32(qMax(0, waitMs)));
-    QByteArray answer;
-    // The server answers a wait at its end: the link gives it that long and its own time.
-    const int rc = exchange(command, answer, qMax(0, waitMs) + qMax(0, Timeout()) + 100);
-    if (rc != 0)
-        return rc;
-    if (answer == QByteArray(1, portserver::Ok))
-        return setResult(0);
-    if (answer == QByteArray(1, portserver::Busy))
-        return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор заблокирован другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
-    if (answer == QByteArray(1, portserver::NotLocked))
-        return setResult(E_PORTNOTLOCKED);
-    // A register on the line answers these itself (55): no port server there.
-    return setResult(answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0])),
-                     QStringLiteral("%1: на %2 нет сервера портов").arg(resultCodeDescription(answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0]))), ComputerName().isEmpty() ? IPAddress() : ComputerName()));
 }
 
 int Zelmor::deviceCall(const MethodInfo& m)
@@ -541,17 +521,7 @@ int Zelmor::exchangeBytes()
 
 int Zelmor::lockPort()
 {
-    if (ConnectionType() == 6) {
-        // Remote mode: the server holds the lock for this connection; it goes with the link.
-        if (remoteLockHeld())
-            return setResult(0);
-        m_remoteLockGeneration = 0;
-        const int rc = serverLockCall(portserver::Lock, Timeout());
-        if (rc == 0)
-            m_remoteLockGeneration = m_linkGeneration;
-        return rc;
-    }
-    if (m_portLock && m_portLock->stillHeld())
+    if (m_portLock && !m_portLock->isRemote() && m_portLock->stillHeld())
         return setResult(0);
     m_portLock.reset();
     int code = 0;
@@ -562,13 +532,6 @@ int Zelmor::lockPort()
 
 int Zelmor::unlockPort()
 {
-    if (ConnectionType() == 6 && !m_portLock) {
-        const bool held = remoteLockHeld();
-        m_remoteLockGeneration = 0;
-        if (!held)
-            return setResult(E_PORTNOTLOCKED);
-        return serverLockCall(portserver::Unlock, 0);
-    }
     if (!m_portLock)
         return setResult(E_PORTNOTLOCKED);
     m_portLock.reset();
@@ -685,6 +648,50 @@ int Zelmor::callLocal(MethodId id)
     default:
         break;
     }
+    // Remote mode: the port server keeps the lock, for the connection that took it.
+    const bool serverLock = ConnectionType() == 6
+                            && (id == MethodId::LockPort || id == MethodId::AdminUnlockPort || id == MethodId::AdminUnlockPorts
+                                || (id == MethodId::UnlockPort && (!m_portLock || m_portLock->isRemote())));
+    if (serverLock) {
+        if (firmwareHoldsLink())
+            return setResult(E_FWUPDATE);
+        if (id == MethodId::LockPort && m_portLock && m_portLock->isRemote() && m_link)
+            return setResult(0);
+        if (id == MethodId::UnlockPort && !m_portLock)
+            return setResult(E_PORTNOTLOCKED);
+        if (id != MethodId::LockPort && m_portLock && m_portLock->isRemote())
+            m_portLock.reset();
+        QByteArray command;
+        wire::putCode(command, id == MethodId::LockPort ? portserver::Lock : id == MethodId::UnlockPort ? portserver::Unlock : portserver::AdminUnlock);
+        // The server waits for another client's lock up to our time-out, and answers then.
+        if (id == MethodId::LockPort)
+            wire::putU32(command, quint32(qMax(0, Timeout())));
+        int rc = ensureConnected();
+        storeExchanged(P::ECRInput, command);
+        storeExchanged(P::ECROutput, QByteArray());
+        if (rc != 0)
+            return rc;
+        QByteArray answer;
+        QString error;
+        rc = m_link->exchange(command, answer, qMax(0, Timeout()) * 2 + 100, error);
+        if (rc != 0) {
+            disconnectLink();
+            return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
+        }
+        storeExchanged(P::ECROutput, answer);
+        if (answer == QByteArray(1, portserver::Ok)) {
+            if (id == MethodId::LockPort)
+                m_portLock = PortLock::remote();
+            return setResult(0);
+        }
+        if (answer == QByteArray(1, portserver::Busy))
+            return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор заблокирован другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
+        if (answer == QByteArray(1, portserver::NotLocked))
+            return setResult(E_PORTNOTLOCKED);
+        // A register on the line answers these itself: there is no port server in front of it.
+        const int code = answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0]));
+        return setResult(code, QStringLiteral("%1: нет сервера портов").arg(resultCodeDescription(code)));
+    }
     switch (id) {
     case MethodId::Connect: {
         const int rc = connectLink();
@@ -746,10 +753,6 @@ int Zelmor::callLocal(MethodId id)
         return unlockPort();
     case MethodId::AdminUnlockPort:
     case MethodId::AdminUnlockPorts: {
-        if (ConnectionType() == 6) {
-            m_remoteLockGeneration = 0;
-            return serverLockCall(portserver::AdminUnlock, 0);
-        }
         QString error;
         const int rc = id == MethodId::AdminUnlockPort ? breakPortLock(ComNumber(), error) : breakAllPortLocks(error);
         if (rc == 0 && m_portLock && !m_portLock->stillHeld())

@@ -160,10 +160,7 @@ private:
     void storeExchanged(PropId id, const QByteArray& bytes);
 
     int ensureConnected();
-    // timeoutMs < 0: the driver's Timeout.
-    int exchange(const QByteArray& command, QByteArray& answer, int timeoutMs = -1);
-    // The port server's own commands (remote mode): 0, or the driver's code for its answer.
-    int serverLockCall(std::uint16_t code, int waitMs);
+    int exchange(const QByteArray& command, QByteArray& answer);
     int connectLink();
     void disconnectLink();
     int deviceCall(const MethodInfo& m);
@@ -245,10 +242,6 @@ private:
     std::unique_ptr<Link> m_link;
     ConnectionSettings m_linkSettings;
     std::unique_ptr<PortLock> m_portLock;
-    // Remote mode: the server holds our lock while the link it was taken on lives.
-    quint64 m_linkGeneration = 0;
-    quint64 m_remoteLockGeneration = 0; // 0: none
-    bool remoteLockHeld() const { return m_link && m_remoteLockGeneration == m_linkGeneration && m_remoteLockGeneration != 0; }
     std::unique_ptr<PortLockProbe> m_lockProbe; // of the port the commands go to
     bool m_keepLink = false; // this call goes over the open link even if its settings changed
     bool m_linkSettingsTouched = false; // a property of the link was written since it was opened
