@@ -407,7 +407,9 @@ std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int waitMs, int& code
                 return failed(file);
             const qint64 holder = lockFilePid(file);
             if (holder == 0 || (holder > 0 && !processAlive(holder))) {
-                ::unlink(name.constData()); // the holder is gone
+                // The holder is gone: its lock goes (a lock that cannot be removed is not ours to take).
+                if (::unlink(name.constData()) != 0 && errno != ENOENT)
+                    return failed(file);
                 continue;
             }
             if (deadline.hasExpired() || !watch.ok())
