@@ -138,12 +138,20 @@ int Zelmor::logicalDeviceCall(MethodId id)
 
 void Zelmor::activateLD(const LogicalDevice& ld)
 {
-    // The profile becomes the connection: this object's and the next one's.
+    // The profile becomes the connection: this object's and the next one's. A profile with a
+    // computer is a register behind the port server there (remote mode, as ServerConnect); one
+    // without is a port of this computer.
     ConnectionSettings s = connectionSettings();
     s.comNumber = ld.comNumber;
     s.baudRate = ld.baudRate;
-    s.computerName = ld.computerName;
+    s.computerName = ld.computerName.trimmed();
     s.timeout = ld.timeout;
+    if (!s.computerName.isEmpty()) {
+        s.connectionType = 6;
+        s.useIPAddress = false;
+    } else {
+        s.connectionType = 0;
+    }
     applyConnectionSettings(s);
     saveConnectionSettings(s);
 }

@@ -2,6 +2,7 @@
 #include "zelmor/driversettings.h"
 #include "protocol/resultcodes.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace zelmor {
@@ -291,10 +295,90 @@ qint64 otherLockHolder(const QString& devicePath)
     return pid > 0 && pid != ::getpid() && processAlive(pid) ? pid : 0;
 }
 
-std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int& code, QString& error)
+
+namespace {
+
+// The lock file of a port: the system's for a real port, ours in the runtime folder otherwise.
+QString lockFileOf(int comNumber)
 {
     const QString device = devicePathOfCom(comNumber);
-    const QString file = isRealPort(device) ? systemLockFile(device) : QString();
+    const QString system = isRealPort(device) ? systemLockFile(device) : QString();
+    return !system.isEmpty() ? system : runtimeDir() + QStringLiteral("/COM%1.lock").arg(comNumber);
+}
+
+// Sleeps until a port's lock may have changed hands: its file closed (a holder's lock goes with
+// its descriptor, also when the holder dies) or removed (a system lock given back, or broken by
+// the administrator), or the process named in a system lock ended. The folder is watched before
+// the lock is tried, so a release between the try and the sleep is not missed.
+class LockWatch {
+public:
+    explicit LockWatch(const QString& file) : m_name(QFileInfo(file).fileName().toLocal8Bit())
+    {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                                             IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~LockWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LockWatch(const LockWatch&) = delete;
+    LockWatch& operator=(const LockWatch&) = delete;
+    bool ok() const { return m_fd >= 0; }
+
+    // false at the deadline. holderPid > 0: that process's end wakes it too.
+    bool wait(const QDeadlineTimer& deadline, qint64 holderPid)
+    {
+        int pidFd = -1;
+#ifdef SYS_pidfd_open
+        if (holderPid > 0)
+            pidFd = int(::syscall(SYS_pidfd_open, pid_t(holderPid), 0));
+#endif
+        bool changed = false;
+        while (!changed && !deadline.hasExpired()) {
+            pollfd fds[2] = {{m_fd, POLLIN, 0}, {pidFd, POLLIN, 0}};
+            const qint64 left = deadline.remainingTime();
+            const int n = ::poll(fds, pidFd >= 0 ? 2 : 1, left < 0 ? -1 : int(qMin<qint64>(left, 1 << 30)));
+            if (n < 0 && errno != EINTR)
+                break;
+            if (n <= 0)
+                continue;
+            if (pidFd >= 0 && fds[1].revents)
+                changed = true;
+            // Only the events of this port's file: the folder holds the locks of other ports.
+            alignas(inotify_event) char buf[4096];
+            for (ssize_t got; (got = ::read(m_fd, buf, sizeof buf)) > 0;) {
+                for (ssize_t at = 0; at < got;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                    if (e->len > 0 && qstrcmp(e->name, m_name.constData()) == 0)
+                        changed = true;
+                    at += ssize_t(sizeof(inotify_event) + e->len);
+                }
+            }
+        }
+        if (pidFd >= 0)
+            ::close(pidFd);
+        return changed;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+};
+
+} // namespace
+
+std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int waitMs, int& code, QString& error)
+{
+    const QDeadlineTimer deadline(qMax(0, waitMs));
+    const QString device = devicePathOfCom(comNumber);
+    const QString file = lockFileOf(comNumber);
+    LockWatch watch(file);
+    const bool systemLock = isRealPort(device) && file == systemLockFile(device);
     auto busy = [&](const QString& why) {
         code = E_PORTBUSY;
         error = QStringLiteral("%1: COM%2 %3").arg(resultCodeDescription(E_PORTBUSY)).arg(comNumber).arg(why);
@@ -305,9 +389,9 @@ std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int& code, QString& e
         error = QStringLiteral("%1: %2: %3").arg(resultCodeDescription(E_PORTOPEN), path, QString::fromLocal8Bit(strerror(errno)));
         return nullptr;
     };
-    if (!file.isEmpty()) {
+    if (systemLock) {
         const QByteArray name = QFile::encodeName(file);
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (;;) {
             const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd >= 0) {
                 const QByteArray pid = QByteArray::number(qint64(::getpid())).rightJustified(10, ' ') + '\n';
@@ -322,43 +406,59 @@ std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int& code, QString& e
             if (errno != EEXIST)
                 return failed(file);
             const qint64 holder = lockFilePid(file);
-            if (holder < 0)
-                return busy(QStringLiteral("заблокирован (%1)").arg(file));
-            if (holder > 0 && processAlive(holder))
-                return busy(QStringLiteral("заблокирован процессом %1").arg(holder));
-            ::unlink(name.constData()); // the holder is gone
+            if (holder == 0 || (holder > 0 && !processAlive(holder))) {
+                // The holder is gone: its lock goes (a lock that cannot be removed is not ours to take).
+                if (::unlink(name.constData()) != 0 && errno != ENOENT)
+                    return failed(file);
+                continue;
+            }
+            if (deadline.hasExpired() || !watch.ok())
+                return holder < 0 ? busy(QStringLiteral("заблокирован (%1)").arg(file))
+                                  : busy(QStringLiteral("заблокирован процессом %1").arg(holder));
+            watch.wait(deadline, holder);
         }
-        return busy(QStringLiteral("заблокирован (%1)").arg(file));
     }
-    // The virtual port and the pseudo-terminals are the user's own.
-    const QString path = runtimeDir() + QStringLiteral("/COM%1.lock").arg(comNumber);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return failed(path);
-    // Other driver objects look at the lock with a shared lock of an instant before their
-    // commands: a few short tries tell that from a real holder.
-    for (int attempt = 0;; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            break;
-        if (attempt == 5) {
+    // The virtual port and the pseudo-terminals are the user's own. The descriptor stays open
+    // while waiting: closing it would wake the other waiters for nothing.
+    int fd = -1;
+    for (;;) {
+        // The administrator removed the file: the lock to wait for is on the next one.
+        if (fd >= 0 && !sameFile(fd, file)) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd < 0) {
+            fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return failed(file);
+        }
+        // Other driver objects look at the lock with a shared lock of an instant before their
+        // commands: a few short tries tell that from a real holder.
+        bool locked = false;
+        for (int attempt = 0; attempt < 5 && !locked; ++attempt) {
+            locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            if (!locked)
+                ::usleep(1000);
+        }
+        if (locked) {
+            if (sameFile(fd, file))
+                return std::unique_ptr<PortLock>(new PortLock(file, fd));
+            // The administrator removed the file meanwhile: a lock on it holds nothing.
+            ::close(fd);
+            fd = -1;
+            continue;
+        }
+        if (deadline.hasExpired() || !watch.ok()) {
             ::close(fd);
             return busy(QStringLiteral("заблокирован"));
         }
-        ::usleep(1000);
+        watch.wait(deadline, 0);
     }
-    // An administrator may have removed the file meanwhile: a lock on a file no longer at the
-    // path holds nothing.
-    if (!sameFile(fd, path)) {
-        ::close(fd);
-        return busy(QStringLiteral("освобожден администратором, повторите"));
-    }
-    return std::unique_ptr<PortLock>(new PortLock(path, fd));
 }
 
 int breakPortLock(int comNumber, QString& error)
 {
-    const QString device = devicePathOfCom(comNumber);
-    const QString file = isRealPort(device) ? systemLockFile(device) : runtimeDir() + QStringLiteral("/COM%1.lock").arg(comNumber);
+    const QString file = lockFileOf(comNumber);
     if (file.isEmpty())
         return 0;
     // The holder keeps a lock on a file that is no longer there: the next one makes a new one.
@@ -443,13 +543,30 @@ bool PortLockProbe::heldElsewhere()
     return false;
 }
 
+bool PortLockProbe::waitFree(int waitMs)
+{
+    const QDeadlineTimer deadline(qMax(0, waitMs));
+    LockWatch watch(lockFileOf(m_com));
+    for (;;) {
+        if (!heldElsewhere())
+            return true;
+        if (deadline.hasExpired() || !watch.ok())
+            return false;
+        watch.wait(deadline, m_device.isEmpty() ? 0 : otherLockHolder(m_device));
+    }
+}
+
 bool PortLock::stillHeld() const
 {
+    if (m_remote)
+        return true; // the server says so, when asked
     return m_fd >= 0 ? sameFile(m_fd, m_path) : lockFilePid(m_path) == ::getpid();
 }
 
 PortLock::~PortLock()
 {
+    if (m_remote)
+        return;
     if (m_fd >= 0) {
         ::close(m_fd); // the file stays: removing it would race with the next holder
         return;

@@ -42,16 +42,22 @@ public:
     PortLock(const PortLock&) = delete;
     PortLock& operator=(const PortLock&) = delete;
     // nullptr with a negative result code and its description when the port is held or the
-    // lock cannot be had.
-    static std::unique_ptr<PortLock> acquire(int comNumber, int& code, QString& error);
+    // lock cannot be had. A port held by another waits up to waitMs for its release (asleep:
+    // woken when the holder lets it go, ends, or the administrator breaks its lock).
+    static std::unique_ptr<PortLock> acquire(int comNumber, int waitMs, int& code, QString& error);
+    // The lock a port server keeps for the driver's connection (remote mode): it lives at the
+    // server and ends with the connection, so it holds nothing on this machine.
+    static std::unique_ptr<PortLock> remote() { return std::unique_ptr<PortLock>(new PortLock(QString(), -1, true)); }
+    bool isRemote() const { return m_remote; }
     QString path() const { return m_path; }
     // False once an administrator took the port away (the lock is no longer the one at its path).
     bool stillHeld() const;
 
 private:
-    PortLock(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+    PortLock(QString path, int fd, bool remote = false) : m_path(std::move(path)), m_fd(fd), m_remote(remote) {}
     QString m_path;
     int m_fd; // the runtime lock's descriptor; -1 for a system lock file
+    bool m_remote;
 };
 
 // The administrator's way out of a port held by a program that does not let it go: its lock is
@@ -73,6 +79,8 @@ public:
     PortLockProbe& operator=(const PortLockProbe&) = delete;
     int comNumber() const { return m_com; }
     bool heldElsewhere();
+    // Sleeps until no other holds the port (true) or waitMs is over (false).
+    bool waitFree(int waitMs);
 
 private:
     int m_com;

@@ -4,6 +4,7 @@
 #include "zelmor/links.h"
 #include "zelmor/payclient.h"
 #include "zelmor/portmap.h"
+#include "protocol/portserver.h"
 #include "protocol/codepages.h"
 #include "protocol/ffd.h"
 #include "protocol/resultcodes.h"
@@ -369,6 +370,9 @@ int Zelmor::connectLink()
 
 void Zelmor::disconnectLink()
 {
+    // A lock the port server keeps for this link ends with it.
+    if (m_portLock && m_portLock->isRemote())
+        m_portLock.reset();
     m_link.reset();
     m_model.clear();
     store(P::Connected, false);
@@ -397,17 +401,10 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
     const bool overPort = !m_portLock && ConnectionType() != 6;
     if (overPort && (!m_lockProbe || m_lockProbe->comNumber() != ComNumber()))
         m_lockProbe = std::make_unique<PortLockProbe>(ComNumber());
-    if (overPort && m_lockProbe->heldElsewhere()) {
-        QElapsedTimer waited;
-        waited.start();
-        while (m_lockProbe->heldElsewhere()) {
-            if (waited.elapsed() >= qMax(0, Timeout())) {
-                storeExchanged(P::ECRInput, command);
-                storeExchanged(P::ECROutput, QByteArray());
-                return setResult(E_PORTBUSY, QStringLiteral("%1: COM%2 заблокирован").arg(resultCodeDescription(E_PORTBUSY)).arg(ComNumber()));
-            }
-            QThread::msleep(20);
-        }
+    if (overPort && m_lockProbe->heldElsewhere() && !m_lockProbe->waitFree(Timeout())) {
+        storeExchanged(P::ECRInput, command);
+        storeExchanged(P::ECROutput, QByteArray());
+        return setResult(E_PORTBUSY, QStringLiteral("%1: COM%2 заблокирован").arg(resultCodeDescription(E_PORTBUSY)).arg(ComNumber()));
     }
     if (firmwareHoldsLink())
         return setResult(E_FWUPDATE);
@@ -418,6 +415,22 @@ int Zelmor::exchange(const QByteArray& command, QByteArray& answer)
         return rc;
     QString error;
     rc = m_link->exchange(command, answer, Timeout(), error);
+    // Another client of the port server holds the register: wait for it (asleep at the server)
+    // as for a port locked on this machine, and ask once more.
+    // (Over its pseudo-terminal the server cannot be asked to wait: busy at once.)
+    if (rc == 0 && answer == portserver::lockedAnswer() && ConnectionType() != 6)
+        return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор занят клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
+    if (rc == 0 && answer == portserver::lockedAnswer()) {
+        QByteArray freed;
+        QByteArray wait;
+        wire::putCode(wait, portserver::WaitFree);
+        wire::putU32(wait, quint32(qMax(0, Timeout())));
+        rc = m_link->exchange(wait, freed, qMax(0, Timeout()) * 2 + 100, error);
+        if (rc == 0 && freed == QByteArray(1, portserver::Ok))
+            rc = m_link->exchange(command, answer, Timeout(), error);
+        if (rc == 0 && (freed != QByteArray(1, portserver::Ok) || answer == portserver::lockedAnswer()))
+            return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор занят другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
+    }
     if (rc != 0) {
         disconnectLink(); // the next call opens the link afresh
         return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
@@ -510,12 +523,12 @@ int Zelmor::exchangeBytes()
 
 int Zelmor::lockPort()
 {
-    if (m_portLock && m_portLock->stillHeld())
+    if (m_portLock && !m_portLock->isRemote() && m_portLock->stillHeld())
         return setResult(0);
     m_portLock.reset();
     int code = 0;
     QString error;
-    m_portLock = PortLock::acquire(ComNumber(), code, error);
+    m_portLock = PortLock::acquire(ComNumber(), Timeout(), code, error);
     return m_portLock ? setResult(0) : setResult(code, error);
 }
 
@@ -636,6 +649,50 @@ int Zelmor::callLocal(MethodId id)
         break;
     default:
         break;
+    }
+    // Remote mode: the port server keeps the lock, for the connection that took it.
+    const bool serverLock = ConnectionType() == 6
+                            && (id == MethodId::LockPort || id == MethodId::AdminUnlockPort || id == MethodId::AdminUnlockPorts
+                                || (id == MethodId::UnlockPort && (!m_portLock || m_portLock->isRemote())));
+    if (serverLock) {
+        if (firmwareHoldsLink())
+            return setResult(E_FWUPDATE);
+        if (id == MethodId::LockPort && m_portLock && m_portLock->isRemote() && m_link)
+            return setResult(0);
+        if (id == MethodId::UnlockPort && !m_portLock)
+            return setResult(E_PORTNOTLOCKED);
+        if (id != MethodId::LockPort && m_portLock && m_portLock->isRemote())
+            m_portLock.reset();
+        QByteArray command;
+        wire::putCode(command, id == MethodId::LockPort ? portserver::Lock : id == MethodId::UnlockPort ? portserver::Unlock : portserver::AdminUnlock);
+        // The server waits for another client's lock up to our time-out, and answers then.
+        if (id == MethodId::LockPort)
+            wire::putU32(command, quint32(qMax(0, Timeout())));
+        int rc = ensureConnected();
+        storeExchanged(P::ECRInput, command);
+        storeExchanged(P::ECROutput, QByteArray());
+        if (rc != 0)
+            return rc;
+        QByteArray answer;
+        QString error;
+        rc = m_link->exchange(command, answer, qMax(0, Timeout()) * 2 + 100, error);
+        if (rc != 0) {
+            disconnectLink();
+            return setResult(rc, error.isEmpty() ? resultCodeDescription(rc) : error);
+        }
+        storeExchanged(P::ECROutput, answer);
+        if (answer == QByteArray(1, portserver::Ok)) {
+            if (id == MethodId::LockPort)
+                m_portLock = PortLock::remote();
+            return setResult(0);
+        }
+        if (answer == QByteArray(1, portserver::Busy))
+            return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор заблокирован другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
+        if (answer == QByteArray(1, portserver::NotLocked))
+            return setResult(E_PORTNOTLOCKED);
+        // A register on the line answers these itself: there is no port server in front of it.
+        const int code = answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0]));
+        return setResult(code, QStringLiteral("%1: нет сервера портов").arg(resultCodeDescription(code)));
     }
     switch (id) {
     case MethodId::Connect: {

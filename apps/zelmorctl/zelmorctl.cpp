@@ -2,20 +2,24 @@
 #include "apps/common/infooptions.h"
 #include "zelmor/zelmor.h"
 
+#include <QThread>
+
 namespace zelmor {
 
 namespace {
 
 const char Usage[] =
-    "usage: zelmorctl [set NAME=VALUE ...] [call METHOD ...] [get NAME ...]\n"
+    "usage: zelmorctl [set NAME=VALUE ...] [call METHOD ...] [get NAME ...] [wait MS]\n"
     "       zelmorctl --help | --version\n"
     "  Words are processed in order; a failed set stops the run before any later call.\n"
     "  Exit status: 0 all went well, 1 a called method failed, 2 a usage error or a refused value.\n"
     "  call PropertySupported NAME, call MethodSupported NAME and call GetPortNames print their answer.\n"
+    "  wait MS pauses (0 to 600000 ms), e.g. to hold a port locked for a while.\n"
     "  Examples:\n"
     "    zelmorctl set Password=30 call Beep get ResultCode ResultCodeDescription\n"
     "    zelmorctl set ConnectionType=6 IPAddress=127.0.0.1 TCPPort=7778 call GetShortECRStatus get ECRModeDescription\n"
-    "    zelmorctl set TableNumber=18 RowNumber=1 FieldNumber=2 call ReadTable get ValueOfFieldString\n";
+    "    zelmorctl set TableNumber=18 RowNumber=1 FieldNumber=2 call ReadTable get ValueOfFieldString\n"
+    "    zelmorctl set ComNumber=3 call LockPort wait 5000 call UnlockPort\n";
 
 } // namespace
 
@@ -67,6 +71,18 @@ int runZelmorctl(Zelmor& driver, const QStringList& args, QTextStream& out, QTex
         }
         if (word == u"get") {
             mode = Mode::Get;
+            continue;
+        }
+        if (word == u"wait") {
+            bool ok = false;
+            const int ms = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+            if (!ok || ms < 0 || ms > 600000) {
+                err << "zelmorctl: wait needs milliseconds from 0 to 600000\n";
+                return 2;
+            }
+            ++i;
+            QThread::msleep(ulong(ms));
+            mode = Mode::None;
             continue;
         }
         switch (mode) {

@@ -14,6 +14,9 @@
 #include "zelmor/zelmor.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -35,6 +38,16 @@ qint64 labelValue(QObject* page, const char* name) { return child<QLabel>(page, 
 void setSerialSpeed(int code)
 {
     device()->control([code](vkkt::Device& d) { d.tables().setValue(11, 1, 1, qlonglong(code)); });
+}
+
+// The bench's driver on a vkkt server's TCP port, back on its serial port when the guard goes.
+auto overTcpTo(const Server& server)
+{
+    Driver().setConnectionType(6);
+    Driver().setUseIPAddress(true);
+    Driver().setIPAddress(QStringLiteral("127.0.0.1"));
+    Driver().setTCPPort(server.tcpPort);
+    return qScopeGuard([] { Driver().setConnectionType(0); });
 }
 
 } // namespace
@@ -103,6 +116,58 @@ private Q_SLOTS:
         QVERIFY(count > 20);
         QVERIFY(labelValue(&page, "lblSpeed") > 0);
         QVERIFY(child<QCheckBox>(&page, "chbCheckFM")->isEnabled());
+    }
+
+    // On the embedded register and on a vkkt over TCP: 100,000 short requests counted live on
+    // the page, then an error injected into the register mid-run stops the run at that request.
+    void hundredThousandRequests_data()
+    {
+        QTest::addColumn<bool>("overTcp");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("vkkt over TCP") << true;
+    }
+    void hundredThousandRequests()
+    {
+        QFETCH(bool, overTcp);
+        Server server;
+        if (overTcp)
+            QVERIFY(server.start(testenv::isolate().path() + QStringLiteral("/tcp-count"), false));
+        const auto back = overTcpTo(server);
+        if (!overTcp)
+            Driver().setConnectionType(0);
+        TfmConnectionTest page;
+        child<QCheckBox>(&page, "chbShortRequest")->setChecked(true);
+        click(&page, "btnStart");
+        // The counters move while the run goes on, not only at its end.
+        QList<qint64> seen;
+        QElapsedTimer t;
+        t.start();
+        while (labelValue(&page, "lblRepCount") < 100000 && t.elapsed() < 240000) {
+            QTest::qWait(50);
+            if (const qint64 v = labelValue(&page, "lblRepCount"); seen.isEmpty() || v != seen.constLast())
+                seen << v;
+        }
+        QVERIFY(page.Running());
+        click(&page, "btnStop");
+        QTRY_VERIFY(!page.Running());
+        QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QVERIFY(labelValue(&page, "lblRepCount") >= 100000);
+        QCOMPARE(labelValue(&page, "lblErrCount"), 0);
+        QVERIFY(labelValue(&page, "lblSpeed") > 0);
+
+        // Stop on error: the first refused request ends the run, whenever it comes.
+        child<QCheckBox>(&page, "chbStopOnError")->setChecked(true);
+        click(&page, "btnStart");
+        QTRY_VERIFY(labelValue(&page, "lblRepCount") > 1000);
+        if (overTcp)
+            server.proc.write("inject 10 2 1\n");
+        else
+            device()->injectResult(codeOf(MethodId::GetShortECRStatus), 0x02, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 20000);
+        QCOMPARE(labelValue(&page, "lblErrCount"), 1);
+        QCOMPARE(child<QLabel>(&page, "lblErrRate")->text(),
+                 QString::number(100.0 / double(labelValue(&page, "lblRepCount")), 'f', 2));
     }
 
     // A page destroyed mid-run joins its worker; the completion queued to it is dropped.
@@ -250,6 +315,44 @@ private Q_SLOTS:
         Driver().SaveParams();
     }
 
+    // A logical device on another computer is the register behind the server there: made
+    // active, it is used after a restart of the driver; one without a computer is a local port.
+    void logicalDeviceOnAServer()
+    {
+        Server server;
+        QVERIFY(server.start(testenv::isolate().path() + QStringLiteral("/ld-server"), false));
+        auto add = [](const QString& name, const QString& computer) {
+            TDriver& d = Driver();
+            d.setLDName(name);
+            d.setLDComNumber(99);
+            d.setLDBaudrate(FactorySpeed);
+            d.setLDComputerName(computer);
+            d.setLDTimeout(1000);
+            return d.AddLD() == 0 ? d.LDNumber() : -1;
+        };
+        const int remote = add(QStringLiteral("Касса в зале"), QStringLiteral("127.0.0.1"));
+        const int local = add(QStringLiteral("Эта касса"), QString());
+        QVERIFY(remote > 0 && local > 0);
+        Driver().setTCPPort(server.tcpPort);
+        Driver().setLDNumber(remote);
+        QCOMPARE(Driver().SetActiveLD(), 0);
+        FreeDriver();
+        device()->clearCommandLog();
+        QCOMPARE(Driver().ConnectionType(), 6);
+        QCOMPARE(Driver().ComputerName(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(Driver().GetShortECRStatus(), 0);
+        QVERIFY(device()->commandLog().isEmpty()); // the server's register answered
+        QCOMPARE(Driver().GetActiveLD(), 0);
+        QCOMPARE(Driver().LDName(), QStringLiteral("Касса в зале"));
+
+        Driver().setLDNumber(local);
+        QCOMPARE(Driver().SetActiveLD(), 0);
+        FreeDriver();
+        QCOMPARE(Driver().ConnectionType(), 0);
+        QCOMPARE(Driver().GetShortECRStatus(), 0);
+        QVERIFY(!device()->commandLog().isEmpty());
+    }
+
     // The page writes its fields before the call and reads them back after it, also after a failure.
     void logicDevicePage()
     {
@@ -358,6 +461,22 @@ private Q_SLOTS:
             QByteArray answer;
             QCOMPARE(Driver().quietExchange(QByteArray(1, char(code.toInt(nullptr, 16))), answer), 55);
         }
+    }
+
+    // A vkkt over TCP of the same model lists the same codes as the embedded register.
+    void unsupportedCommandsOverTcp()
+    {
+        TfmCommand page;
+        click(&page, "btnUnsupportedCommands");
+        const QStringList embedded = lines(child<QPlainTextEdit>(&page, "memOut"));
+        QVERIFY(embedded.size() > 100);
+        Server server;
+        QVERIFY(server.start(testenv::isolate().path() + QStringLiteral("/tcp-unsupported"), false));
+        const auto back = overTcpTo(server);
+        device()->clearCommandLog();
+        click(&page, "btnUnsupportedCommands");
+        QCOMPARE(lines(child<QPlainTextEdit>(&page, "memOut")).join(u' '), embedded.join(u' '));
+        QVERIFY(device()->commandLog().isEmpty()); // it was the server's register that answered
     }
 
     // A link failure ends the listing with its code in 32-bit hex.

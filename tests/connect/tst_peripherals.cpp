@@ -472,8 +472,24 @@ private Q_SLOTS:
         QVERIFY(device()->clockOffset() <= 0);
         QVERIFY(device()->clockOffset() > -10 * 60 * 1000);
         QCOMPARE(Driver().SendCommand(QByteArray::fromHex("FEE201020304")), int(zelmor::D_WRONGPASSWORD));
+        click(&page, "btnFormatSD");
+        QCOMPARE(Driver().ResultCode(), 0);
+        // DFU: the boot loader runs instead of the program, names itself and takes no other
+        // work until the register restarts.
         click(&page, "btnDFU");
         QCOMPARE(Driver().ResultCode(), 0);
+        click(&page, "btnBoardVersion");
+        QCOMPARE(child<QLineEdit>(&page, "edtBoardVersion")->text(), QStringLiteral("DFU 2.1.305 305"));
+        QCOMPARE(Driver().GetECRStatus(), 0);
+        QCOMPARE(Driver().ECRSoftVersion(), QStringLiteral("2.1.305"));
+        click(&page, "btnFormatSD");
+        QCOMPARE(Driver().ResultCode(), int(zelmor::D_WRONGSTATE));
+        device()->setRestartTime(0);
+        QCOMPARE(Driver().RebootKKT(), 0);
+        device()->setRestartTime(vkkt::Device::DefaultRestartMs);
+        click(&page, "btnBoardVersion");
+        QCOMPARE(child<QLineEdit>(&page, "edtBoardVersion")->text(),
+                 device()->profile().softVersion + u' ' + QString::number(device()->profile().softBuild));
         click(&page, "btnFormatSD");
         QCOMPARE(Driver().ResultCode(), 0);
         device()->setClockOffset(0);

@@ -6,6 +6,7 @@
 #include "vkkt/service/firmware.h"
 #include "protocol/crc32.h"
 #include "protocol/firmwarefile.h"
+#include "protocol/resultcodes.h"
 
 #include "devicecall.h"
 
@@ -163,6 +164,66 @@ private Q_SLOTS:
         }
         Device again(dir.path());
         QCOMPARE(version(again), QStringLiteral("C.7/41777/2026-11-30"));
+    }
+
+    // DFU: the program stops and the boot loader runs. The status and the board query name the
+    // loader, ordinary commands are refused, and an image or a restart ends it. A register with
+    // an open shift or without the service password stays as it was.
+    void dfuMode_data()
+    {
+        QTest::addColumn<QString>("leaveBy"); // "image" or "restart"
+        QTest::newRow("image installed") << QStringLiteral("image");
+        QTest::newRow("restart") << QStringLiteral("restart");
+    }
+    void dfuMode()
+    {
+        QFETCH(QString, leaveBy);
+        Device d{QString()};
+        d.setRestartTime(0);
+        const QString factory = version(d);
+        const QByteArray factoryBoard = boardVersion(d);
+        auto enter = [&d](quint32 password) {
+            QByteArray cmd("\xFE\xED", 2);
+            wire::putU32(cmd, password);
+            return int(quint8(d.process(cmd).at(0)));
+        };
+        QCOMPARE(enter(1), 79); // not the service password
+        QCOMPARE(version(d), factory);
+
+        QCOMPARE(enter(0), 0);
+        QCOMPARE(version(d), QStringLiteral("2.1.305/305/2019-04-12"));
+        QCOMPARE(boardVersion(d), QByteArray("DFU 2.1.305 305"));
+        QCOMPARE(call(d, MethodId::GetShortECRStatus).error, 0);
+        QCOMPARE(call(d, MethodId::ReadLoaderVersion).out.toString(P::LoaderVersion), QStringLiteral("2.1.305"));
+        FieldValues line;
+        line.set(P::StringForPrinting, QStringLiteral("x"));
+        QCOMPARE(call(d, MethodId::PrintString, line).error, 0x73);
+        QCOMPARE(call(d, MethodId::OpenSession).error, 0x73);
+        QCOMPARE(call(d, MethodId::Beep).error, 0x73);
+        QVERIFY(d.printTape().isEmpty());
+        // Unknown commands stay unknown.
+        QCOMPARE(int(quint8(d.process(QByteArray(1, char(0xE7))).at(0))), 55);
+
+        if (leaveBy == QLatin1String("image")) {
+            const QByteArray file = image(110);
+            QCOMPARE(begin(d, file, 0), 0);
+            const auto blocks = blocksOf(file, 0);
+            for (int i = 0; i < blocks.size(); ++i)
+                QCOMPARE(block(d, i, blocks[i]), 0);
+            QCOMPARE(call(d, MethodId::EndFirmwareDownload).error, 0);
+            QCOMPARE(version(d), QStringLiteral("C.7/41777/2026-11-30"));
+        } else {
+            QCOMPARE(call(d, MethodId::RebootKKT).error, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(d.awayMs(), 0, 2000);
+            QCOMPARE(version(d), factory);
+            QCOMPARE(boardVersion(d), factoryBoard);
+        }
+        QCOMPARE(call(d, MethodId::Beep).error, 0);
+
+        // Within a shift the program keeps running.
+        d.control([](Device& x) { x.state().sessionOpen = true; });
+        QCOMPARE(enter(0), int(D_SHIFTOPEN));
+        QCOMPARE(call(d, MethodId::Beep).error, 0);
     }
 
     // What the register refuses on the way, and that nothing of it is taken.

@@ -60,6 +60,12 @@ private Q_SLOTS:
         QTest::newRow("unknown property") << QStringList{"get", "NoSuch"} << 2 << "";
         QTest::newRow("bad value") << QStringList{"set", "ComNumber=abc"} << 2 << "";
         QTest::newRow("word before verb") << QStringList{"Beep"} << 2 << "";
+        QTest::newRow("wait between calls") << QStringList{"call", "Beep", "wait", "1", "call", "Beep"} << 0
+                                            << "Beep: 0, Ошибок нет\nBeep: 0, Ошибок нет\n";
+        QTest::newRow("wait ends a call list") << QStringList{"call", "Beep", "wait", "0", "Beep"} << 2 << "Beep: 0, Ошибок нет\n";
+        QTest::newRow("wait without time") << QStringList{"wait"} << 2 << "";
+        QTest::newRow("wait not a number") << QStringList{"wait", "soon", "call", "Beep"} << 2 << "";
+        QTest::newRow("wait negative") << QStringList{"wait", "-5"} << 2 << "";
         QTest::newRow("no words") << QStringList{} << 2 << "";
     }
     // The ports the driver knows, the embedded register's among them.

@@ -134,6 +134,8 @@ QByteArray Device::dispatch(const QByteArray& command)
     if (it == m_commands.end())
         return QByteArray(1, char(D_NOTSUPPORTED));
     const Command& cmd = it->second;
+    if (m_state.inLoader && !m_loaderCommands.count(*code))
+        return QByteArray(1, char(D_WRONGSTATE));
     m_logSaved = cmd.saved == Saved::Log;
     // A register with an FN has no fiscal memory: it knows none of the tax inspector's commands.
     if (cmd.access == Access::Tax && m_profile.capFN)
@@ -473,6 +475,7 @@ void Device::restart()
 {
     m_away = QDeadlineTimer(m_restartMs);
     m_awayRestarting = true;
+    m_state.inLoader = false;
     for (auto& m : m_modules)
         m->restarted();
 }

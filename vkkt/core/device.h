@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace vkkt {
@@ -44,6 +45,9 @@ struct DeviceState {
     bool sessionOpen = false;
     QDateTime sessionOpened;
     int previousMode = 0;        // the mode before the current one, as the status reports it
+    // The boot loader runs instead of the program (firmware download mode), until an image is
+    // installed or the register restarts; never saved: a power cycle starts the program again.
+    bool inLoader = false;
 };
 
 struct Context {
@@ -155,6 +159,8 @@ public:
     enum class Saved { Whole, Log };
     void addCommand(MethodId method, Access access, Handler h, Saved saved = Saved::Whole);
     void addRawCommand(std::uint16_t code, Access access, Handler h);
+    // The commands the boot loader answers too; any other is refused while it runs.
+    void hearInLoader(std::uint16_t code) { m_loaderCommands.insert(code); }
     // Modules are added by the command units while the device is built.
     template <class T>
     T& addModule(std::unique_ptr<T> m)
@@ -233,6 +239,7 @@ private:
     DeviceState m_state;
     TableStore m_tables;
     std::map<std::uint16_t, Command> m_commands;
+    std::set<std::uint16_t> m_loaderCommands;
     std::vector<std::unique_ptr<DeviceModule>> m_modules;
     static std::size_t nextModuleSlot()
     {

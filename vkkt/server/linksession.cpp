@@ -72,7 +72,13 @@ bool LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send
                     reply.append(wire::NAK);
                     break;
                 }
-                const QByteArray answer = m_process(body.mid(2));
+                const std::optional<QByteArray> later = m_process(body.mid(2));
+                if (!later) { // acknowledged now, answered by deliver()
+                    m_pendingAnswer.clear();
+                    reply.append(wire::ACK);
+                    break;
+                }
+                const QByteArray& answer = *later;
                 // A register that is restarting heard nothing: no acknowledgement, no answer.
                 if (answer.isEmpty()) {
                     m_pendingAnswer.clear();
@@ -94,6 +100,13 @@ bool LinkSession::feed(const QByteArray& bytes, qint64 nowMs, const Sender& send
         }
     }
     return reply.isEmpty() || send(reply);
+}
+
+bool LinkSession::deliver(const QByteArray& answer, const Sender& send)
+{
+    m_pendingAnswer = wire::frame(answer);
+    m_repeats = 0;
+    return send(m_pendingAnswer);
 }
 
 } // namespace vkkt

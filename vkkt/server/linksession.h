@@ -5,12 +5,15 @@
 // ignored. An answer is repeated a few times at most, then the exchange is dropped.
 #include <QByteArray>
 #include <functional>
+#include <optional>
 
 namespace vkkt {
 
 class LinkSession {
 public:
-    using Processor = std::function<QByteArray(const QByteArray& command)>;
+    // The answer to a command; empty when nothing heard it (no acknowledgement, no answer);
+    // nullopt when it comes later: the command is acknowledged now, and deliver() sends the answer.
+    using Processor = std::function<std::optional<QByteArray>(const QByteArray& command)>;
     explicit LinkSession(Processor p) : m_process(std::move(p)) {}
 
     // Takes bytes to the peer; false when the peer does not take them (nothing more is fed).
@@ -21,6 +24,8 @@ public:
     bool feed(const QByteArray& bytes, qint64 nowMs, const Sender& send);
     // The same, collecting the replies (tests).
     QByteArray feed(const QByteArray& bytes, qint64 nowMs);
+    // The answer to a command whose answer was put off; false when send refused.
+    bool deliver(const QByteArray& answer, const Sender& send);
 
     static constexpr int InterByteTimeoutMs = 1000;
     // How many times an unacknowledged answer is sent again (on ENQ or NAK) before it is dropped.

@@ -2,7 +2,9 @@
 #include "vkkt/core/device.h"
 #include "vkkt/ofd/network.h"
 #include "vkkt/server/linksession.h"
+#include "protocol/portserver.h"
 #include "protocol/spinwait.h"
+#include "protocol/wire.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -22,6 +24,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <limits>
 #include <utility>
 
 namespace vkkt {
@@ -85,7 +88,7 @@ class TcpClient : public QObject {
 public:
     TcpClient(Server* server, int fd, std::shared_ptr<void> token)
         : QObject(server), m_server(server), m_fd(fd), m_token(std::move(token)), m_lastActivityMs(monotonicMs()),
-          m_session([device = server->m_device](const QByteArray& cmd) { return device->process(cmd, 2); }) // interface 2: TCP
+          m_session([this](const QByteArray& cmd) { return m_server->serve(this, cmd); })
     {
         ++m_server->m_clientCount;
         m_reader = new QSocketNotifier(fd, QSocketNotifier::Read, this);
@@ -97,13 +100,25 @@ public:
 
     ~TcpClient() override
     {
-        if (!m_released)
+        if (!m_released) {
+            m_server->forgetClient(this);
             --m_server->m_clientCount;
+        }
         closeFd();
     }
 
     qint64 lastActivityMs() const { return m_lastActivityMs; }
     bool open() const { return !m_released; }
+
+    // The answer to a command that was put off (a wait for the port lock).
+    void answerLater(const QByteArray& answer)
+    {
+        if (m_released)
+            return;
+        m_lastActivityMs = monotonicMs();
+        if (!m_session.deliver(answer, [this](const QByteArray& reply) { return send(reply); }))
+            drop();
+    }
 
     // Closes the connection at once, unsent data and all.
     void drop()
@@ -194,6 +209,7 @@ private:
         if (m_released)
             return;
         m_released = true;
+        m_server->forgetClient(this);
         --m_server->m_clientCount;
         closeFd();
         deleteLater();
@@ -227,6 +243,13 @@ Server::Server(std::shared_ptr<Device> device, QObject* parent) : QObject(parent
 
 Server::~Server()
 {
+    // The clients go first: they give the port lock back to a server still whole.
+    const QObjectList kids = children();
+    for (QObject* o : kids)
+        if (auto* c = dynamic_cast<TcpClient*>(o))
+            delete c;
+    m_lockHolder = nullptr;
+    m_lockWaiters.clear();
     if (m_following)
         m_device->control([](Device& d) {
             if (NetworkModel* net = d.module<NetworkModel>())
@@ -425,7 +448,9 @@ bool Server::openPty()
     }
     ::fcntl(m_ptyMaster, F_SETFL, ::fcntl(m_ptyMaster, F_GETFL) | O_NONBLOCK);
     auto device = m_device;
-    m_ptySession = std::make_unique<LinkSession>([device](const QByteArray& cmd) { return device->process(cmd); });
+    m_ptySession = std::make_unique<LinkSession>([this, device](const QByteArray& cmd) {
+        return m_lockHolder ? zelmor::portserver::lockedAnswer() : device->process(cmd);
+    });
     m_ptyNotifier = new QSocketNotifier(m_ptyMaster, QSocketNotifier::Read, this);
     connect(m_ptyNotifier, &QSocketNotifier::activated, this, &Server::onPtyReadable);
     return true;
@@ -480,6 +505,116 @@ void Server::announce()
     const QByteArray text = QStringLiteral("SN:%1;IP:%2; port:%3").arg(serial, m_address).arg(tcpPort()).toLatin1();
     // Only the loopback address: the announcement never leaves this machine.
     m_udp->writeDatagram(text, QHostAddress::LocalHost, m_udpPort);
+}
+
+// ---- the port lock of drivers in remote mode ----
+
+std::optional<QByteArray> Server::serve(TcpClient* client, const QByteArray& command)
+{
+    namespace ps = zelmor::portserver;
+    const auto code = zelmor::wire::peekCode(command);
+    if (!code || !ps::isServerCommand(*code)) {
+        if (m_lockHolder && m_lockHolder != client)
+            return ps::lockedAnswer();
+        return m_device->process(command, 2); // interface 2: TCP
+    }
+    auto answer = [](char c) { return QByteArray(1, c); };
+    switch (*code) {
+    case ps::Lock:
+    case ps::WaitFree: {
+        const bool take = *code == ps::Lock;
+        // A client asks again when its earlier wait ran out on its side: that one is over.
+        dropWaiters(client);
+        if (!m_lockHolder || m_lockHolder == client) {
+            if (take)
+                m_lockHolder = client;
+            return answer(ps::Ok);
+        }
+        const auto waitMs = zelmor::wire::getU32(command, 2);
+        if (!waitMs || *waitMs == 0)
+            return answer(ps::Busy);
+        m_lockWaiters.push_back({client, QDeadlineTimer(qint64(qMin<quint32>(*waitMs, 600000))), take});
+        armLockTimer();
+        return std::nullopt;
+    }
+    case ps::Unlock:
+        if (m_lockHolder != client)
+            return answer(ps::NotLocked);
+        m_lockHolder = nullptr;
+        grantLock();
+        return answer(ps::Ok);
+    default: // AdminUnlock
+        m_lockHolder = nullptr;
+        grantLock();
+        return answer(ps::Ok);
+    }
+}
+
+void Server::dropWaiters(TcpClient* client)
+{
+    std::erase_if(m_lockWaiters, [client](const LockWaiter& w) { return w.client == client; });
+}
+
+void Server::grantLock()
+{
+    // In the order they asked: the first taker gets the lock, those only waiting for a free
+    // port before it are told it is free. The answers go once the state is settled: a client
+    // that cannot take one is dropped, which comes back here.
+    std::vector<TcpClient*> told;
+    while (!m_lockWaiters.empty() && !m_lockHolder) {
+        const LockWaiter w = m_lockWaiters.front();
+        m_lockWaiters.erase(m_lockWaiters.begin());
+        if (w.take)
+            m_lockHolder = w.client;
+        told.push_back(w.client);
+    }
+    armLockTimer();
+    for (TcpClient* c : told)
+        c->answerLater(QByteArray(1, zelmor::portserver::Ok));
+}
+
+void Server::expireLockWaiters()
+{
+    std::vector<TcpClient*> late;
+    std::erase_if(m_lockWaiters, [&late](const LockWaiter& w) {
+        if (!w.deadline.hasExpired())
+            return false;
+        late.push_back(w.client);
+        return true;
+    });
+    for (TcpClient* c : late)
+        c->answerLater(QByteArray(1, zelmor::portserver::Busy));
+    armLockTimer();
+}
+
+void Server::armLockTimer()
+{
+    if (m_lockWaiters.empty()) {
+        if (m_lockTimer)
+            m_lockTimer->stop();
+        return;
+    }
+    if (!m_lockTimer) {
+        m_lockTimer = new QTimer(this);
+        m_lockTimer->setSingleShot(true);
+        m_lockTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_lockTimer, &QTimer::timeout, this, &Server::expireLockWaiters);
+    }
+    qint64 next = std::numeric_limits<qint64>::max();
+    for (const LockWaiter& w : m_lockWaiters)
+        next = qMin(next, w.deadline.remainingTime());
+    m_lockTimer->start(int(qBound(qint64(0), next, qint64(1) << 30)));
+}
+
+void Server::forgetClient(TcpClient* client)
+{
+    dropWaiters(client);
+    if (m_lockHolder == client) {
+        m_lockHolder = nullptr; // a client gone leaves the port to the next
+        grantLock();
+    } else {
+        armLockTimer();
+    }
 }
 
 } // namespace vkkt

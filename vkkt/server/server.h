@@ -1,11 +1,15 @@
 #pragma once
 // Serves one device over TCP on the loopback address and over a pseudo-terminal, and announces
 // itself over UDP for network searches. Runs on the Qt event loop of its thread.
+#include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QSocketNotifier;
 class QTimer;
@@ -52,6 +56,9 @@ Q_SIGNALS:
 
 public:
     int clientCount() const { return m_clientCount; }
+    // Whether a TCP client holds the port lock (drivers in remote mode lock the register for a
+    // run of theirs: the other clients and the pseudo-terminal are refused meanwhile).
+    bool portLocked() const { return m_lockHolder != nullptr; }
     // Opens a pseudo-terminal; its slave path is what clients open as a serial port.
     bool openPty();
     QString ptyPath() const { return m_ptyPath; }
@@ -61,6 +68,13 @@ public:
 
 private:
     friend class TcpClient;
+    // A client's command: the port lock's own, or one for the register; nullopt: answered later.
+    std::optional<QByteArray> serve(TcpClient* client, const QByteArray& command);
+    void forgetClient(TcpClient* client);
+    void dropWaiters(TcpClient* client);
+    void grantLock();
+    void expireLockWaiters();
+    void armLockTimer();
     void onAcceptable();
     void pauseAccepting();
     void dropIdleClients();
@@ -92,6 +106,14 @@ private:
     quint16 m_udpPort = 16327;
     QString m_error;
     ConnectionGuard m_guard;
+    struct LockWaiter {
+        TcpClient* client;
+        QDeadlineTimer deadline;
+        bool take; // Lock; false: WaitFree
+    };
+    TcpClient* m_lockHolder = nullptr;
+    std::vector<LockWaiter> m_lockWaiters;
+    QTimer* m_lockTimer = nullptr;
 };
 
 } // namespace vkkt

@@ -126,7 +126,7 @@ void registerServiceCommands(Device& d)
 
     // The boot loader is not replaced by a firmware update: its version stays what the factory put.
     d.addCommand(MethodId::ReadLoaderVersion, Access::Operator, [](Context& c) {
-        c.out.set(P::LoaderVersion, QStringLiteral("2.1.305"));
+        c.out.set(P::LoaderVersion, bootLoader().version);
         return 0;
     });
 
@@ -191,13 +191,16 @@ void registerServiceCommands(Device& d)
         c.rawAnswer.append(char(0x01));
         c.rawAnswer.append(char(0x07));
         const RunningFirmware fw = runningFirmware(d);
+        if (d.state().inLoader)
+            c.rawAnswer.append("DFU ");
         c.rawAnswer.append(fw.version.toLatin1() + ' ' + QByteArray::number(fw.build));
         return 0;
     });
 
-    // The boot loader's firmware download mode, with the service password after the code:
-    // accepted outside a shift; a virtual register has nothing to download, so it goes on as
-    // restarted (the command log keeps the request).
+    // The boot loader's firmware download mode, with the service password after the code,
+    // outside a shift: the program stops and the loader runs. It answers the status (its own
+    // version in it), the board query, the firmware download and the restart; anything else is
+    // refused until an image is installed or the register restarts into its old program.
     d.addRawCommand(EnterDfu, Access::None, [&d](Context& c) {
         if (c.raw.size() != 6)
             return int(D_BADLENGTH);
@@ -205,8 +208,14 @@ void registerServiceCommands(Device& d)
             return int(D_WRONGPASSWORD);
         if (d.state().sessionOpen)
             return int(D_SHIFTOPEN);
+        d.state().inLoader = true;
         return 0;
     });
+    for (std::uint16_t code : {EnterDfu, BoardVersion})
+        d.hearInLoader(code);
+    for (MethodId m : {MethodId::GetShortECRStatus, MethodId::GetECRStatus, MethodId::GetDeviceMetrics,
+                       MethodId::ReadLoaderVersion, MethodId::RebootKKT})
+        d.hearInLoader(methodInfo(m).code);
 
     // The clock put to the time of the FN's last document: the way out for a register whose clock
     // went before it (the FN then refuses every document).

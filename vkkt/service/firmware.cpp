@@ -49,8 +49,15 @@ void FirmwareStore::load(const QJsonValue& value)
     installed.crc = quint32(o.value(QStringLiteral("crc")).toDouble());
 }
 
+RunningFirmware bootLoader()
+{
+    return {QStringLiteral("2.1.305"), 305, QDate(2019, 4, 12)};
+}
+
 RunningFirmware runningFirmware(const Device& d)
 {
+    if (d.state().inLoader)
+        return bootLoader();
     const FirmwareStore* fw = d.module<FirmwareStore>();
     if (fw && !fw->installed.version.isEmpty())
         return {fw->installed.version, fw->installed.build, fw->installed.date};
@@ -61,6 +68,8 @@ RunningFirmware runningFirmware(const Device& d)
 void registerFirmwareCommands(Device& d)
 {
     auto& fw = d.addModule(std::make_unique<FirmwareStore>());
+    for (MethodId m : {MethodId::BeginFirmwareDownload, MethodId::WriteFirmwareBlock, MethodId::EndFirmwareDownload})
+        d.hearInLoader(methodInfo(m).code);
 
     // The header starts a transfer (any earlier one is dropped): an image for this model only.
     d.addCommand(MethodId::BeginFirmwareDownload, Access::Admin, [&d, &fw](Context& c) {

@@ -41,6 +41,9 @@ public:
     } download;
 };
 
+// The boot loader: the factory's, never replaced by a firmware update.
+RunningFirmware bootLoader();
+// What runs now: the boot loader while it waits for an image, the installed program otherwise.
 RunningFirmware runningFirmware(const Device& d);
 void registerFirmwareCommands(Device& d);
 
