@@ -267,6 +267,32 @@ private Q_SLOTS:
         QCOMPARE(registrations, 1);
     }
 
+    // Table initialisation keeps what the FN registered, in whichever table the model keeps it.
+    void initTableKeepsRegistration_data()
+    {
+        QTest::addColumn<QString>("profile");
+        for (const char* p : {"fn", "fn20", "fn19", "core"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+    void initTableKeepsRegistration()
+    {
+        QFETCH(QString, profile);
+        useProfile(profile);
+        QCOMPARE(Driver().GetShortECRStatus(), 0); // connected first: only InitTable acts on the cells below
+        const vkkt::TableLayout l = layout();
+        if (l.workModeEx.field > l.fnFields && l.workModeEx.table == l.fnTable)
+            QSKIP("the model has no extended modes");
+        setCell(l.workModeEx.table, l.workModeEx.field, 0x91);
+        setCell(l.reasonMask.table, l.reasonMask.field, 0x05);
+        setCell(l.fnTable, 7, QStringLiteral("ООО Ромашка"));
+        setCell(1, 3, 0); // a setting of the user's, which goes back to its factory value
+        QCOMPARE(Driver().InitTable(), 0);
+        QCOMPARE(cell(l.fnTable, 7).toString(), QStringLiteral("ООО Ромашка"));
+        QCOMPARE(cell(l.workModeEx.table, l.workModeEx.field).toInt(), 0x91);
+        QCOMPARE(cell(l.reasonMask.table, l.reasonMask.field).toInt(), 0x05);
+        QCOMPARE(cell(1, 3).toInt(), 1);
+    }
+
     // A re-registration's work-mode page fills the automat number and the extended modes from the
     // register, except on model 19.
     void workModePage_data()

@@ -4,6 +4,8 @@
 #include "vkkt/ofd/network.h"
 #include "protocol/resultcodes.h"
 
+#include <iterator>
+
 namespace vkkt {
 
 using namespace zelmor;
@@ -37,7 +39,17 @@ void registerTableCommands(Device& d)
     d.addCommand(MethodId::InitTable, Access::Admin, [&d](Context&) {
         if (d.state().sessionOpen)
             return int(D_SHIFTOPEN);
-        d.tables().resetValues({d.modelProfile().layout.fnTable, ExchangeTable});
+        const TableLayout& l = d.modelProfile().layout;
+        // Where the extended modes and reasons live outside the FN table, they are still what
+        // the FN registered.
+        const TableCell registered[] = {l.workModeEx, l.reasonMask};
+        QVariant kept[std::size(registered)];
+        for (std::size_t i = 0; i < std::size(registered); ++i)
+            kept[i] = d.tables().value(registered[i].table, 1, registered[i].field);
+        d.tables().resetValues({l.fnTable, ExchangeTable});
+        for (std::size_t i = 0; i < std::size(registered); ++i)
+            if (kept[i].isValid())
+                d.tables().setValue(registered[i].table, 1, registered[i].field, kept[i]);
         d.markDirty();
         return 0;
     });
