@@ -57,6 +57,20 @@ struct Server {
         }
         return false;
     }
+    // A line to the server's console and its answer.
+    QString console(const QByteArray& line)
+    {
+        proc.readAllStandardOutput();
+        proc.write(line + '\n');
+        QByteArray answer;
+        QElapsedTimer t;
+        t.start();
+        while (!answer.endsWith('\n') && t.elapsed() < 5000) {
+            proc.waitForReadyRead(200);
+            answer += proc.readAllStandardOutput();
+        }
+        return QString::fromUtf8(answer).trimmed();
+    }
     void stop()
     {
         proc.terminate();

@@ -304,6 +304,8 @@ private Q_SLOTS:
         remote.setIPAddress(QStringLiteral("127.0.0.1"));
         remote.setTCPPort(server.tcpPort);
         remote.setConnectionTimeout(1000);
+        // Slowed, so that the transfer is surely half-way when the process dies.
+        QCOMPARE(server.console("delay 5"), QStringLiteral("ok"));
         QCOMPARE(remote.GetECRStatus(), 0);
         const QString before = remote.ECRSoftVersion() + u'/' + QString::number(remote.ECRBuild());
         remote.setUpdateFirmwareMethod(1);

@@ -82,19 +82,7 @@ QMap<QString, QByteArray> folderFiles(const QString& dir)
 }
 
 // A line to the server's console and its answer.
-QString console(Server& s, const QByteArray& line)
-{
-    s.proc.readAllStandardOutput();
-    s.proc.write(line + '\n');
-    QByteArray answer;
-    QElapsedTimer t;
-    t.start();
-    while (!answer.endsWith('\n') && t.elapsed() < 5000) {
-        s.proc.waitForReadyRead(200);
-        answer += s.proc.readAllStandardOutput();
-    }
-    return QString::fromUtf8(answer).trimmed();
-}
+QString console(Server& s, const QByteArray& line) { return s.console(line); }
 
 // Milliseconds from now to the first second of a year, by the host clock.
 qint64 msToYear(int year) { return QDateTime::currentDateTime().msecsTo(QDateTime(QDate(year, 1, 1), QTime(0, 0))); }
