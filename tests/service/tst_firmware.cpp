@@ -40,6 +40,15 @@ QString version()
     return D.GetECRStatus() == 0 ? QStringLiteral("%1/%2").arg(D.ECRSoftVersion()).arg(D.ECRBuild()) : QStringLiteral("error %1").arg(D.ResultCode());
 }
 
+// The driver on a vkkt server's TCP port on loopback.
+void useTcp(Zelmor& z, int port)
+{
+    z.setConnectionType(6);
+    z.setUseIPAddress(true);
+    z.setIPAddress(QStringLiteral("127.0.0.1"));
+    z.setTCPPort(port);
+}
+
 bool waitEnd(int ms = 30000)
 {
     QElapsedTimer t;
@@ -265,10 +274,7 @@ private Q_SLOTS:
         Server server;
         QVERIFY(server.start(data.path(), false));
         Zelmor remote;
-        remote.setConnectionType(6);
-        remote.setUseIPAddress(true);
-        remote.setIPAddress(QStringLiteral("127.0.0.1"));
-        remote.setTCPPort(server.tcpPort);
+        useTcp(remote, server.tcpPort);
         QCOMPARE(remote.GetECRStatus(), 0);
         QCOMPARE(remote.ECRSoftVersion(), QStringLiteral("C.4"));
         remote.setUpdateFirmwareMethod(1);
@@ -299,10 +305,7 @@ private Q_SLOTS:
         Server server;
         QVERIFY(server.start(data.path(), false));
         Zelmor remote;
-        remote.setConnectionType(6);
-        remote.setUseIPAddress(true);
-        remote.setIPAddress(QStringLiteral("127.0.0.1"));
-        remote.setTCPPort(server.tcpPort);
+        useTcp(remote, server.tcpPort);
         remote.setConnectionTimeout(1000);
         // Slowed, so that the transfer is surely half-way when the process dies.
         QCOMPARE(server.console("delay 5"), QStringLiteral("ok"));
