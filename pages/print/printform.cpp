@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,17 @@ TDrawRibbons::TDrawRibbons(QWidget* Parent)
     Slip = barcodeform::checkBox(Parent, "chbUseSlipDocument", tr("ПД"), true, "UseSlipDocument");
     SlipCheck = barcodeform::checkBox(Parent, "chbUseSlipCheck", tr("Слип-чек"), false, "UseSlipCheck");
     DelayedPrint = barcodeform::checkBox(Parent, "chbDelayedPrint", tr("Отложенная печать"), false, "DelayedPrint");
+}
+
+QGridLayout* TDrawRibbons::Grid() const
+{
+    auto* checks = new QGridLayout;
+    checks->addWidget(Receipt, 0, 0);
+    checks->addWidget(Journal, 0, 1);
+    checks->addWidget(Slip, 0, 2);
+    checks->addWidget(SlipCheck, 1, 0);
+    checks->addWidget(DelayedPrint, 1, 1);
+    return checks;
 }
 
 void TDrawRibbons::CopyTo(TDriver& D) const

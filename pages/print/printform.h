@@ -4,6 +4,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +32,8 @@ struct TRibbonChecks {
 struct TDrawRibbons {
     explicit TDrawRibbons(QWidget* Parent);
     void CopyTo(TDriver& D) const;
+    // The five in two rows, as the pages lay them out.
+    QGridLayout* Grid() const;
     QCheckBox* Receipt;
     QCheckBox* Journal;
     QCheckBox* Slip;

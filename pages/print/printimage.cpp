@@ -188,13 +188,7 @@ TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent), Ribbons(this)
     addRow(fields, 3, tr_("№ посл. строки:"), seLastLineNumber);
     addRow(fields, 4, tr_("Коэф. верт. масшт.:"), edtVertScale);
     addRow(fields, 5, tr_("Коэф. гориз. масшт.:"), edtHorizScale);
-    auto* checks = new QGridLayout;
-    checks->addWidget(Ribbons.Receipt, 0, 0);
-    checks->addWidget(Ribbons.Journal, 0, 1);
-    checks->addWidget(Ribbons.Slip, 0, 2);
-    checks->addWidget(Ribbons.SlipCheck, 1, 0);
-    checks->addWidget(Ribbons.DelayedPrint, 1, 1);
-    fields->addLayout(checks, 6, 0, 1, 2);
+    fields->addLayout(Ribbons.Grid(), 6, 0, 1, 2);
     fields->setColumnStretch(1, 1);
 
     auto* right = new QVBoxLayout;

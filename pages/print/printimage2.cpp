@@ -70,13 +70,7 @@ TfmPrintImage2::TfmPrintImage2(QWidget* parent) : TPage(parent), Ribbons(this)
     fields->addLayout(options, 1, 1, 1, 2);
     addRow(fields, 2, tr_("Номер первой строки:"), seFirstLineNumber);
     addRow(fields, 3, tr_("Номер последней строки:"), seLastLineNumber);
-    auto* checks = new QGridLayout;
-    checks->addWidget(Ribbons.Receipt, 0, 0);
-    checks->addWidget(Ribbons.Journal, 0, 1);
-    checks->addWidget(Ribbons.Slip, 0, 2);
-    checks->addWidget(Ribbons.SlipCheck, 1, 0);
-    checks->addWidget(Ribbons.DelayedPrint, 1, 1);
-    fields->addLayout(checks, 4, 0, 1, 3);
+    fields->addLayout(Ribbons.Grid(), 4, 0, 1, 3);
     fields->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnLoad);
