@@ -251,7 +251,7 @@ Server::~Server()
     m_lockHolder = nullptr;
     m_lockWaiters.clear();
     if (m_following)
-        m_device->control([](Device& d) {
+        m_device->attach([](Device& d) {
             if (NetworkModel* net = d.module<NetworkModel>())
                 net->onAddress = nullptr;
         });
@@ -330,7 +330,7 @@ void Server::followNetworkAddress()
 {
     QPointer<Server> self(this);
     m_following = true;
-    m_device->control([self](Device& d) {
+    m_device->attach([self](Device& d) {
         NetworkModel* net = d.module<NetworkModel>();
         if (!net)
             return;
