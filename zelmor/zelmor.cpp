@@ -7,6 +7,7 @@
 #include "protocol/portserver.h"
 #include "protocol/codepages.h"
 #include "protocol/ffd.h"
+#include "protocol/gs1.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
@@ -463,6 +464,14 @@ int Zelmor::deviceCall(const MethodInfo& m)
             in.set(P::LineData, wire::fromHex(LineDataHex()).value_or(QByteArray()));
         else
             in.set(P::LineDataHex, QString());
+    }
+    // A product code travels as a DataMatrix code's GTIN and serial, or as the code itself, by
+    // its type: the other properties keep what other pages left there (the serial is also the
+    // register's and the FN's number), and that stays out of the frame.
+    if (m.code == methodInfo(MethodId::FNSendItemCodeData).code) {
+        const bool dataMatrix = MarkingType() == mtGS1DataMatrix;
+        in.set(dataMatrix ? P::BarCode : P::SerialNumber, QString());
+        in.set(dataMatrix ? P::BarcodeHex : P::GTIN, QString());
     }
     const QByteArray command = wire::encodeCommand(m, quint32(Password()), in);
     // Documents read as text or TLV: a failed read leaves nothing, never the previous document.
