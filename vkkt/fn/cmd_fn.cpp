@@ -264,7 +264,7 @@ void registerFnCommands(Device& d)
     add(MethodId::FNFindDocument, Access::Operator, [&fn](Context& c) {
         const FnDocument* doc = fn.document(documentNumber(c));
         if (!doc)
-            return int(FnNoData);
+            return fn.readError(documentNumber(c));
         c.out.set(P::DocumentType, doc->type);
         c.out.set(P::OFDTicketReceived, fn.confirmed(*doc));
         c.out.set(P::Date, dateOnly(doc->time));
@@ -325,11 +325,13 @@ void registerFnCommands(Device& d)
     // The archive unloading: the register checks that the FN's archive is there and each
     // document asked for is in it; the driver reads the documents themselves.
     add(MethodId::FNBeginReadArchive, Access::Operator, [&fn](Context&) { return fn.lastDocumentNumber() ? 0 : int(FnNoData); });
-    add(MethodId::FNReadArchiveItem, Access::Operator, [&fn](Context& c) { return fn.document(documentNumber(c)) ? 0 : int(FnNoData); });
+    add(MethodId::FNReadArchiveItem, Access::Operator, [&fn](Context& c) {
+        return fn.document(documentNumber(c)) ? 0 : fn.readError(documentNumber(c));
+    });
     add(MethodId::FNReadFiscalBarcode, Access::Operator, [&fn](Context& c) {
         const FnDocument* doc = fn.document(documentNumber(c));
         if (!doc)
-            return int(FnNoData);
+            return fn.readError(documentNumber(c));
         if (doc->operationType == 0)
             return int(D_BADPARAM); // only receipts carry a QR code
         c.out.set(P::BarCode, fn.fiscalBarcode(*doc));
@@ -337,14 +339,16 @@ void registerFnCommands(Device& d)
     });
     add(MethodId::FNGetDocumentAsString, Access::Operator, [&fn](Context& c) {
         const FnDocument* doc = nullptr;
+        quint32 number = 0;
         if (c.in.toInt(P::RequestDocumentType) == 1) {
             const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
-            doc = r ? fn.document(r->document) : nullptr;
+            number = r ? r->document : 0;
         } else {
-            doc = fn.document(documentNumber(c));
+            number = documentNumber(c);
         }
+        doc = fn.document(number);
         if (!doc)
-            return int(FnNoData);
+            return fn.readError(number);
         c.out.set(P::StringForPrinting, ffd::documentText(doc->tlv, c.in.toBool(P::ShowTagNumber)));
         return 0;
     });
@@ -368,7 +372,7 @@ void registerFnCommands(Device& d)
         const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
         const FnDocument* doc = r ? fn.document(r->document) : nullptr;
         if (!doc)
-            return int(FnNoData);
+            return r ? fn.readError(r->document) : int(FnNoData);
         const auto items = ffd::parse(doc->tlv);
         const ffd::Tlv* t = items ? ffd::find(*items, c.in.toInt(P::TagNumber)) : nullptr;
         if (!t)

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <QJsonObject>
+
 namespace vkkt {
 
 using namespace zelmor;
@@ -36,6 +38,25 @@ public:
     void reset(const ModelProfile&) override { blocks = QVector<QByteArray>(BlockCount); }
     QJsonValue save() const override { return {}; }
     void load(const QJsonValue&) override {}
+    // Loaded blocks stay while programs come and go on a register that stays on.
+    QJsonValue saveMemory() const override
+    {
+        QJsonObject o;
+        for (int i = 0; i < blocks.size(); ++i)
+            if (!blocks[i].isEmpty())
+                o[QString::number(i)] = QString::fromLatin1(blocks[i].toBase64());
+        return o.isEmpty() ? QJsonValue() : QJsonValue(o);
+    }
+    void loadMemory(const QJsonValue& value) override
+    {
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool ok = false;
+            const int i = it.key().toInt(&ok);
+            if (ok && i >= 0 && i < BlockCount)
+                blocks[i] = QByteArray::fromBase64(it.value().toString().toLatin1()).left(BlockBytes);
+        }
+    }
     QVector<QByteArray> blocks = QVector<QByteArray>(BlockCount);
 };
 

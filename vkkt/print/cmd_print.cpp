@@ -235,6 +235,7 @@ QJsonValue Printer::save() const
 
 void Printer::load(const QJsonValue& value)
 {
+    m_loadError.clear();
     const QJsonObject o = value.toObject();
     buffer = linesFromJson(o.value(u"buffer"), BufferLines);
     printed = qBound(0, o.value(u"printed").toInt(int(buffer.size())), int(buffer.size()));
@@ -372,13 +373,13 @@ bool Printer::writeLog(const QString& dataDir)
     if (m_pending.isEmpty())
         return true;
     // Each record carries the epoch of the state it follows.
-    const QByteArray mark = ",\"e\":\"" + QByteArray::number(m_epoch, 16) + "\"}\n";
+    const QByteArray mark = ",\"e\":\"" + QByteArray::number(m_epoch, 16) + "\"}";
     QByteArray data;
     int count = 0;
     for (const QByteArray& r : m_pending.split('\n')) {
         if (r.isEmpty())
             continue;
-        data += r.left(r.size() - 1) + mark;
+        data += sealRecord(r.left(r.size() - 1) + mark) + '\n';
         ++count;
     }
     // The file is truncated only now, when the state that holds its records is surely on disk.
@@ -405,18 +406,31 @@ void Printer::replay()
     m_records = 0;
     m_loggedReceipt.clear();
     const QString dir = m_device.dataDir();
-    QFile f(QDir(dir).filePath(logFile()));
-    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (dir.isEmpty())
         return;
-    const QByteArray all = f.readAll();
+    const QString path = QDir(dir).filePath(logFile());
+    // Records since the last whole save: never more than wantsCheckpoint() lets it grow to.
+    const DataFile f = readDataFile(path, 64LL << 20);
+    if (f.state == DataFile::Refused) {
+        m_loadError = f.error;
+        return;
+    }
+    const QByteArray& all = f.data;
     const QString epoch = QString::number(m_epoch, 16);
+    const bool checked = m_device.stateChecked();
     m_replaying = true;
     qsizetype at = 0;
     while (at < all.size()) {
         const qsizetype nl = all.indexOf('\n', at);
         if (nl < 0)
             break; // a torn last record: the command did not complete
-        const QJsonObject o = QJsonDocument::fromJson(all.mid(at, nl - at)).object();
+        const QByteArray line = all.mid(at, nl - at);
+        // A record that fails its check is not applied, nor anything after it.
+        if (const RecordCheck check = checkRecord(line); check == RecordCheck::Bad || (check == RecordCheck::Unchecked && checked)) {
+            m_loadError = QStringLiteral("файл %1 повреждён: запись с байта %2 не проходит проверку").arg(path).arg(at);
+            break;
+        }
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
         if (o.isEmpty())
             break;
         if (o.value(u"e").toString() == epoch) {

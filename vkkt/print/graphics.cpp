@@ -7,6 +7,11 @@
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
 namespace vkkt {
 
 using namespace zelmor;
@@ -66,6 +71,35 @@ public:
     }
     QJsonValue save() const override { return {}; }
     void load(const QJsonValue&) override {}
+    // The memory stays loaded while programs come and go on a register that stays on.
+    QJsonValue saveMemory() const override
+    {
+        QJsonObject o;
+        const std::pair<const char*, const GraphicsBuffer*> all[] = {{"basic", &basic}, {"extended", &extended}, {"wide", &wide}};
+        for (const auto& [name, b] : all) {
+            if (std::none_of(b->data.begin(), b->data.end(), [](const QByteArray& l) { return !l.isEmpty(); }))
+                continue;
+            QJsonArray lines;
+            for (const QByteArray& l : b->data)
+                lines.append(QString::fromLatin1(l.toBase64()));
+            o[QLatin1String(name)] = lines;
+        }
+        return o.isEmpty() ? QJsonValue() : QJsonValue(o);
+    }
+    void loadMemory(const QJsonValue& value) override
+    {
+        const QJsonObject o = value.toObject();
+        const std::pair<const char*, GraphicsBuffer*> all[] = {{"basic", &basic}, {"extended", &extended}, {"wide", &wide}};
+        for (const auto& [name, b] : all) {
+            QVector<QByteArray> data;
+            for (const QJsonValue& v : o.value(QLatin1String(name)).toArray()) {
+                if (data.size() >= b->lines)
+                    break;
+                data.append(QByteArray::fromBase64(v.toString().toLatin1()).left(b->bytes));
+            }
+            b->data = data;
+        }
+    }
 
     GraphicsBuffer basic{BasicLines, LineBytes};
     GraphicsBuffer extended{ExtendedLines, LineBytes};

@@ -30,6 +30,7 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    QString loadError() const override { return m_loadError; }
     bool writeFiles(const QString& dataDir) override;
     bool writeLog(const QString& dataDir) override;
     bool wantsCheckpoint() const override;
@@ -71,6 +72,7 @@ private:
     bool m_truncate = false;   // the file's records are all in the state: start it afresh
     bool m_replaying = false;
     QVector<BufferedLine> m_loggedReceipt;
+    QString m_loadError;
 };
 
 // The stations a command's ribbon flags select (Printer::Station bits).

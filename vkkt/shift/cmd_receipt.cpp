@@ -58,11 +58,14 @@ void registerReceiptCommands(Device& d)
             return e.open(*kind, correction, nds20, c.operatorNumber);
         };
     };
-    // Opening may open the shift, which prints.
-    d.addCommand(MethodId::OpenCheck, Access::Operator, whenPrinterReady(d, opener(false, false)));
-    d.addCommand(MethodId::OpenCheckNDS20, Access::Operator, whenPrinterReady(d, opener(false, true)));
-    d.addCommand(MethodId::FNOpenCheckCorrection, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, false))));
-    d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))));
+    // Opening may open the shift, which prints. A receipt opened is written, not synced: a power
+    // cut cancels it anyway (the shift's opening document, when there is one, is synced with the
+    // FN's archive).
+    constexpr auto unsynced = Device::Saved::Unsynced;
+    d.addCommand(MethodId::OpenCheck, Access::Operator, whenPrinterReady(d, opener(false, false)), unsynced);
+    d.addCommand(MethodId::OpenCheckNDS20, Access::Operator, whenPrinterReady(d, opener(false, true)), unsynced);
+    d.addCommand(MethodId::FNOpenCheckCorrection, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, false))), unsynced);
+    d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))), unsynced);
 
     // ---- items ----
     d.addCommand(MethodId::FNOperation, Access::Operator, fnOnly([&d, &e](Context& c) {

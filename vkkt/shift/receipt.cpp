@@ -118,6 +118,9 @@ void ReceiptEngine::load(const QJsonValue& value)
             m_lastDocument.append({l[0].toInt(), l[1].toString()});
     }
     m_lastQr = o.value(u"lastQr").toString();
+    // Handed over by the last program (the register stayed on): the receipt goes on (loadMemory).
+    if (m_device.resuming())
+        return;
     // The FN drops the document it was making; the register counts the receipt as cancelled.
     if (FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr) {
         if (fn->openDocument() == OpenReceipt || fn->openDocument() == OpenCorrection)
@@ -132,6 +135,92 @@ void ReceiptEngine::load(const QJsonValue& value)
     }
     if ((m_device.state().mode & 0x0F) == 8)
         m_device.state().mode = m_device.state().sessionOpen ? 2 : 4;
+}
+
+QJsonValue ReceiptEngine::saveMemory() const
+{
+    if (!m_open && m_compositeTag == 0)
+        return {};
+    QJsonObject o;
+    o[u"open"] = m_open;
+    o[u"kind"] = int(m_kind);
+    o[u"correction"] = m_correction;
+    o[u"nds20"] = m_nds20;
+    o[u"cashier"] = m_cashier;
+    o[u"compositeTag"] = m_compositeTag;
+    o[u"composite"] = QString::fromLatin1(m_composite.toHex());
+    QJsonArray items;
+    for (const ReceiptLine& l : m_items) {
+        QJsonObject j;
+        j[u"name"] = l.name;
+        j[u"price"] = sumJson(l.price);
+        j[u"quantity"] = QString::number(l.quantity);
+        j[u"numerator"] = QString::number(l.numerator);
+        j[u"denominator"] = QString::number(l.denominator);
+        j[u"amount"] = sumJson(l.amount);
+        j[u"amountGiven"] = l.amountGiven;
+        j[u"vat"] = sumJson(l.vat);
+        j[u"vatGiven"] = l.vatGiven;
+        j[u"tax"] = l.tax;
+        j[u"department"] = l.department;
+        j[u"paymentType"] = l.paymentType;
+        j[u"paymentItem"] = l.paymentItem;
+        j[u"measure"] = l.measure;
+        j[u"status"] = l.status;
+        j[u"discount"] = sumJson(l.discount);
+        j[u"charge"] = sumJson(l.charge);
+        j[u"tags"] = QString::fromLatin1(l.tags.toHex());
+        j[u"mark"] = QString::fromLatin1(l.mark.code.toHex());
+        j[u"markStatus"] = l.mark.itemStatus;
+        j[u"markCheck"] = l.mark.checkStatus;
+        j[u"ware"] = l.wareCode;
+        items.append(j);
+    }
+    o[u"items"] = items;
+    return o;
+}
+
+void ReceiptEngine::loadMemory(const QJsonValue& value)
+{
+    const QJsonObject o = value.toObject();
+    const int kind = o.value(u"kind").toInt(-1);
+    if (kind < 0 || kind >= KindCount)
+        return;
+    m_open = o.value(u"open").toBool();
+    m_kind = Kind(kind);
+    m_correction = o.value(u"correction").toBool();
+    m_nds20 = o.value(u"nds20").toBool();
+    m_cashier = qBound(1, o.value(u"cashier").toInt(1), CashierCount);
+    m_compositeTag = o.value(u"compositeTag").toInt();
+    m_composite = QByteArray::fromHex(o.value(u"composite").toString().toLatin1());
+    m_items.clear();
+    for (const QJsonValue& v : o.value(u"items").toArray()) {
+        const QJsonObject j = v.toObject();
+        ReceiptLine l;
+        l.name = j.value(u"name").toString();
+        l.price = sumFromJson(j.value(u"price"));
+        l.quantity = j.value(u"quantity").toString().toLongLong();
+        l.numerator = j.value(u"numerator").toString().toLongLong();
+        l.denominator = j.value(u"denominator").toString().toLongLong();
+        l.amount = sumFromJson(j.value(u"amount"));
+        l.amountGiven = j.value(u"amountGiven").toBool();
+        l.vat = sumFromJson(j.value(u"vat"));
+        l.vatGiven = j.value(u"vatGiven").toBool();
+        l.tax = j.value(u"tax").toInt(4);
+        l.department = j.value(u"department").toInt(1);
+        l.paymentType = j.value(u"paymentType").toInt(4);
+        l.paymentItem = j.value(u"paymentItem").toInt(1);
+        l.measure = j.value(u"measure").toInt();
+        l.status = j.value(u"status").toInt();
+        l.discount = sumFromJson(j.value(u"discount"));
+        l.charge = sumFromJson(j.value(u"charge"));
+        l.tags = QByteArray::fromHex(j.value(u"tags").toString().toLatin1());
+        l.mark.code = QByteArray::fromHex(j.value(u"mark").toString().toLatin1());
+        l.mark.itemStatus = j.value(u"markStatus").toInt();
+        l.mark.checkStatus = j.value(u"markCheck").toInt();
+        l.wareCode = j.value(u"ware").toInt();
+        m_items.append(l);
+    }
 }
 
 // ---- the receipt ----

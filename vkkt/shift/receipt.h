@@ -80,6 +80,9 @@ public:
     QJsonValue save() const override;
     // A receipt found open is cancelled: its process died before it was closed.
     void load(const QJsonValue& value) override;
+    // The open receipt whole (items, their tags and codes), and the composite being put together.
+    QJsonValue saveMemory() const override;
+    void loadMemory(const QJsonValue& value) override;
 
     // Lenient (the default) rounds a price to kopecks; strict refuses it. Not kept with the state.
     bool strict = false;
