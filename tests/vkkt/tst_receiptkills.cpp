@@ -6,7 +6,8 @@
 // no number printed twice).
 #include "testenv.h"
 #include "vkktserver.h"
-#include "vkkt/core/device.h"
+#include "vkkt/print/tape.h"
+#include "protocol/wire.h"
 #include "zelmor/zelmor.h"
 
 #include <QRandomGenerator>
@@ -90,6 +91,7 @@ private Q_SLOTS:
         QRandomGenerator rng(quint32(qEnvironmentVariableIntValue("SOAK_SEED") ? qEnvironmentVariableIntValue("SOAK_SEED") : 20261213));
         std::map<qint64, Sold> acknowledged;
         int receiptsTried = 0, inFlightKept = 0, checkedDocs = 0;
+        double receiptMs = 40; // how long a receipt takes here, as measured
         qint64 lastChecked = 0;
 
         for (int round = 0; round <= kills; ++round) {
@@ -132,13 +134,27 @@ private Q_SLOTS:
             QCOMPARE(d.Summ1(), fnIncome);
 
             // The tape: each document number of the FN once, none past the FN's last.
+            // Read from the register as its tape window reads it.
             QStringList tape;
+            d.setBinaryConversion(1);
+            for (qint64 from = 0;;) {
+                QByteArray cmd;
+                wire::putCode(cmd, vkkt::PrintTape::ReadCommand);
+                wire::putU32(cmd, 30);
+                wire::putU32(cmd, quint32(from));
+                d.setTransferBytes(wire::toHex(cmd));
+                QCOMPARE(d.ExchangeBytes(), 0);
+                vkkt::TapeChunk chunk;
+                QVERIFY(vkkt::decodeTapeChunk(*wire::fromHex(d.TransferBytes()), chunk));
+                for (const vkkt::TapeItem& i : chunk.items)
+                    if (i.kind == vkkt::TapeItem::Text)
+                        tape << i.text;
+                from = chunk.first + chunk.items.size();
+                if (chunk.items.isEmpty() || from >= chunk.total)
+                    break;
+            }
             d.Disconnect();
             s.stop();
-            {
-                vkkt::Device view(dir);
-                tape = view.printTape();
-            }
             static const QRegularExpression fd(QStringLiteral("^ФД\\s+(\\d+)\\s*$"));
             std::map<qint64, int> printed;
             for (const QString& line : tape)
@@ -156,29 +172,44 @@ private Q_SLOTS:
             if (round == kills)
                 break;
 
-            // Sell until the register is killed at a random moment.
-            QVERIFY(s.start(dir, false));
+            // Sell until the register is killed at a random moment (a server of its own: a
+            // restarted one listens on another port).
+            Server seller;
+            QVERIFY(seller.start(dir, false));
             Zelmor till;
-            toServer(till, s);
+            toServer(till, seller);
             std::atomic<bool> killed{false};
-            const int delayMs = int(rng.bounded(5, 120));
-            const qint64 pid = s.proc.processId();
+            // Anywhere in the first few receipts: as often in a closing as in an item.
+            const int delayMs = 2 + int(rng.bounded(qMax(10, int(3 * receiptMs))));
+            const qint64 pid = seller.proc.processId();
             std::thread killer([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
                 ::kill(pid_t(pid), SIGKILL);
                 killed = true;
             });
+            int refusedInARow = 0;
+            QString refusal;
             for (int n = 0; !killed && n < 10000; ++n) {
                 ++receiptsTried;
                 Sold sold;
+                QElapsedTimer took;
+                took.start();
                 const qint64 number = sellOne(till, n, sold);
                 if (number > 0) {
+                    receiptMs = 0.8 * receiptMs + 0.2 * double(took.elapsed());
                     QVERIFY2(!acknowledged.count(number), qPrintable(QStringLiteral("document number %1 given twice").arg(number)));
                     acknowledged[number] = sold;
+                    refusedInARow = 0;
+                } else if (!killed && till.ResultCode() > 0) {
+                    // The register itself refuses to sell: that is no kill's doing.
+                    refusal = QStringLiteral("%1 %2").arg(till.ResultCode()).arg(till.ResultCodeDescription());
+                    if (++refusedInARow >= 20)
+                        break;
                 }
             }
             killer.join();
-            s.proc.waitForFinished(5000);
+            QVERIFY2(refusedInARow < 20, qPrintable(QStringLiteral("round %1: the register refuses to sell: %2").arg(round).arg(refusal)));
+            seller.proc.waitForFinished(5000);
             till.Disconnect();
         }
         qInfo().noquote() << QStringLiteral("%1 kills: %2 receipts tried, %3 acknowledged and all in the FN; %4 made by the FN as it died "

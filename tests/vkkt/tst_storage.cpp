@@ -140,6 +140,23 @@ private Q_SLOTS:
         QCOMPARE(vkkt::checkRecord(R"({"crc":"00000000","a":1})"), vkkt::RecordCheck::Bad);
     }
 
+    // The tape's lines come back as printed, whatever characters they hold.
+    void tapeLinesKeepEveryCharacter()
+    {
+        QTemporaryDir dir;
+        const QStringList printed{QStringLiteral("кавычка \" и \\ черта"), QStringLiteral("таб\tи\x01управляющий"), QString(), QStringLiteral("€ ½")};
+        {
+            Device d(dir.path());
+            d.control([&](Device& dev) {
+                for (const QString& l : printed)
+                    dev.printLine(l, 2, vkkt::TapeItem::Bold);
+            });
+        }
+        Device d(dir.path());
+        QVERIFY2(d.loadError().isEmpty(), qPrintable(d.loadError()));
+        QCOMPARE(d.printTape(), printed);
+    }
+
     // A document whose record fails its check is never served: every way of reading it answers
     // the FN's failure (03), the register names the document and the file, and the others are
     // served as before. Without the index a start reads every record and refuses the archive.

@@ -380,24 +380,55 @@ QString Device::loadError() const
     return m_loadError;
 }
 
+namespace {
+
+QByteArray jsonText(const QJsonValue& v)
+{
+    if (v.isObject())
+        return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+    if (v.isArray())
+        return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
+    // A scalar: as the one element of an array.
+    const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+} // namespace
+
 QByteArray Device::stateBytes(bool withMemory) const
 {
-    QJsonObject root;
-    root[u"format"] = StateFormat;
-    root[u"state"] = stateToJson(m_state);
-    root[u"tables"] = m_tables.toJson();
-    QJsonObject modules;
-    QJsonObject memory;
-    for (const auto& m : m_modules) {
-        modules[m->key()] = m->save();
-        if (withMemory)
+    // The parts are put together as text: a part equal to what the last save wrote keeps its
+    // text (a receipt changes a few of them; writing all as JSON anew is most of a save's work).
+    auto text = [this](std::size_t slot, const QJsonValue& v) -> const QByteArray& {
+        if (slot >= m_savedParts.size())
+            m_savedParts.resize(slot + 1);
+        SavedPart& p = m_savedParts[slot];
+        if (p.text.isEmpty() || p.value != v) {
+            p.value = v;
+            p.text = jsonText(v);
+        }
+        return p.text;
+    };
+    QByteArray out = "{\"format\":" + QByteArray::number(StateFormat);
+    if (withMemory) {
+        QJsonObject memory;
+        for (const auto& m : m_modules)
             if (const QJsonValue v = m->saveMemory(); !v.isNull() && !v.isUndefined())
                 memory[m->key()] = v;
+        if (!memory.isEmpty())
+            out += ",\"memory\":" + jsonText(memory);
     }
-    root[u"modules"] = modules;
-    if (!memory.isEmpty())
-        root[u"memory"] = memory;
-    return sealRecord(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    out += ",\"modules\":{";
+    for (std::size_t i = 0; i < m_modules.size(); ++i) {
+        if (i)
+            out += ',';
+        out += '"' + m_modules[i]->key().toUtf8() + "\":";
+        out += text(i, m_modules[i]->save());
+    }
+    out += "},\"state\":" + jsonText(stateToJson(m_state));
+    out += ",\"tables\":" + text(m_modules.size(), m_tables.toJson());
+    out += '}';
+    return sealRecord(out);
 }
 
 bool Device::save(Sync sync)

@@ -271,6 +271,12 @@ private:
     bool save(Sync sync = Sync::Yes);
     bool saveLog();
     QByteArray stateBytes(bool withMemory) const;
+    // The parts of the state as the last save wrote them: by module, then the tables.
+    struct SavedPart {
+        QJsonValue value;
+        QByteArray text;
+    };
+    mutable std::vector<SavedPart> m_savedParts;
     QString diskStamp() const;
 
     mutable QMutex m_mutex;

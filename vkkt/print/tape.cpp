@@ -80,23 +80,52 @@ TapeChunk PrintTape::chunk(qint64 from, const ModelProfile& profile, int maxByte
 
 namespace {
 
-QJsonObject itemJson(const TapeItem& i)
+
+void appendJsonString(QByteArray& out, const QString& text)
 {
-    QJsonObject o;
-    o[u"k"] = int(i.kind);
-    if (i.style)
-        o[u"s"] = i.style;
-    if (i.kind == TapeItem::Text) {
-        o[u"f"] = i.font;
-        o[u"t"] = i.text;
-    } else if (i.kind == TapeItem::Graphics) {
-        o[u"w"] = i.widthDots;
-        o[u"i"] = QString::fromLatin1(i.image.toBase64());
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto u = quint8(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
     }
-    return o;
+    out += '"';
 }
 
-QByteArray itemLine(const TapeItem& i) { return sealRecord(QJsonDocument(itemJson(i)).toJson(QJsonDocument::Compact)) + '\n'; }
+// The line of an item, written directly (a receipt prints dozens of them, each written before it
+// answers): {"f" font, "i" image, "k" kind, "s" style, "t" text, "w" width}, as itemFromJson reads it.
+QByteArray itemLine(const TapeItem& i)
+{
+    QByteArray o;
+    o.reserve(48 + i.text.size() * 2 + i.image.size() * 4 / 3);
+    o += '{';
+    if (i.kind == TapeItem::Text) {
+        o += "\"f\":" + QByteArray::number(i.font) + ',';
+    } else if (i.kind == TapeItem::Graphics) {
+        o += "\"i\":\"" + i.image.toBase64() + "\",";
+    }
+    o += "\"k\":" + QByteArray::number(int(i.kind));
+    if (i.style)
+        o += ",\"s\":" + QByteArray::number(i.style);
+    if (i.kind == TapeItem::Text) {
+        o += ",\"t\":";
+        appendJsonString(o, i.text);
+    } else if (i.kind == TapeItem::Graphics) {
+        o += ",\"w\":" + QByteArray::number(i.widthDots);
+    }
+    o += '}';
+    return sealRecord(o) + '\n';
+}
 
 std::optional<TapeItem> itemFromJson(const QJsonObject& io)
 {
