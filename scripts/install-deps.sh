@@ -24,7 +24,7 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Missing packages: ${missing[*]}; run this script as root to install them." >&2; exit 1; }
   SUDO="sudo"
 fi
-echo "Installing: ${missing[*]}"
+echo "== Installing Debian packages (a few minutes on a new machine): ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
