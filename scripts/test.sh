@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
-# The soak campaigns (label "soak") run apart: see README.
+# The soak campaigns (label "soak") run apart: see docs/manual.md.
 ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 -LE soak
