@@ -558,9 +558,9 @@ private Q_SLOTS:
         for (const QString& l : d.printTape())
             if (const auto m = re.match(l); m.hasMatch())
                 numbers << m.captured(1).toInt();
-        QCOMPARE(numbers.size(), 10);
         for (int i = 0; i < numbers.size(); ++i)
             QVERIFY2(numbers[i] == i + 1, qPrintable(d.printTape().join(u'\n')));
+        QCOMPARE(numbers.size(), 10);
         // The register's register of them says the same.
         FieldValues reg;
         reg.set(PropId::RegisterNumber, 185);
