@@ -324,7 +324,20 @@ private Q_SLOTS:
                      && charge < receiptDiscount && receiptDiscount < total,
                  qPrintable(all));
         // 100 - 5 + 10 + 5 = 110, less 10 %.
-        QCOMPARE(receiptOf(d, d.module<vkkt::FiscalStorage>()->lastDocumentNumber()).first, QStringLiteral("99"));
+        const quint32 number = d.module<vkkt::FiscalStorage>()->lastDocumentNumber();
+        QCOMPARE(receiptOf(d, number).first, QStringLiteral("99"));
+
+        // Its copy from the FN's archive adds up as well: the archive keeps what each item came
+        // to, and what its price and quantity make besides prints as its discount.
+        d.clearPrintTape();
+        FieldValues copy;
+        copy.set(PropId::RequestDocumentType, 0);
+        copy.set(PropId::DocumentNumber, number);
+        QCOMPARE(call(d, MethodId::FNPrintDocument, copy).error, 0);
+        const QString paper = d.printTape().join(u'\n');
+        QVERIFY2(paper.contains(QRegularExpression(QStringLiteral("\n1 шт\\. X 100\\.00 +=100\\.00\nСКИДКА +=\\d+\\.\\d\\d\n"))),
+                 qPrintable(paper));
+        QVERIFY2(paper.contains(QRegularExpression(QStringLiteral("\nИТОГ +=99\\.00\n"))), qPrintable(paper));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "vkkt/shift/receiptprint.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/print/tape.h"
+#include "vkkt/shift/receiptmath.h"
 #include "vkkt/shift/shift.h"
 #include "protocol/ffd.h"
 
@@ -399,9 +400,28 @@ PrintedDocument renderReceiptCopy(Device& d, const QByteArray& documentTlv)
     const int kind = doc.value(1054) ? int(ffd::toUInt(*doc.value(1054))) - 1 : -1;
     const QString cashier = doc.value(1021) ? ffd::toString(*doc.value(1021)).trimmed() : QString();
     headLines(d, p, doc.type == ffd::DocCorrectionReceipt, kind, cashier, countDocument(d), mask);
+    // The document keeps what each item came to: what the price and quantity make besides is
+    // the discount or charge it was given, on a line of its own so that the lines add up.
     for (const ffd::Tlv& item : doc.tags)
-        if (item.tag == 1059)
-            itemLines(p, item, Currency(), Currency(), mask, false);
+        if (item.tag == 1059) {
+            Currency discount, charge;
+            const ffd::Tlv* price = ffd::find(item.children, 1079);
+            const ffd::Tlv* quantity = ffd::find(item.children, 1023);
+            const ffd::Tlv* amount = ffd::find(item.children, 1043);
+            if (price && quantity && amount && !ffd::find(item.children, 1291) && quantity->value.size() >= 2
+                && quantity->value.size() <= 7 && quint8(quantity->value[0]) <= 6) {
+                qint64 mantissa = 0;
+                for (qsizetype i = quantity->value.size() - 1; i >= 1; --i)
+                    mantissa = mantissa << 8 | quint8(quantity->value[i]);
+                for (int k = quint8(quantity->value[0]); k < 6 && mantissa <= MaxQuantity; ++k)
+                    mantissa *= 10;
+                if (const auto gross = mantissa <= MaxQuantity ? lineAmount(kopecks(*price), mantissa) : std::nullopt) {
+                    const Currency paid = kopecks(*amount);
+                    (*gross > paid ? discount : charge) = *gross > paid ? *gross - paid : paid - *gross;
+                }
+            }
+            itemLines(p, item, discount, charge, mask, false);
+        }
     Receipt none;
     tailLines(d, p, out, doc, none, QString(), Currency(), false, {}, mask);
     out.lines = p.lines;
