@@ -755,8 +755,13 @@ FnStamp FiscalStorage::archive(int type, TlvWriter body, FnDocument doc)
 
 void FiscalStorage::printDocument(const FnDocument& doc, const QString& title, int cashier)
 {
+    printLines(m_device, documentLines(doc, title, cashierName(m_device, cashier)));
+}
+
+PrintLines FiscalStorage::documentLines(const FnDocument& doc, const QString& title, const QString& cashier)
+{
     Printout p(m_device);
-    printHeader(m_device, p, title, doc.number, cashier);
+    printHeader(m_device, p, title, countDocument(m_device), cashier);
     const int f = p.font(21);
     if (const auto items = ffd::parse(doc.tlv); items && !items->isEmpty()) {
         for (const ffd::Tlv& t : items->first().children) {
@@ -770,10 +775,11 @@ void FiscalStorage::printDocument(const FnDocument& doc, const QString& title, i
         }
     }
     printFooter(m_device, p);
-    p.pair(QStringLiteral("ФН"), m_serial, f);
-    p.pair(QStringLiteral("ФД"), QString::number(doc.number), f);
-    p.pair(QStringLiteral("ФП"), QString::number(doc.fiscalSign), f);
-    printLines(m_device, p.lines);
+    const int rf = p.font(RequisitesFontField);
+    p.pair(QStringLiteral("ФН"), m_serial, rf);
+    p.pair(QStringLiteral("ФД"), QString::number(doc.number), rf);
+    p.pair(QStringLiteral("ФП"), QString::number(doc.fiscalSign), rf);
+    return p.lines;
 }
 
 // ---- registration ----

@@ -8,6 +8,7 @@
 // driver saw made is on disk.
 #include "vkkt/core/device.h"
 #include "vkkt/fn/archive.h"
+#include "vkkt/print/printout.h"
 #include "protocol/currency.h"
 #include "protocol/ffd.h"
 
@@ -217,6 +218,9 @@ public:
 
     // The receipt's QR text: t=…&s=…&fn=…&i=…&fp=…&n=….
     QString fiscalBarcode(const FnDocument& doc) const;
+    // A document on paper: the header (counted as the register's next document), its elements,
+    // the register's and the FN's numbers.
+    PrintLines documentLines(const FnDocument& doc, const QString& title, const QString& cashier);
 
 private:
     int ffdOf(qint64 code) const;

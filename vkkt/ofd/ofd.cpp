@@ -313,7 +313,7 @@ void registerOfdCommands(Device& d)
         if (n < 1 || n > 0xFFFFFFFFLL || !ofd.ticket(quint32(n), t))
             return int(FnNoData);
         Printout out(d);
-        printHeader(d, out, QStringLiteral("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"), d.module<FiscalStorage>()->lastDocumentNumber(), c.operatorNumber);
+        printHeader(d, out, QStringLiteral("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"), countDocument(d), c.operatorNumber);
         const int f = out.font(21);
         out.pair(QStringLiteral("ФД"), QString::number(n), f);
         out.pair(QStringLiteral("ДАТА И ВРЕМЯ"), t.time.toString(QStringLiteral("dd.MM.yy hh:mm")), f);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace vkkt {
 
 struct BufferedLine {
@@ -54,9 +56,10 @@ public:
     QVector<BufferedLine> journal;
     QVector<BufferedLine> slip;
     bool documentOpen = false; // a non-fiscal document
-    int throughNumber = 0;     // documents titled since the register was new
     QDateTime testEnd;         // register clock: the test run ends then
     int testReturnMode = 4;
+    // A document being made (a receipt) puts what it has ready on paper before other lines go.
+    std::function<void()> beforeOtherLines;
 
 private:
     void record(const char* key, const QJsonValue& value);

@@ -3,6 +3,7 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/tagrules.h"
+#include "vkkt/print/printer.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/shift/receipt.h"
 #include "vkkt/shift/wares.h"
@@ -47,6 +48,8 @@ ReceiptClose closeInputs(const Context& c)
 void registerReceiptCommands(Device& d)
 {
     auto& e = d.addModule(std::make_unique<ReceiptEngine>(d));
+    // Lines printed while a receipt is open follow what it printed so far.
+    d.module<Printer>()->beforeOtherLines = [&e] { e.printPending(); };
     const auto fnOnly = [&d](Handler h) { return vkkt::fnOnly(d, std::move(h)); };
 
     // ---- opening ----
