@@ -109,8 +109,10 @@ int Zelmor::loadImage()
     }
     int done = 0;
     auto step = [&] {
+        ++done;
         if (progress)
-            progress->setValue(++done);
+            progress->setValue(done);
+        reportProgress(done, steps);
     };
     for (int i = 0; i < count; i += perBlock) {
         QByteArray data;

@@ -301,12 +301,36 @@ int Zelmor::setResult(int code, const QString& description)
     return code;
 }
 
+namespace {
+std::atomic<CallWaiter*> g_waiter{nullptr};
+std::atomic<quint64> g_callsMade{0};
+} // namespace
+
+quint64 Zelmor::callsMade() { return g_callsMade.load(); }
+
+CallWaiter* setCallWaiter(CallWaiter* waiter) { return g_waiter.exchange(waiter); }
+CallWaiter* callWaiter() { return g_waiter.load(); }
+
+void Zelmor::reportProgress(int done, int total)
+{
+    if (CallWaiter* w = callWaiter())
+        w->progress(done, total);
+}
+
 int Zelmor::call(MethodId id)
 {
-    // The driver's dialogs run without the lock: other threads' calls go on while a dialog is
-    // open, and the dialog's own calls take it one at a time.
+    ++g_callsMade;
+    // The driver's dialogs run without the lock and in the thread of the windows: other
+    // threads' calls go on while a dialog is open, and the dialog's own calls wait one by one.
     if (id == MethodId::ShowProperties || id == MethodId::ShowTablesDlg)
         return callLocal(id);
+    if (CallWaiter* w = callWaiter())
+        return w->wait(methodName(id), [this, id] { return callNow(id); });
+    return callNow(id);
+}
+
+int Zelmor::callNow(MethodId id)
+{
     QMutexLocker lock(&m_mutex);
     const MethodInfo& m = methodInfo(id);
     if (!m.isDevice())
@@ -623,8 +647,16 @@ int Zelmor::waitForCheckClose()
 
 void Zelmor::writeConnected(bool on)
 {
-    QMutexLocker lock(&m_mutex);
-    callLocal(on ? MethodId::Connect : MethodId::Disconnect);
+    const MethodId id = on ? MethodId::Connect : MethodId::Disconnect;
+    ++g_callsMade;
+    auto run = [this, id] {
+        QMutexLocker lock(&m_mutex);
+        return callLocal(id);
+    };
+    if (CallWaiter* w = callWaiter())
+        w->wait(methodName(id), run);
+    else
+        run();
 }
 
 int Zelmor::saveParams()
@@ -868,6 +900,15 @@ int Zelmor::showTablesDlg()
 namespace zelmor {
 
 int Zelmor::quietExchange(const QByteArray& command, QByteArray& answer)
+{
+    if (CallWaiter* w = callWaiter()) {
+        static const QString what = QStringLiteral("ExchangeBytes");
+        return w->wait(what, [&] { return quietExchangeNow(command, answer); });
+    }
+    return quietExchangeNow(command, answer);
+}
+
+int Zelmor::quietExchangeNow(const QByteArray& command, QByteArray& answer)
 {
     QMutexLocker lock(&m_mutex);
     const QVariant keep[] = {value(P::ResultCode), value(P::ResultCodeDescription), value(P::ECRInput), value(P::ECROutput)};
