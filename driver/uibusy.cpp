@@ -1,4 +1,5 @@
 #include "driver/uibusy.h"
+#include "zelmor/callwaiter.h"
 #include "zelmor/zelmor.h"
 
 #include <QAbstractButton>

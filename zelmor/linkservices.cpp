@@ -6,6 +6,7 @@
 #include "zelmor/links.h"
 #include "zelmor/portmap.h"
 #include "zelmor/zelmor.h"
+#include "zelmor/callwaiter.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>

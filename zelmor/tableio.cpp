@@ -1,7 +1,9 @@
 // ExportTables / ImportTables: every table cell of the register to a file of ours and back.
+#include "zelmor/sysmessages.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/tablefile.h"
 #include "zelmor/zelmor.h"
+#include "zelmor/callwaiter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -121,7 +123,7 @@ int Zelmor::exportTables()
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(tablefile::write(file)) < 0 || !out.commit())
         return setResult(E_BADPARAM, QStringLiteral("%1: не удалось записать файл %2: %3")
-                                         .arg(resultCodeDescription(E_BADPARAM), path, out.errorString()));
+                                         .arg(resultCodeDescription(E_BADPARAM), path, russianSystemMessage(out.errorString())));
     return setResult(0);
 }
 

@@ -1,4 +1,5 @@
 #include "zelmor/zelmor.h"
+#include "zelmor/callwaiter.h"
 #include "zelmor/fnarchivefile.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/links.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QThread>
 #include <QWidget> // complete: the tape window is deleted here
 
@@ -306,12 +308,11 @@ std::atomic<CallWaiter*> g_waiter{nullptr};
 std::atomic<quint64> g_callsMade{0};
 } // namespace
 
-quint64 Zelmor::callsMade() { return g_callsMade.load(); }
-
 CallWaiter* setCallWaiter(CallWaiter* waiter) { return g_waiter.exchange(waiter); }
 CallWaiter* callWaiter() { return g_waiter.load(); }
+quint64 callsMade() { return g_callsMade.load(); }
 
-void Zelmor::reportProgress(int done, int total)
+void reportProgress(int done, int total)
 {
     if (CallWaiter* w = callWaiter())
         w->progress(done, total);
@@ -324,29 +325,27 @@ int Zelmor::call(MethodId id)
     // threads' calls go on while a dialog is open, and the dialog's own calls wait one by one.
     if (id == MethodId::ShowProperties || id == MethodId::ShowTablesDlg)
         return callLocal(id);
+    auto now = [this, id]() -> int {
+        QMutexLocker lock(&m_mutex);
+        const MethodInfo& m = methodInfo(id);
+        if (!m.isDevice())
+            return callLocal(id);
+        if (id == MethodId::ReadModelParamValue)
+            return readModelParamValue();
+        if (id == MethodId::FNBeginReadArchive)
+            return fnBeginReadArchive();
+        if (id == MethodId::FNReadArchiveItem)
+            return fnReadArchiveItem();
+        const int rc = deviceCall(m);
+        if (rc == 0) {
+            keepDocument(id);
+            noteTaxPassword(id);
+        }
+        return rc;
+    };
     if (CallWaiter* w = callWaiter())
-        return w->wait(methodName(id), [this, id] { return callNow(id); });
-    return callNow(id);
-}
-
-int Zelmor::callNow(MethodId id)
-{
-    QMutexLocker lock(&m_mutex);
-    const MethodInfo& m = methodInfo(id);
-    if (!m.isDevice())
-        return callLocal(id);
-    if (id == MethodId::ReadModelParamValue)
-        return readModelParamValue();
-    if (id == MethodId::FNBeginReadArchive)
-        return fnBeginReadArchive();
-    if (id == MethodId::FNReadArchiveItem)
-        return fnReadArchiveItem();
-    const int rc = deviceCall(m);
-    if (rc == 0) {
-        keepDocument(id);
-        noteTaxPassword(id);
-    }
-    return rc;
+        return w->wait(methodName(id), now);
+    return now();
 }
 
 // The register took the tax inspector's password: the driver remembers it was entered (a
@@ -759,7 +758,16 @@ int Zelmor::callLocal(MethodId id)
     case MethodId::ServerConnect: {
         // The register of another computer, through the server there (vkkt serves its register
         // over TCP): the driver works with it as with its own.
-        const QString host = ComputerName().trimmed();
+        QString host = ComputerName().trimmed();
+        // "host:port" (or "[v6 address]:port") names the server's port as well.
+        static const QRegularExpression withPort(QStringLiteral("^(?:\\[([^\\]]+)\\]|([^:\\[\\]]+)):(\\d{1,5})$"));
+        if (const auto m = withPort.match(host); m.hasMatch()) {
+            const int port = m.captured(3).toInt();
+            if (port < 1 || port > 65535)
+                return setResult(E_BADPARAM, QStringLiteral("%1: неверный порт сервера %2").arg(resultCodeDescription(E_BADPARAM), m.captured(3)));
+            host = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            setTCPPort(port);
+        }
         if (host.isEmpty())
             return setResult(E_BADPARAM, QStringLiteral("%1: ComputerName пуст").arg(resultCodeDescription(E_BADPARAM)));
         setComputerName(host);
@@ -901,27 +909,26 @@ namespace zelmor {
 
 int Zelmor::quietExchange(const QByteArray& command, QByteArray& answer)
 {
+    auto now = [&]() -> int {
+        QMutexLocker lock(&m_mutex);
+        const QVariant keep[] = {value(P::ResultCode), value(P::ResultCodeDescription), value(P::ECRInput), value(P::ECROutput)};
+        int rc = exchange(command, answer);
+        if (rc == 0 && answer.isEmpty())
+            rc = E_BADANSWER;
+        const QString description = ResultCodeDescription();
+        m_values[std::size_t(P::ResultCode)] = keep[0];
+        m_values[std::size_t(P::ResultCodeDescription)] = keep[1];
+        m_values[std::size_t(P::ECRInput)] = keep[2];
+        m_values[std::size_t(P::ECROutput)] = keep[3];
+        m_exchanged[0].pending = m_exchanged[1].pending = false;
+        return rc == 0 ? quint8(answer[0]) : rc;
+    };
+    // The tape window reads while a page may wait for a call: it waits the same way.
     if (CallWaiter* w = callWaiter()) {
         static const QString what = QStringLiteral("ExchangeBytes");
-        return w->wait(what, [&] { return quietExchangeNow(command, answer); });
+        return w->wait(what, now);
     }
-    return quietExchangeNow(command, answer);
-}
-
-int Zelmor::quietExchangeNow(const QByteArray& command, QByteArray& answer)
-{
-    QMutexLocker lock(&m_mutex);
-    const QVariant keep[] = {value(P::ResultCode), value(P::ResultCodeDescription), value(P::ECRInput), value(P::ECROutput)};
-    int rc = exchange(command, answer);
-    if (rc == 0 && answer.isEmpty())
-        rc = E_BADANSWER;
-    const QString description = ResultCodeDescription();
-    m_values[std::size_t(P::ResultCode)] = keep[0];
-    m_values[std::size_t(P::ResultCodeDescription)] = keep[1];
-    m_values[std::size_t(P::ECRInput)] = keep[2];
-    m_values[std::size_t(P::ECROutput)] = keep[3];
-    m_exchanged[0].pending = m_exchanged[1].pending = false;
-    return rc == 0 ? quint8(answer[0]) : rc;
+    return now();
 }
 
 void Zelmor::showTapeWindow(QDialog* over)

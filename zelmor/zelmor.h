@@ -56,21 +56,6 @@ void pinLocalTimeZone();
 #define ZSET_Bytes const QByteArray&
 #define ZSET_Variant const QVariant&
 
-// How a call waits for its end. A program sets one at start-up (driver/uibusy.h keeps the
-// user-interface thread painting); without one every call runs in the calling thread.
-class CallWaiter {
-public:
-    virtual ~CallWaiter() = default;
-    // Runs call, in this thread or another, and returns what it returned. what: the method's
-    // name. Calls made by a call (the driver's own steps) come here too, from its thread.
-    virtual int wait(const QString& what, const std::function<int()>& call) = 0;
-    // A long call says how far it is, from the thread that runs it.
-    virtual void progress(int /*done*/, int /*total*/) {}
-};
-// Process-wide; the caller keeps the waiter alive while it is set. Returns the previous one.
-CallWaiter* setCallWaiter(CallWaiter* waiter);
-CallWaiter* callWaiter();
-
 // Calls from any thread are serialised on the object's lock. Device state never lives here:
 // a new object reaches the same device and loses nothing.
 class Zelmor {
@@ -131,10 +116,6 @@ public:
     // the dialog does not block it, and stays open after it.
     void showTapeWindow(QDialog* over = nullptr);
 
-    // Method calls made so far on every driver object of the process (their own steps
-    // included): tells whether anything was asked of a driver between two moments.
-    static quint64 callsMade();
-
     // The connection settings as the properties hold them now.
     ConnectionSettings connectionSettings() const;
     void applyConnectionSettings(const ConnectionSettings& s);
@@ -142,8 +123,6 @@ public:
 protected:
     int call(MethodId id);
     int callLocal(MethodId id);
-    // A long method's progress, for the waiter.
-    static void reportProgress(int done, int total);
     int setResult(int code);
     int setResult(int code, const QString& description);
 
@@ -180,8 +159,6 @@ private:
     // ECRInput/ECROutput: the bytes are kept as they are and turned into text when read.
     void storeExchanged(PropId id, const QByteArray& bytes);
 
-    int callNow(MethodId id);
-    int quietExchangeNow(const QByteArray& command, QByteArray& answer);
     int ensureConnected();
     int exchange(const QByteArray& command, QByteArray& answer);
     int connectLink();

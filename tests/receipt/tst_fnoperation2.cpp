@@ -50,7 +50,7 @@ private Q_SLOTS:
 
     void lists()
     {
-        QCOMPARE(combo("cbCorrectionType")->itemText(0), QStringLiteral("0. Cамостоятельно "));
+        QCOMPARE(combo("cbCorrectionType")->itemText(0), QStringLiteral("0. Самостоятельно "));
         QCOMPARE(combo("cbCalculationSign")->count(), 2);
         QCOMPARE(combo("cbTaxSystem")->count(), 6);
         QCOMPARE(child<QLineEdit>(page.get(), "edtSumm12")->maxLength(), 16);
