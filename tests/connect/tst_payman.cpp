@@ -223,7 +223,7 @@ private Q_SLOTS:
         edit(&page, "edtSum")->setText(QStringLiteral("1o.50"));
         click(&page, "btnCreatePayData");
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors[0].contains(QStringLiteral("\"Summ1\"")));
+        QVERIFY(errors[0].contains(QStringLiteral("\"Сумма, руб\"")));
         QCOMPARE(console(QStringLiteral("pay")), before);
 
         // A failing creation: both IDs empty, the code on screen as it was.

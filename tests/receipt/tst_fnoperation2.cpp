@@ -152,7 +152,7 @@ private Q_SLOTS:
     {
         set("edtSumm19", QStringLiteral("1;2"));
         click(page.get(), "btnFNBuildCorrectionReceipt2");
-        QCOMPARE(errors, QStringList{"Некорректное значение в поле\n\"Summ19\""});
+        QCOMPARE(errors, QStringList{"Некорректное значение в поле\n\"Сумма рас. рпл расч. ст. 5/105\""});
         errors.clear();
         QCOMPARE(sent(), QStringList());
     }

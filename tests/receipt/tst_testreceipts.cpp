@@ -414,7 +414,7 @@ private Q_SLOTS:
         QCOMPARE(page.ReadParams().Quantity, 1.5);
         child<QLineEdit>(&page, "edtQuantity")->setText(QStringLiteral("полтора"));
         click(&page, "btnStart");
-        QCOMPARE(errors, QStringList{QStringLiteral("Некорректное значение в поле\n\"Quantity\"")});
+        QCOMPARE(errors, QStringList{QStringLiteral("Некорректное значение в поле\n\"Количество\"")});
         errors.clear();
     }
 
