@@ -222,6 +222,15 @@ private Q_SLOTS:
             click(&page, "btnPrintBarcode");
             QVERIFY(screenshot(&page, QStringLiteral("page-2dbarcode")));
         }) << QStringList{QStringLiteral("QRCode:") + url};
+        // Cyrillic text reads back as written: UTF-8, marked as such.
+        QTest::newRow("QR of Cyrillic text") << std::function<void()>([] {
+            Tfm2DBarcode page;
+            auto* type = child<QComboBox>(&page, "cbBarcodeType");
+            type->setCurrentIndex(type->findData(3));
+            child<QSpinBox>(&page, "seBarcodeParameter3")->setValue(4);
+            child<QLineEdit>(&page, "edtBarcode")->setText(QStringLiteral("Привет, мир"));
+            click(&page, "btnPrintBarcode");
+        }) << QStringList{QStringLiteral("QRCode:Привет, мир")};
         QTest::newRow("DataMatrix from loaded blocks") << std::function<void()>([] {
             QTemporaryDir dir;
             Tfm2DBarcode page;
