@@ -65,26 +65,28 @@ QMap<QString, QByteArray> folderState(const QString& dir)
     return files;
 }
 
-// A value of each input that most commands take, so that a command gets past its first checks
-// to the one value under test.
-QVariant plausible(PropType t)
+// Values of each input that commands take, so that a command gets past its other checks to the
+// one value under test; a command checks its inputs one after the other, and what passes one
+// check fails another, so there are a few sets of them.
+constexpr int PlausibleSets = 4;
+QVariant plausible(PropType t, int set = 0)
 {
     switch (t) {
     case PropType::Int:
-        return 1;
+        return QList<int>{1, 2, 8, 0}[set];
     case PropType::Int64:
     case PropType::Currency:
-        return qlonglong(10000);
+        return QList<qlonglong>{10000, 100, 1000000, 0}[set];
     case PropType::Bool:
-        return false;
+        return set % 2 == 1;
     case PropType::Double:
-        return 1.0;
+        return QList<double>{1.0, 2.5, 100.0, 0.0}[set];
     case PropType::DateTime:
-        return QDateTime::currentDateTime();
+        return QDateTime::currentDateTime().addDays(set);
     case PropType::String:
-        return QStringLiteral("1");
+        return QList<QString>{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("4600000000008"), QStringLiteral("Ab")}[set];
     case PropType::Bytes:
-        return QByteArray(40, '\x55');
+        return QByteArray(QList<int>{40, 64, 1, 128}[set], '\x55');
     case PropType::Variant:
         return {};
     }
@@ -182,31 +184,33 @@ private Q_SLOTS:
             const MethodInfo& m = methodInfo(MethodId(i));
             if (!m.isDevice())
                 continue;
-            // A register of its own for each command: what one did does not hide another.
-            Device d({}, profile);
-            d.setRestartTime(0);
-            if (receiptOpen)
-                QCOMPARE(registerAndOpenReceipt(d), 0);
-            FieldValues base;
-            for (PropId p : m.inputs)
-                base.set(p, plausible(propertyInfo(p).type));
-            auto send = [&](const FieldValues& in, const QString& what) {
-                ++sent;
-                if (d.process(wire::encodeCommand(m, Admin, in)).isEmpty())
-                    silent << m.name + u' ' + what;
-            };
-            FieldValues top = base;
-            for (PropId p : m.inputs) {
-                const QList<QVariant> values = extremes(propertyInfo(p).type);
-                for (const QVariant& v : values) {
-                    FieldValues in = base;
-                    in.set(p, v);
-                    send(in, propertyName(p) + u'=' + v.toString().left(20));
+            for (int set = 0; set < PlausibleSets; ++set) {
+                // A register of its own each time: what one command did does not hide another.
+                Device d({}, profile);
+                d.setRestartTime(0);
+                if (receiptOpen)
+                    QCOMPARE(registerAndOpenReceipt(d), 0);
+                FieldValues base;
+                for (PropId p : m.inputs)
+                    base.set(p, plausible(propertyInfo(p).type, set));
+                auto send = [&](const FieldValues& in, const QString& what) {
+                    ++sent;
+                    if (d.process(wire::encodeCommand(m, Admin, in)).isEmpty())
+                        silent << m.name + u' ' + what;
+                };
+                FieldValues top = base;
+                for (PropId p : m.inputs) {
+                    const QList<QVariant> values = extremes(propertyInfo(p).type);
+                    for (const QVariant& v : values) {
+                        FieldValues in = base;
+                        in.set(p, v);
+                        send(in, propertyName(p) + u'=' + v.toString().left(20));
+                    }
+                    if (!values.isEmpty())
+                        top.set(p, values.first());
                 }
-                if (!values.isEmpty())
-                    top.set(p, values.first());
+                send(top, QStringLiteral("all at the top"));
             }
-            send(top, QStringLiteral("all at the top"));
         }
         QVERIFY(sent > 1000);
         QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral("; "))));
