@@ -696,6 +696,9 @@ int Zelmor::callLocal(MethodId id)
             m_portLock.reset();
         QByteArray command;
         wire::putCode(command, id == MethodId::LockPort ? portserver::Lock : id == MethodId::UnlockPort ? portserver::Unlock : portserver::AdminUnlock);
+        // Taking or breaking the lock takes a password of the register, as its commands do.
+        if (id != MethodId::UnlockPort)
+            wire::putU32(command, quint32(Password()));
         // The server waits for another client's lock up to our time-out, and answers then.
         if (id == MethodId::LockPort)
             wire::putU32(command, quint32(qMax(0, Timeout())));
@@ -721,6 +724,8 @@ int Zelmor::callLocal(MethodId id)
             return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор заблокирован другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
         if (answer == QByteArray(1, portserver::NotLocked))
             return setResult(E_PORTNOTLOCKED);
+        if (answer == QByteArray(1, portserver::WrongPassword))
+            return setResult(D_WRONGPASSWORD);
         // A register on the line answers these itself: there is no port server in front of it.
         const int code = answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0]));
         return setResult(code, QStringLiteral("%1: нет сервера портов").arg(resultCodeDescription(code)));

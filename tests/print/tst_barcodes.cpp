@@ -312,7 +312,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::function<int()>>("call");
         QTest::addColumn<int>("code");
-        auto printer = [](int type, const char* data, std::function<void(TDriver&)> more = {}) {
+        auto printer = [](int type, const QByteArray& data, std::function<void(TDriver&)> more = {}) {
             return std::function<int()>([=] {
                 TDriver& D = Driver();
                 D.setBarcodeType(type);
@@ -323,7 +323,7 @@ private Q_SLOTS:
                 return D.PrintBarcodeUsingPrinter();
             });
         };
-        auto graph = [](bool lines, int type, const char* data, std::function<void(TDriver&)> more = {}) {
+        auto graph = [](bool lines, int type, const QByteArray& data, std::function<void(TDriver&)> more = {}) {
             return std::function<int()>([=] {
                 TDriver& D = Driver();
                 D.setBarcodeType(type);
@@ -333,7 +333,7 @@ private Q_SLOTS:
                 return lines ? D.PrintBarcodeLine() : D.PrintBarcodeGraph();
             });
         };
-        auto twoD = [](int type, const char* data, QList<int> p) {
+        auto twoD = [](int type, const QByteArray& data, QList<int> p) {
             return std::function<int()>([=] {
                 TDriver& D = Driver();
                 D.setBarcodeType(type);
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QTest::newRow("2D: PDF417 correction 9") << twoD(0, "abc", {0, 0, 0, 0, 9}) << BP;
         QTest::newRow("2D: PDF417 too wide") << twoD(0, "abc", {20, 0, 8}) << TooWide;
         QTest::newRow("2D: no data") << twoD(0, "", {}) << NoData;
-        QTest::newRow("2D: PDF417 too little room") << twoD(0, QByteArray(300, 'x').constData(), {1, 3}) << TooLong;
+        QTest::newRow("2D: PDF417 too little room") << twoD(0, QByteArray(300, 'x'), {1, 3}) << TooLong;
         QTest::newRow("2D: DataMatrix encoding 1") << twoD(1, "abc", {1}) << BP;
         QTest::newRow("2D: DataMatrix rotation 4") << twoD(1, "abc", {0, 4}) << BP;
         QTest::newRow("2D: DataMatrix module 2") << twoD(1, "abc", {0, 0, 2}) << BP;

@@ -696,7 +696,8 @@ void registerBarcodeCommands(Device& d)
         const int height = c.in.toInt(P::LineNumber);
         const int module = c.in.toInt(P::BarWidth);
         const int hri = c.in.toInt(P::HRIPosition);
-        const int font = c.in.toInt(P::FontType) + 1;
+        const int fontType = c.in.toInt(P::FontType); // 0 or 1: font A or B
+        const int font = fontType >= 0 && fontType <= 1 ? fontType + 1 : 0;
         QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
         if (height < 1 || height > 255 || module < 2 || module > 6 || hri < 0 || hri > 3 || font < 1 || font > 2
             || fontLineWidth(d, font) <= 0)
