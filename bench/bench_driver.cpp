@@ -1,9 +1,10 @@
 // Driver call rates, document reading and start-up time. Prints figures; never fails a build. A part that
 // cannot set its register up says why on standard error, and the program then exits with 1: a figure of
 // nothing measured is no figure.
-//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|print|picture|tcp|documents|startup]
+//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|tcpreceipts|print|picture|tcp|documents|startup]
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
-// started here, receipts of ten items per second, text lines printed per second and a paper-wide
+// started here, receipts of ten items per second (embedded, and over TCP as a till sells), text
+// lines printed per second and a paper-wide
 // picture loaded and printed on the embedded register, reading N documents as
 // text over TCP and over the embedded link, and the start-up of zelmorctl to its first answer.
 #include "protocol/innrnm.h"
@@ -69,11 +70,12 @@ double callsPerSecond(zelmor::Zelmor& d, int calls, int* failures)
     return calls * 1000.0 / qMax<qint64>(1, t.elapsed());
 }
 
-// Receipts of ten items, opened and closed, per second; the register is registered first.
-double receiptsPerSecond(zelmor::Zelmor& d, int receipts, int* failures)
+// Receipts of ten items, opened and closed, per second; the register is registered first (-1 when it
+// cannot be).
+double receiptsPerSecond(const QString& part, zelmor::Zelmor& d, int receipts, int* failures)
 {
-    if (!registered(QStringLiteral("receipts"), d, QStringLiteral("7728168971"), false))
-        return 0;
+    if (!registered(part, d, QStringLiteral("7728168971"), false))
+        return -1;
     QElapsedTimer t;
     t.start();
     for (int r = 0; r < receipts; ++r) {
@@ -223,8 +225,8 @@ int main(int argc, char** argv)
         zelmor::Zelmor d;
         const int receipts = qMax(1, calls / 50);
         int failures = 0;
-        const double rate = receiptsPerSecond(d, receipts, &failures);
-        if (!setupFailed)
+        const double rate = receiptsPerSecond(QStringLiteral("embedded receipts"), d, receipts, &failures);
+        if (rate >= 0)
             out << QStringLiteral("embedded   receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
                        .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
         d.Disconnect();
@@ -293,6 +295,17 @@ int main(int argc, char** argv)
         d.Disconnect();
         out.flush();
     }
+
+    if (wanted("tcpreceipts"))
+        // A till over TCP: the same receipts to a vkkt of its own, each closed receipt synced there.
+        overTcp(bin, dir.path() + QStringLiteral("/tcpreceipts"), QStringLiteral("receipts"), [&](zelmor::Zelmor& d) {
+            const int receipts = qMax(1, calls / 50);
+            int failures = 0;
+            const double rate = receiptsPerSecond(QStringLiteral("tcp receipts"), d, receipts, &failures);
+            if (rate >= 0)
+                out << QStringLiteral("tcp        receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
+                           .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
+        });
 
     if (wanted("tcp"))
         overTcp(bin, dir.path() + QStringLiteral("/server"), QStringLiteral("GetShortECRStatus"), [&](zelmor::Zelmor& d) {

@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 echo "== Running the tests"
-ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 -j"$(nproc)"
+# The soak campaigns (label "soak") run apart: see docs/manual.md.
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 -LE soak -j"$(nproc)"
