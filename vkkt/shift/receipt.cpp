@@ -276,7 +276,8 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
         l.quantity = QuantityScale;
         computed = fractionAmount(l.price, l.numerator, l.denominator);
     } else {
-        if (l.quantity < 0 || l.quantity > MaxQuantity)
+        // Nothing sold is no item: the FN takes no quantity of 0.
+        if (l.quantity <= 0 || l.quantity > MaxQuantity)
             return QuantityRange;
         computed = lineAmount(l.price, l.quantity);
     }
@@ -336,7 +337,7 @@ int ReceiptEngine::addItemTags(const QByteArray& tlv)
     if (const int rc = checkTags(tlv, TagPlace::Item))
         return rc;
     ReceiptLine l = m_items.last();
-    l.tags += tlv;
+    l.tags += withFullInns(tlv);
     if (itemTlv(l).size() > MaxItemTlv + 4)
         return FnTlvTooBig;
     m_items.last() = l;
@@ -450,11 +451,15 @@ QByteArray ReceiptEngine::itemTlv(const ReceiptLine& l) const
     const FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr;
     if (!fn || fn->ffdVersion() > Ffd105)
         w.byte(2108, quint8(l.measure));
-    if (l.status != 0)
-        w.byte(2110, quint8(l.status));
+    // A marked good carries the status it gets by this sale: the one given, else the one its
+    // code was checked for.
+    const int status = l.status != 0 ? l.status : l.mark.itemStatus;
+    if (status != 0)
+        w.byte(2110, quint8(status));
     if (!l.mark.code.isEmpty()) {
         w.raw(MarkingStore::itemProductCode(l.mark.code));
         w.bytes(2000, l.mark.code);
+        w.byte(2102, 0); // the code processed as the format's current mode has it
         w.byte(2106, quint8(l.mark.checkStatus));
     }
     w.byte(1199, quint8(ffdVatCode(l.tax)));
@@ -794,9 +799,10 @@ int ReceiptEngine::addToComposite(const QByteArray& childTlv)
     if (const int rc = checkChild(m_compositeTag, childTlv))
         return rc;
     const ffd::TagInfo* info = ffd::tagInfo(m_compositeTag);
-    if (info && m_composite.size() + childTlv.size() > info->maxLength)
+    const QByteArray child = withFullInns(childTlv);
+    if (info && m_composite.size() + child.size() > info->maxLength)
         return FnTlvTooBig;
-    m_composite += childTlv;
+    m_composite += child;
     return 0;
 }
 
