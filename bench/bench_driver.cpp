@@ -6,6 +6,7 @@
 // text over TCP and over the embedded link, and the start-up of zelmorctl to its first answer.
 #include "protocol/innrnm.h"
 #include "zelmor/zelmor.h"
+#include "../tests/userdata.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +43,7 @@ double receiptsPerSecond(zelmor::Zelmor& d, int receipts, int* failures)
     d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), d.INN(), d.SerialNumber()));
     d.setTaxType(1);
     d.setWorkMode(0);
+    userdata::write(d);
     d.FNBuildRegistrationReport(); // refused when the register was registered before: that is fine
     QElapsedTimer t;
     t.start();
@@ -80,7 +82,7 @@ int makeDocuments(zelmor::Zelmor& d)
     d.setTaxType(1);
     d.setWorkMode(0);
     d.setRegistrationReasonCode(0);
-    if (d.FNBuildRegistrationReport() != 0 || d.OpenSession() != 0)
+    if (userdata::write(d) != 0 || d.FNBuildRegistrationReport() != 0 || d.OpenSession() != 0)
         return 0;
     for (int i = 0; i < 8; ++i)
         if (d.FNBuildCalculationStateReport() != 0)

@@ -6,6 +6,7 @@
 #include "driver/untdriver.h"
 #include "pages/receipt/receiptgenerator.h"
 #include "protocol/innrnm.h"
+#include "../tests/userdata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), d.INN(), d.SerialNumber()));
     d.setTaxType(0x3F);
     d.setWorkMode(0);
+    userdata::write(d);
     d.FNBuildRegistrationReport();
     d.WriteTableInt(13, 1, 11, 0); // returns and purchases pay out cash the drawer may not hold
 

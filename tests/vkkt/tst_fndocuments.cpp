@@ -3,6 +3,7 @@
 // format 1.05, the user's data a registration and a receipt carry, the quantity and VAT rate of
 // an item, and what a marked good and its receipt carry under format 1.2.
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
 #include "vkkt/fn/marking.h"
@@ -124,12 +125,11 @@ class TstFnDocuments : public QObject {
     }
 
     // The user's name, the address and the place of settlement in the FN's table.
-    void userData(const QString& user = QStringLiteral("ООО Ромашка"), const QString& address = QStringLiteral("г. Москва, ул. Тверская, 1"),
-                  const QString& place = QStringLiteral("Магазин"))
+    void userData(const QString& user = userdata::User, const QString& address = userdata::Address, const QString& place = userdata::Place)
     {
-        QCOMPARE(writeText(18, 1, 7, user), 0);
-        QCOMPARE(writeText(18, 1, 9, address), 0);
-        QCOMPARE(writeText(18, 1, 14, place), 0);
+        QCOMPARE(writeText(18, 1, userdata::UserField, user), 0);
+        QCOMPARE(writeText(18, 1, userdata::AddressField, address), 0);
+        QCOMPARE(writeText(18, 1, userdata::PlaceField, place), 0);
     }
 
     int registerKkt()
@@ -400,7 +400,7 @@ private Q_SLOTS:
     void receiptWantsUserData()
     {
         registerWithShift();
-        QCOMPARE(writeText(18, 1, 9, QString()), 0);
+        QCOMPARE(writeText(18, 1, userdata::AddressField, QString()), 0);
         Zelmor& d = *driver;
         d.setCheckType(0);
         QCOMPARE(d.OpenCheck(), 0);

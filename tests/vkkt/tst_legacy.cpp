@@ -3,6 +3,7 @@
 // refusals, and that such a receipt is an FN document like any other.
 #include "devicecall.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "protocol/ffd.h"
@@ -28,6 +29,7 @@ int registerKkt(Device& d)
     in.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), Inn, d.serialNumber()));
     in.set(PropId::TaxType, 1);
     in.set(PropId::WorkMode, 0);
+    userdata::fill(d);
     return call(d, MethodId::FNBuildRegistrationReport, in).error;
 }
 

@@ -130,10 +130,12 @@ bool innTag(int tag)
 
 constexpr int InnWidth = 12;
 
+bool shortInn(const ffd::Tlv& t) { return innTag(t.tag) && !t.value.isEmpty() && t.value.size() < InnWidth; }
+
 bool needsInnPadding(const QVector<ffd::Tlv>& items)
 {
     for (const ffd::Tlv& t : items)
-        if ((innTag(t.tag) && t.value.size() < InnWidth) || needsInnPadding(t.children))
+        if (shortInn(t) || needsInnPadding(t.children))
             return true;
     return false;
 }
@@ -144,7 +146,7 @@ ffd::TlvWriter padInns(const QVector<ffd::Tlv>& items)
     for (const ffd::Tlv& t : items) {
         if (!t.children.isEmpty())
             w.stlv(t.tag, padInns(t.children));
-        else if (innTag(t.tag) && t.value.size() < InnWidth)
+        else if (shortInn(t))
             w.bytes(t.tag, t.value + QByteArray(InnWidth - t.value.size(), ' '));
         else
             w.bytes(t.tag, t.value);
