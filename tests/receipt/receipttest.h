@@ -19,6 +19,7 @@ inline void registerAndOpenShift()
     D.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), QStringLiteral("7700000009"), device()->serialNumber()));
     D.setTaxType(1);
     D.setWorkMode(0);
+    D.Connect(); // the register's folder held, so what is written behind the driver's back stays
     userdata::fill(*device());
     QCOMPARE(D.FNBuildRegistrationReport(), 0);
     QCOMPARE(D.OpenSession(), 0);

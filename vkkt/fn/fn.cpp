@@ -547,10 +547,11 @@ int FiscalStorage::addTlv(const QByteArray& sent)
     if (m_openDoc == OpenNone)
         return FnWrongState;
     // Known tags of fitting type and length, in places a document may hold them.
-    const bool correction105 = (m_openDoc == OpenCorrection || m_openDoc == OpenCorrectionBso) && ffdVersion() <= Ffd105;
-    if (const int rc = checkTags(sent, correction105 ? TagPlace::Correction105 : TagPlace::Document))
-        return rc;
+    // INNs are taken at their full width, and checked so.
     const QByteArray tlv = withFullInns(sent);
+    const bool correction105 = (m_openDoc == OpenCorrection || m_openDoc == OpenCorrectionBso) && ffdVersion() <= Ffd105;
+    if (const int rc = checkTags(tlv, correction105 ? TagPlace::Correction105 : TagPlace::Document))
+        return rc;
     // One document's TLV must fit the FN's buffer.
     if (m_pendingTlv.size() + tlv.size() > MaxPendingTlv)
         return FnTlvTooBig;

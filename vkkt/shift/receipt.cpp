@@ -328,16 +328,17 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
     return 0;
 }
 
-int ReceiptEngine::addItemTags(const QByteArray& tlv)
+int ReceiptEngine::addItemTags(const QByteArray& sent)
 {
     if (!m_open)
         return ReceiptClosed;
     if (m_items.isEmpty())
         return WrongSequence;
+    const QByteArray tlv = withFullInns(sent);
     if (const int rc = checkTags(tlv, TagPlace::Item))
         return rc;
     ReceiptLine l = m_items.last();
-    l.tags += withFullInns(tlv);
+    l.tags += tlv;
     if (itemTlv(l).size() > MaxItemTlv + 4)
         return FnTlvTooBig;
     m_items.last() = l;
@@ -796,10 +797,10 @@ int ReceiptEngine::addToComposite(const QByteArray& childTlv)
 {
     if (m_compositeTag == 0)
         return WrongSequence;
-    if (const int rc = checkChild(m_compositeTag, childTlv))
+    const QByteArray child = withFullInns(childTlv);
+    if (const int rc = checkChild(m_compositeTag, child))
         return rc;
     const ffd::TagInfo* info = ffd::tagInfo(m_compositeTag);
-    const QByteArray child = withFullInns(childTlv);
     if (info && m_composite.size() + child.size() > info->maxLength)
         return FnTlvTooBig;
     m_composite += child;
