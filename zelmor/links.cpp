@@ -1,3 +1,4 @@
+#include "zelmor/sysmessages.h"
 #include "zelmor/links.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
@@ -28,7 +29,7 @@ namespace zelmor {
 
 namespace {
 
-QString sysError() { return QString::fromLocal8Bit(strerror(errno)); }
+QString sysError() { return systemErrorText(errno); }
 
 speed_t termiosSpeed(int bps)
 {
@@ -393,6 +394,8 @@ int EmbeddedLink::open(QString& error)
     vkkt::LeaseRefusal why = vkkt::LeaseRefusal::Busy;
     m_lease = vkkt::leaseDevice(m_dataDir, &error, &why);
     if (m_lease) {
+        // A box that stays on while programs come and go: letting it go is a cable pulled.
+        m_lease->keepPowered();
         // Restarted with its network up, the register answers over TCP at its address.
         vkkt::followNetworkInProcess(m_dataDir);
         return 0;

@@ -14,9 +14,12 @@
 #include "vkkt/shift/receiptmath.h"
 #include "protocol/ffd.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -359,7 +362,24 @@ private Q_SLOTS:
         const QString r = summary(before + 2);
         QVERIFY2(r.startsWith(QStringLiteral("1 1 0 [")), qPrintable(r));
         QCOMPARE(r.count(u'/'), 3 * 2);
-        QVERIFY(device()->printTape().contains(QStringLiteral("Продажа № 3, строка 5")));
+        // On paper as a register prints it: the receipt's head, then each sale followed by its
+        // lines, then the end.
+        const QStringList tape = device()->printTape();
+        auto at = [&](const QString& line) {
+            for (int i = 0; i < tape.size(); ++i)
+                if (tape[i].trimmed() == line)
+                    return i;
+            return -1;
+        };
+        QList<int> order{at(QStringLiteral("КАССОВЫЙ ЧЕК"))};
+        for (int n = 1; n <= 3; ++n) {
+            order << at(QStringLiteral("Продажа № %1").arg(n));
+            for (int k = 1; k <= 5; ++k)
+                order << at(QStringLiteral("Продажа № %1, строка %2").arg(n).arg(k));
+        }
+        order << tape.indexOf(QRegularExpression(QStringLiteral("ИТОГ +=0\\.00")));
+        for (int i = 0; i < order.size(); ++i)
+            QVERIFY2(order[i] >= 0 && (i == 0 || order[i] > order[i - 1]), qPrintable(QString::number(i) + u'\n' + tape.join(u'\n')));
         zelmor::Zelmor other;
         other.setComNumber(Driver().ComNumber());
         QCOMPARE(other.LockPort(), 0); // given back
@@ -414,8 +434,34 @@ private Q_SLOTS:
         QCOMPARE(page.ReadParams().Quantity, 1.5);
         child<QLineEdit>(&page, "edtQuantity")->setText(QStringLiteral("полтора"));
         click(&page, "btnStart");
-        QCOMPARE(errors, QStringList{QStringLiteral("Некорректное значение в поле\n\"Quantity\"")});
+        QCOMPARE(errors, QStringList{QStringLiteral("Некорректное значение в поле\n\"Количество\"")});
         errors.clear();
+    }
+
+    // The page's tax list names the rates the register prints on the receipt.
+    void taxListAsPrinted_data()
+    {
+        QTest::addColumn<int>("tax");
+        QTest::newRow("rate") << 0;
+        QTest::newRow("calculated rate") << 4;
+    }
+    void taxListAsPrinted()
+    {
+        QFETCH(int, tax);
+        TfmTestMultiReceipt page;
+        page.SetSeed(5);
+        page.UpdatePage();
+        child<QSpinBox>(&page, "seReceiptCount")->setValue(1);
+        child<QComboBox>(&page, "cbTaxApplyType")->setCurrentIndex(atExact);
+        auto* list = child<QComboBox>(&page, "cbTax");
+        list->setCurrentIndex(tax);
+        device()->clearPrintTape();
+        click(&page, "btnStart");
+        QCOMPARE(Driver().ResultCode(), 0);
+        const QString name = list->currentText();
+        const QStringList tape = device()->printTape();
+        QVERIFY2(std::any_of(tape.begin(), tape.end(), [&](const QString& l) { return l.startsWith(name); }),
+                 qPrintable(name + QStringLiteral(" not on the tape:\n") + tape.join(u'\n')));
     }
 
     void enablingRules()
