@@ -395,6 +395,16 @@ private Q_SLOTS:
             QVERIFY2(top(doc, tag) && !top(doc, tag)->value.trimmed().isEmpty(), qPrintable(QString::number(tag)));
     }
 
+    // A fresh register comes with them, so a registration with nothing but its own data goes through
+    // (the test bench's registration page writes none of the three).
+    void freshRegisterRegisters()
+    {
+        QCOMPARE(registerKkt(), 0);
+        const QVector<Element> doc = document(1);
+        for (int tag : {1048, 1009, 1187})
+            QVERIFY2(top(doc, tag) && !top(doc, tag)->value.trimmed().isEmpty(), qPrintable(QString::number(tag)));
+    }
+
     // A receipt wants them too: the address erased after the registration refuses it, until the
     // receipt is given an address of its own.
     void receiptWantsUserData()
