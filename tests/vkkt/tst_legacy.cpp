@@ -321,7 +321,11 @@ private Q_SLOTS:
         const int charge = line(QStringLiteral("^НАДБАВКА +=5\\.00$"));
         const int receiptDiscount = line(QStringLiteral("^СКИДКА НА ЧЕК +=11\\.00$"));
         const int total = line(QStringLiteral("^ИТОГ +=99\\.00$"));
-        QVERIFY2(head == 0, qPrintable(all));
+        // Nothing before the title but the header's user and address lines.
+        QVERIFY2(head >= 0, qPrintable(all));
+        for (int i = 0; i < head; ++i)
+            QVERIFY2(tape[i].trimmed() == d.tables().stringValue(18, 1, 7).trimmed() || tape[i].trimmed() == d.tables().stringValue(18, 1, 9).trimmed(),
+                     qPrintable(all));
         QVERIFY2(head < first && first < printed && printed < itemDiscount && itemDiscount < second && second < charge
                      && charge < receiptDiscount && receiptDiscount < total,
                  qPrintable(all));
