@@ -14,6 +14,7 @@
 #include "vkkt/core/registry.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/zelmor.h"
+#include "../tests/userdata.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +57,8 @@ bool registered(const QString& part, zelmor::Zelmor& d, const QString& inn, bool
         d.setTaxType(1);
         d.setWorkMode(0);
         d.setRegistrationReasonCode(0);
+        if (userdata::write(d) != 0)
+            return failSetup(part, QStringLiteral("WriteTable"), d);
         if (d.FNBuildRegistrationReport() != 0)
             return failSetup(part, QStringLiteral("FNBuildRegistrationReport"), d);
         if (d.FNGetStatus() != 0)
