@@ -16,7 +16,8 @@ echo "== $DEB"
 dpkg-deb -I "$DEB" control
 # A build that made the Python module packs it.
 if ls "$BUILD"/python/zelmor.*.so > /dev/null 2>&1; then
-  dpkg-deb -c "$DEB" | grep -q '/usr/lib/python3/dist-packages/zelmor\.' || { echo "FAIL: the package has no Python module"; exit 1; }
+  # (grep reads the whole listing: one that stopped at the first match would cut dpkg-deb's pipe.)
+  dpkg-deb -c "$DEB" | grep '/usr/lib/python3/dist-packages/zelmor\.' > /dev/null || { echo "FAIL: the package has no Python module"; exit 1; }
 fi
 
 WORK=$(mktemp -d)
