@@ -117,6 +117,15 @@ QByteArray unchecked(const QByteArray& line)
 
 int receiptsOnTape(Device& d) { return int(d.printTape().filter(QStringLiteral("КАССОВЫЙ ЧЕК")).size()); }
 
+// The folder as a killed process leaves it: what its last answered command wrote.
+bool killedCopy(const QString& from, const QString& to)
+{
+    for (const QString& f : QDir(from).entryList(QDir::Files))
+        if (f != u"device.lock" && !QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class TstStorage : public QObject {
@@ -444,6 +453,74 @@ private Q_SLOTS:
         QCOMPARE(sell(d, 300), second);
         QCOMPARE(receiptsOnTape(d), 2);
         QCOMPARE(call(d, MethodId::FNGetNonClearableSumm).out.toCurrency(PropId::Summ1), Currency::fromUnits(400));
+    }
+
+    // An open receipt lives in the register's memory: opening it and selling its items change no
+    // file. After a power cut (the folder as the killed process left it) no receipt is open, none
+    // is counted cancelled and nothing of it is on paper; its number goes to the next receipt.
+    // Its closing writes it all.
+    void openReceiptStaysInMemory()
+    {
+        QTemporaryDir dir, killed;
+        Device d(dir.path());
+        QCOMPARE(registerKkt(d), 0);
+        QVERIFY(sell(d, 100) > 0);
+        const auto before = digests(dir.path());
+        FieldValues open;
+        open.set(PropId::CheckType, 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, open), 0);
+        for (int i = 1; i <= 3; ++i) {
+            FieldValues item;
+            item.set(PropId::CheckType, 1);
+            item.set(PropId::StringForPrinting, QStringLiteral("Позиция %1").arg(i));
+            item.setCurrency(PropId::Price, Currency::fromUnits(10));
+            item.set(PropId::Quantity, 1.0);
+            item.set(PropId::Tax1, 1);
+            item.set(PropId::PaymentTypeSign, 4);
+            item.set(PropId::PaymentItemSign, 1);
+            QCOMPARE(run(d, MethodId::FNOperation, item), 0);
+        }
+        QVERIFY(!d.printTape().filter(QStringLiteral("Позиция 2")).isEmpty()); // on paper as it goes
+        QCOMPARE(digests(dir.path()), before);
+        QVERIFY(killedCopy(dir.path(), killed.path()));
+
+        FieldValues close;
+        close.setCurrency(PropId::Summ1, Currency::fromUnits(30));
+        close.set(PropId::TaxType, 1);
+        const Reply closed = call(d, MethodId::FNCloseCheckEx, close);
+        QCOMPARE(closed.error, 0);
+        QVERIFY(digests(dir.path()) != before);
+
+        Device back(killed.path());
+        QVERIFY2(back.loadError().isEmpty(), qPrintable(back.loadError()));
+        QCOMPARE(call(back, MethodId::FNGetStatus).out.toInt(PropId::FNCurrentDocument), 0);
+        FieldValues reg;
+        reg.set(PropId::RegisterNumber, 76); // cancelled income receipts of the shift
+        QCOMPARE(call(back, MethodId::GetOperationReg, reg).out.toInt(PropId::ContentsOfOperationRegister), 0);
+        QVERIFY(back.printTape().filter(QStringLiteral("Позиция")).isEmpty());
+        QCOMPARE(receiptsOnTape(back), 1);
+        QCOMPARE(sell(back, 50), closed.out.toInt64(PropId::DocumentNumber));
+    }
+
+    // A receipt that opens the shift makes the FN's document of the opening: it is committed at
+    // once, as every document is, not held with the receipt.
+    void shiftOpenedByAReceiptIsCommitted()
+    {
+        QTemporaryDir dir, killed;
+        Device d(dir.path());
+        QCOMPARE(registerKkt(d), 0);
+        const qint64 registration = call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber);
+        FieldValues open;
+        open.set(PropId::CheckType, 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, open), 0);
+        QVERIFY(killedCopy(dir.path(), killed.path()));
+
+        Device back(killed.path());
+        QVERIFY2(back.loadError().isEmpty(), qPrintable(back.loadError()));
+        const Reply status = call(back, MethodId::FNGetStatus);
+        QCOMPARE(status.out.toInt64(PropId::DocumentNumber), registration + 1);
+        QCOMPARE(status.out.toInt(PropId::FNSessionState), 1);
+        QCOMPARE(sell(back, 70), registration + 2);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/storage.h"
 #include "vkkt/print/fonts.h"
+#include "vkkt/print/printer.h"
 #include "vkkt/print/tape.h"
 #include "vkkt/shift/receipt.h"
 #include "vkkt/shift/wares.h"
@@ -66,7 +67,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
 Device::~Device()
 {
     QMutexLocker lock(&m_mutex);
-    if ((m_dirty || m_logged || m_loggedSinceSave) && m_writable)
+    if ((m_dirty || m_logged || m_loggedSinceSave || m_held) && m_writable)
         save();
 }
 
@@ -104,19 +105,24 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
         }
         const int modeBefore = reportedMode(*this);
         m_logSaved = false;
-        m_unsynced = false;
+        m_inMemory = false;
         answer = dispatch(command);
         if (const int mode = reportedMode(*this); mode != modeBefore) {
             m_state.previousMode = modeBefore;
             m_dirty = true;
         }
+        // Held only while nothing of it is for the FN: documents are never kept back.
+        if (m_inMemory && (m_dirty || m_logged) && !commitWanted()) {
+            m_held = true;
+            m_dirty = m_logged = false;
+        }
         // A command that only printed appends to the printer's and the tape's logs; anything
-        // else (or a log grown long) writes the whole state.
-        const bool byLog = m_logged && !m_dirty && m_logSaved;
-        if ((m_dirty || m_logged) && !(byLog ? saveLog() : save(m_unsynced ? Sync::No : Sync::Yes))) {
+        // else (or a log grown long, or changes held in memory) writes the whole state.
+        const bool byLog = m_logged && !m_dirty && m_logSaved && !m_held;
+        if ((m_dirty || m_logged) && !(byLog ? saveLog() : save())) {
             // What is not on disk did not happen: back to the last saved state, and say so.
             loadOrStartFresh();
-            m_dirty = m_logged = m_deferred = false;
+            m_dirty = m_logged = m_deferred = m_held = false;
             answer = QByteArray(1, char(D_STORAGEFAILED));
         }
         delay = m_linkDelayMs;
@@ -141,7 +147,7 @@ QByteArray Device::dispatch(const QByteArray& command)
     if (m_state.inLoader && !m_loaderCommands.count(*code))
         return QByteArray(1, char(D_WRONGSTATE));
     m_logSaved = cmd.saved == Saved::Log;
-    m_unsynced = cmd.saved == Saved::Unsynced;
+    m_inMemory = cmd.saved == Saved::Memory;
     // A register with an FN has no fiscal memory: it knows none of the tax inspector's commands.
     if (cmd.access == Access::Tax && m_profile.capFN)
         return QByteArray(1, char(D_NOTSUPPORTED));
@@ -397,7 +403,7 @@ Device::Loaded Device::load()
                 m->loadMemory(memory.value(m->key()));
     m_resuming = false;
     m_memoryOnDisk = !memory.isEmpty();
-    m_dirty = m_logged = m_loggedSinceSave = m_deferred = false;
+    m_dirty = m_logged = m_loggedSinceSave = m_deferred = m_held = false;
     m_diskStamp = diskStamp();
     return Loaded::Yes;
 }
@@ -459,7 +465,7 @@ QByteArray Device::stateBytes(bool withMemory) const
     return sealRecord(out);
 }
 
-bool Device::save(Sync sync)
+bool Device::save()
 {
     if (m_dataDir.isEmpty())
         return true;
@@ -485,13 +491,21 @@ bool Device::save(Sync sync)
             m_diskStamp = diskStamp();
             return true;
         }
-    } else if (!writeFileAtomic(path, bytes, sync == Sync::Yes)) {
+    } else if (!writeFileAtomic(path, bytes)) {
         return false;
     }
-    m_dirty = m_logged = m_loggedSinceSave = m_deferred = false;
+    m_dirty = m_logged = m_loggedSinceSave = m_deferred = m_held = false;
     m_memoryOnDisk = m_keepMemory;
     m_diskStamp = diskStamp();
     return true;
+}
+
+bool Device::commitWanted() const
+{
+    for (const auto& m : m_modules)
+        if (m->wantsCommit())
+            return true;
+    return false;
 }
 
 bool Device::saveLog()
@@ -548,7 +562,7 @@ bool Device::flush()
     QMutexLocker lock(&m_mutex);
     // Nothing changed since the last save: a release writes nothing. What only the logs hold
     // goes into the state now.
-    if (!m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && m_loadError.isEmpty())
+    if (!m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && !m_held && m_loadError.isEmpty())
         return true;
     return save();
 }
@@ -563,7 +577,7 @@ bool Device::release(bool staysOn)
                 memory = true;
     // The same state as a power cut would leave, and what was kept on disk for a program that
     // never came: nothing to write.
-    if (!memory && !m_memoryOnDisk && !m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && m_loadError.isEmpty())
+    if (!memory && !m_memoryOnDisk && !m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && !m_held && m_loadError.isEmpty())
         return true;
     m_keepMemory = memory;
     const bool ok = save();
@@ -825,6 +839,10 @@ void Device::printLine(const QString& line, int font, int style)
 
 void Device::cut(bool partial)
 {
+    // A cut ends the document: the next line starts the print buffer afresh (lines still waiting
+    // for paper stay in it).
+    if (auto* p = module<Printer>(); p && p->printed >= p->buffer.size())
+        p->newDocument = true;
     // A model without a cutter feeds the printed part past its tear-off bar instead.
     if (!m_profile.flag(35)) {
         for (int i = 0; i < TearOffLines; ++i)

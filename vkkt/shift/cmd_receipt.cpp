@@ -61,16 +61,18 @@ void registerReceiptCommands(Device& d)
             return e.open(*kind, correction, nds20, c.operatorNumber);
         };
     };
-    // Opening may open the shift, which prints. A receipt opened is written, not synced: a power
-    // cut cancels it anyway (the shift's opening document, when there is one, is synced with the
-    // FN's archive).
-    constexpr auto unsynced = Device::Saved::Unsynced;
-    d.addCommand(MethodId::OpenCheck, Access::Operator, whenPrinterReady(d, opener(false, false)), unsynced);
-    d.addCommand(MethodId::OpenCheckNDS20, Access::Operator, whenPrinterReady(d, opener(false, true)), unsynced);
-    d.addCommand(MethodId::FNOpenCheckCorrection, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, false))), unsynced);
-    d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))), unsynced);
+    // Opening may open the shift, which prints. A receipt is written when it closes: until then
+    // it lives in the register's memory, and after a power cut (a killed process) none is open.
+    // The shift's opening document, when there is one, is committed with the FN's archive at once.
+    constexpr auto held = Device::Saved::Memory;
+    d.addCommand(MethodId::OpenCheck, Access::Operator, whenPrinterReady(d, opener(false, false)), held);
+    d.addCommand(MethodId::OpenCheckNDS20, Access::Operator, whenPrinterReady(d, opener(false, true)), held);
+    d.addCommand(MethodId::FNOpenCheckCorrection, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, false))), held);
+    d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))), held);
 
     // ---- items ----
+    // Held with the receipt: what its items printed is not on the paper of a register that
+    // restarts (the FN lacks the document).
     d.addCommand(MethodId::FNOperation, Access::Operator, fnOnly([&d, &e](Context& c) {
         ReceiptLine l;
         l.name = c.in.toString(P::StringForPrinting);
@@ -100,7 +102,7 @@ void registerReceiptCommands(Device& d)
         if (const int rc = takeWare(d, c, l))
             return rc;
         return e.addItem(l, c.in.toInt(P::CheckType));
-    }));
+    }), held);
     d.addCommand(MethodId::CheckSubTotal, Access::Operator, [&e](Context& c) {
         if (!e.isOpen())
             return 0x55;
@@ -219,13 +221,14 @@ void registerReceiptCommands(Device& d)
     d.addCommand(MethodId::RepeatDocument, Access::Operator, whenPrinterReady(d, [&e](Context&) { return e.repeatLast(); }));
 
     // ---- tags ----
+    // Those bound to an item are held with it.
     d.addCommand(MethodId::FNSendTagOperation, Access::Operator, fnOnly([&e](Context& c) {
         int error = 0;
         const QByteArray tlv = tagFromProperties(c.in, error);
         return tlv.isEmpty() ? error : e.addItemTags(tlv);
-    }));
+    }), held);
     d.addCommand(MethodId::FNSendTLVOperation, Access::Operator,
-                 fnOnly([&e](Context& c) { return e.addItemTags(c.in.toBytes(P::TLVData)); }));
+                 fnOnly([&e](Context& c) { return e.addItemTags(c.in.toBytes(P::TLVData)); }), held);
     d.addCommand(MethodId::FNBeginSTLVTag, Access::Operator, fnOnly([&e](Context& c) { return e.beginComposite(c.in.toInt(P::TagNumber)); }));
     d.addCommand(MethodId::FNAddTag, Access::Operator, fnOnly([&e](Context& c) {
         int error = 0;
@@ -243,7 +246,7 @@ void registerReceiptCommands(Device& d)
         if (const int rc = e.takeComposite(c.in.toInt(P::TagNumber), tlv))
             return rc;
         return e.addItemTags(tlv);
-    }));
+    }), held);
     // Attributes of the receipt with commands of their own.
     const auto sendString = [&d](int tag, const QString& text) {
         const ffd::TagInfo* info = ffd::tagInfo(tag);
