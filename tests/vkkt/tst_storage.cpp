@@ -522,6 +522,21 @@ private Q_SLOTS:
         QCOMPARE(status.out.toInt(PropId::FNSessionState), 1);
         QCOMPARE(sell(back, 70), registration + 2);
     }
+
+    // A receipt's cut ends its document: the print buffer then holds the next document's lines
+    // only, not every receipt's up to its limit (which each save would write again).
+    void printBufferHoldsTheLastDocument()
+    {
+        QTemporaryDir dir;
+        Device d(dir.path());
+        QCOMPARE(registerKkt(d), 0);
+        auto bufferLines = [&d] { return call(d, MethodId::ReadPrintBufferLineNumber).out.toInt(PropId::PrintBufferLineNumber); };
+        QVERIFY(sell(d, 100) > 0);
+        const int one = bufferLines();
+        QVERIFY(one > 0);
+        QVERIFY(sell(d, 200) > 0);
+        QCOMPARE(bufferLines(), one);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstStorage)
