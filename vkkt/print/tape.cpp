@@ -85,20 +85,26 @@ void appendJsonString(QByteArray& out, const QString& text)
 {
     out += '"';
     const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        const auto u = quint8(c);
-        if (c == '"' || c == '\\') {
+    // Runs that need no escape go in whole.
+    const char* p = utf8.constData();
+    qsizetype run = 0;
+    for (qsizetype k = 0; k < utf8.size(); ++k) {
+        const auto u = quint8(p[k]);
+        if (u >= 0x20 && u != '"' && u != '\\')
+            continue;
+        out.append(p + run, k - run);
+        run = k + 1;
+        if (u == '"' || u == '\\') {
             out += '\\';
-            out += c;
-        } else if (u < 0x20) {
+            out += char(u);
+        } else {
             static const char hex[] = "0123456789abcdef";
             out += "\\u00";
             out += hex[u >> 4];
             out += hex[u & 15];
-        } else {
-            out += c;
         }
     }
+    out.append(p + run, utf8.size() - run);
     out += '"';
 }
 
