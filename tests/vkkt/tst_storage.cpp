@@ -537,6 +537,24 @@ private Q_SLOTS:
         QVERIFY(sell(d, 200) > 0);
         QCOMPARE(bufferLines(), one);
     }
+
+    // Appends land at the offset asked for: what lies past it (the torn tail of a command that
+    // did not complete) goes first, a file that ends there is only added to; a folder that is not
+    // there yet is made.
+    void appendsAtTheirOffset()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("new/log"));
+        QVERIFY(vkkt::appendAt(path, 0, "abc", true));
+        QVERIFY(vkkt::appendAt(path, 3, "def", false));
+        QCOMPARE(readAll(path), QByteArray("abcdef"));
+        QVERIFY(vkkt::appendAt(path, 2, "XY", true));
+        QCOMPARE(readAll(path), QByteArray("abXY"));
+        QVERIFY(vkkt::appendAt(path, 4, QByteArray(), false));
+        QCOMPARE(readAll(path), QByteArray("abXY"));
+        QVERIFY(vkkt::writeFileAtomic(dir.filePath(QStringLiteral("other/state")), "1"));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("other/state"))), QByteArray("1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstStorage)
