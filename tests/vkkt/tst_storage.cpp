@@ -455,6 +455,42 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::FNGetNonClearableSumm).out.toCurrency(PropId::Summ1), Currency::fromUnits(400));
     }
 
+    // A tape grown long is written anew only once the FN holds everything on it: a receipt whose
+    // archive write failed (as a process killed between the two writes leaves it) is not on the
+    // tape the next start reads, though the file was due to be written anew.
+    void aTapeWrittenAnewHoldsOnlyWhatTheFnHolds()
+    {
+        QTemporaryDir dir;
+        qint64 first = 0;
+        QString archive;
+        {
+            Device d(dir.path());
+            QCOMPARE(registerKkt(d), 0);
+            first = sell(d, 100);
+            QVERIFY(first > 0);
+            // The file grows past what the tape keeps: it is due to be written anew.
+            for (int part = 0; part < 2; ++part)
+                d.control([](Device& x) {
+                    for (int i = 0; i < 1400; ++i)
+                        x.printLine(QString(480, u'-'));
+                });
+            archive = archivePath(dir.path());
+            QVERIFY(QFile::rename(archive, archive + QStringLiteral(".away")));
+            QVERIFY(QDir().mkdir(archive)); // the archive's write fails
+            QCOMPARE(sell(d, 200), 0);
+        }
+        QVERIFY(QDir().rmdir(archive));
+        QVERIFY(QFile::rename(archive + QStringLiteral(".away"), archive));
+        Device d(dir.path());
+        QVERIFY2(d.loadError().isEmpty(), qPrintable(d.loadError()));
+        QCOMPARE(call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber), first);
+        const QRegularExpression next(QStringLiteral("^ФД\\s+%1$").arg(first + 1));
+        QVERIFY(d.printTape().filter(next).isEmpty());
+        QCOMPARE(sell(d, 300), first + 1);
+        QCOMPARE(d.printTape().filter(next).size(), 1);
+        QCOMPARE(call(d, MethodId::FNGetNonClearableSumm).out.toCurrency(PropId::Summ1), Currency::fromUnits(400));
+    }
+
     // An open receipt lives in the register's memory: opening it and selling its items change no
     // file. After a power cut (the folder as the killed process left it) no receipt is open, none
     // is counted cancelled and nothing of it is on paper; its number goes to the next receipt.

@@ -486,6 +486,7 @@ bool Device::save()
         if (!committer->commit(m_dataDir, bytes))
             return false;
         // Made: a state file that fails to follow is taken from the archive at the next start.
+        // It follows every commit: the next commit replaces the state after the documents.
         if (!writeFileAtomic(path, bytes, false)) {
             m_dirty = true;
             m_diskStamp = diskStamp();
@@ -496,6 +497,13 @@ bool Device::save()
     }
     m_dirty = m_logged = m_loggedSinceSave = m_deferred = m_held = false;
     m_memoryOnDisk = m_keepMemory;
+    bool compacted = false;
+    for (const auto& m : m_modules)
+        compacted = m->compact(m_dataDir) || compacted;
+    // The state that counts the files as they are now; until it is on disk the one before
+    // counts more than they hold, and a start reads them whole (a failure here costs nothing more).
+    if (compacted)
+        writeFileAtomic(path, stateBytes(m_keepMemory), false);
     m_diskStamp = diskStamp();
     return true;
 }

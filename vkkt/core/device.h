@@ -87,6 +87,9 @@ public:
     virtual bool writeLog(const QString& dataDir) { return true; }
     // The log grew enough (or cannot take the change): the whole state is written instead.
     virtual bool wantsCheckpoint() const { return false; }
+    // After a save made everything durable: the module may write its files anew in a layout of
+    // their own (a file grown long); true when it did, and the state is written again.
+    virtual bool compact(const QString& dataDir) { return false; }
     // The log's file name in the data folder (another process that shares the folder looks at it).
     virtual QString logFile() const { return {}; }
 
