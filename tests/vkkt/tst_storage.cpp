@@ -468,16 +468,32 @@ private Q_SLOTS:
             QCOMPARE(registerKkt(d), 0);
             first = sell(d, 100);
             QVERIFY(first > 0);
-            // The file grows past what the tape keeps: it is due to be written anew.
+            FieldValues open;
+            open.set(PropId::CheckType, 0);
+            QCOMPARE(run(d, MethodId::OpenCheck, open), 0);
+            // The file grows past what the tape keeps: it is due to be written anew with the
+            // next save, the receipt's closing.
             for (int part = 0; part < 2; ++part)
                 d.control([](Device& x) {
                     for (int i = 0; i < 1400; ++i)
                         x.printLine(QString(480, u'-'));
                 });
+            FieldValues item;
+            item.set(PropId::CheckType, 1);
+            item.set(PropId::StringForPrinting, QStringLiteral("Товар"));
+            item.setCurrency(PropId::Price, Currency::fromUnits(200));
+            item.set(PropId::Quantity, 1.0);
+            item.set(PropId::Tax1, 1);
+            item.set(PropId::PaymentTypeSign, 4);
+            item.set(PropId::PaymentItemSign, 1);
+            QCOMPARE(run(d, MethodId::FNOperation, item), 0);
             archive = archivePath(dir.path());
             QVERIFY(QFile::rename(archive, archive + QStringLiteral(".away")));
             QVERIFY(QDir().mkdir(archive)); // the archive's write fails
-            QCOMPARE(sell(d, 200), 0);
+            FieldValues close;
+            close.setCurrency(PropId::Summ1, Currency::fromUnits(200));
+            close.set(PropId::TaxType, 1);
+            QVERIFY(run(d, MethodId::FNCloseCheckEx, close) != 0);
         }
         QVERIFY(QDir().rmdir(archive));
         QVERIFY(QFile::rename(archive + QStringLiteral(".away"), archive));
@@ -491,20 +507,19 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::FNGetNonClearableSumm).out.toCurrency(PropId::Summ1), Currency::fromUnits(400));
     }
 
-    // An open receipt lives in the register's memory: opening it and selling its items change no
-    // file. After a power cut (the folder as the killed process left it) no receipt is open, none
-    // is counted cancelled and nothing of it is on paper; its number goes to the next receipt.
-    // Its closing writes it all.
-    void openReceiptStaysInMemory()
+    // The items of an open receipt are kept in memory: an item changes no file, and a register
+    // killed then cancels the receipt (counted as cancelled) with nothing of it on paper; its
+    // number goes to the next receipt. Its closing writes them.
+    void itemsStayInMemory()
     {
         QTemporaryDir dir, killed;
         Device d(dir.path());
         QCOMPARE(registerKkt(d), 0);
         QVERIFY(sell(d, 100) > 0);
-        const auto before = digests(dir.path());
         FieldValues open;
         open.set(PropId::CheckType, 0);
         QCOMPARE(run(d, MethodId::OpenCheck, open), 0);
+        const auto before = digests(dir.path());
         for (int i = 1; i <= 3; ++i) {
             FieldValues item;
             item.set(PropId::CheckType, 1);
@@ -532,14 +547,14 @@ private Q_SLOTS:
         QCOMPARE(call(back, MethodId::FNGetStatus).out.toInt(PropId::FNCurrentDocument), 0);
         FieldValues reg;
         reg.set(PropId::RegisterNumber, 76); // cancelled income receipts of the shift
-        QCOMPARE(call(back, MethodId::GetOperationReg, reg).out.toInt(PropId::ContentsOfOperationRegister), 0);
+        QCOMPARE(call(back, MethodId::GetOperationReg, reg).out.toInt(PropId::ContentsOfOperationRegister), 1);
         QVERIFY(back.printTape().filter(QStringLiteral("Позиция")).isEmpty());
         QCOMPARE(receiptsOnTape(back), 1);
         QCOMPARE(sell(back, 50), closed.out.toInt64(PropId::DocumentNumber));
     }
 
     // A receipt that opens the shift makes the FN's document of the opening: it is committed at
-    // once, as every document is, not held with the receipt.
+    // once, as every document is.
     void shiftOpenedByAReceiptIsCommitted()
     {
         QTemporaryDir dir, killed;

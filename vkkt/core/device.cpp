@@ -105,6 +105,7 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
         }
         const int modeBefore = reportedMode(*this);
         m_logSaved = false;
+        m_unsynced = false;
         m_inMemory = false;
         answer = dispatch(command);
         if (const int mode = reportedMode(*this); mode != modeBefore) {
@@ -119,7 +120,7 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
         // A command that only printed appends to the printer's and the tape's logs; anything
         // else (or a log grown long, or changes held in memory) writes the whole state.
         const bool byLog = m_logged && !m_dirty && m_logSaved && !m_held;
-        if ((m_dirty || m_logged) && !(byLog ? saveLog() : save())) {
+        if ((m_dirty || m_logged) && !(byLog ? saveLog() : save(m_unsynced ? Sync::No : Sync::Yes))) {
             // What is not on disk did not happen: back to the last saved state, and say so.
             loadOrStartFresh();
             m_dirty = m_logged = m_deferred = m_held = false;
@@ -147,6 +148,7 @@ QByteArray Device::dispatch(const QByteArray& command)
     if (m_state.inLoader && !m_loaderCommands.count(*code))
         return QByteArray(1, char(D_WRONGSTATE));
     m_logSaved = cmd.saved == Saved::Log;
+    m_unsynced = cmd.saved == Saved::Unsynced;
     m_inMemory = cmd.saved == Saved::Memory;
     // A register with an FN has no fiscal memory: it knows none of the tax inspector's commands.
     if (cmd.access == Access::Tax && m_profile.capFN)
@@ -465,7 +467,7 @@ QByteArray Device::stateBytes(bool withMemory) const
     return sealRecord(out);
 }
 
-bool Device::save()
+bool Device::save(Sync sync)
 {
     if (m_dataDir.isEmpty())
         return true;
@@ -492,7 +494,7 @@ bool Device::save()
             m_diskStamp = diskStamp();
             return true;
         }
-    } else if (!writeFileAtomic(path, bytes)) {
+    } else if (!writeFileAtomic(path, bytes, sync == Sync::Yes)) {
         return false;
     }
     m_dirty = m_logged = m_loggedSinceSave = m_deferred = m_held = false;

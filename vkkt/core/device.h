@@ -194,11 +194,13 @@ public:
     // For handler units (each adds its commands to the one dispatcher).
     // Saved: how the device keeps what the command changed. Log: the command changes nothing but
     // the printer and the tape, which log it (the whole state is written when anything else changed).
+    // Unsynced: the whole state is written but not synced (a killed process keeps it, a power
+    // cut may take it back): for changes a power cut would undo anyway, like a receipt opened.
     // Memory: nothing is written; what the command changed goes with the next save, whole (a
-    // killed process loses it): an open receipt and its items, which a power cut cancels anyway,
+    // killed process loses it): the items of an open receipt, which a restart cancels anyway,
     // and the lines that printing them put on paper (a document the FN does not hold). A command
     // that made a document for the FN is saved whole all the same.
-    enum class Saved { Whole, Log, Memory };
+    enum class Saved { Whole, Log, Unsynced, Memory };
     void addCommand(MethodId method, Access access, Handler h, Saved saved = Saved::Whole);
     void addRawCommand(std::uint16_t code, Access access, Handler h);
     // The commands the boot loader answers too; any other is refused while it runs.
@@ -279,7 +281,8 @@ private:
     enum class Loaded { Yes, Missing, Failed };
     Loaded load();
     void loadOrStartFresh();
-    bool save();
+    enum class Sync { Yes, No };
+    bool save(Sync sync = Sync::Yes);
     bool saveLog();
     bool commitWanted() const;
     QByteArray stateBytes(bool withMemory) const;
@@ -329,6 +332,7 @@ private:
     bool m_logSaved = false;        // the command may save by the modules' logs
     bool m_loggedSinceSave = false; // the logs hold changes the state file does not
     bool m_deferred = false;        // changes that wait for the next save
+    bool m_unsynced = false;        // the command saves without a sync
     bool m_inMemory = false;        // the command's changes wait in memory (Saved::Memory)
     bool m_held = false;            // changes of such commands, not yet written
     bool m_writable = true;

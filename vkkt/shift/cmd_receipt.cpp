@@ -61,18 +61,19 @@ void registerReceiptCommands(Device& d)
             return e.open(*kind, correction, nds20, c.operatorNumber);
         };
     };
-    // Opening may open the shift, which prints. A receipt is written when it closes: until then
-    // it lives in the register's memory, and after a power cut (a killed process) none is open.
-    // The shift's opening document, when there is one, is committed with the FN's archive at once.
-    constexpr auto held = Device::Saved::Memory;
-    d.addCommand(MethodId::OpenCheck, Access::Operator, whenPrinterReady(d, opener(false, false)), held);
-    d.addCommand(MethodId::OpenCheckNDS20, Access::Operator, whenPrinterReady(d, opener(false, true)), held);
-    d.addCommand(MethodId::FNOpenCheckCorrection, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, false))), held);
-    d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))), held);
+    // Opening may open the shift, which prints. A receipt opened is written, not synced: a power
+    // cut cancels it anyway (the shift's opening document, when there is one, is synced with the
+    // FN's archive).
+    constexpr auto unsynced = Device::Saved::Unsynced;
+    d.addCommand(MethodId::OpenCheck, Access::Operator, whenPrinterReady(d, opener(false, false)), unsynced);
+    d.addCommand(MethodId::OpenCheckNDS20, Access::Operator, whenPrinterReady(d, opener(false, true)), unsynced);
+    d.addCommand(MethodId::FNOpenCheckCorrection, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, false))), unsynced);
+    d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))), unsynced);
 
     // ---- items ----
-    // Held with the receipt: what its items printed is not on the paper of a register that
-    // restarts (the FN lacks the document).
+    // Kept in memory until the receipt closes: a restart cancels an open receipt, and what its
+    // items printed is not on the paper of a register that restarts (the FN lacks the document).
+    constexpr auto held = Device::Saved::Memory;
     d.addCommand(MethodId::FNOperation, Access::Operator, fnOnly([&d, &e](Context& c) {
         ReceiptLine l;
         l.name = c.in.toString(P::StringForPrinting);
