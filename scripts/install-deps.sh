@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-translations-l10n libqrencode-dev libzint-dev libqt6sql6-sqlite libzbar-dev libzxing-dev
   zlib1g-dev
   libgl-dev
+  pybind11-dev python3-dev python3-pytest
   scdoc librsvg2-bin desktop-file-utils
   xvfb xauth fonts-dejavu-core fonts-terminus-otb
 )
