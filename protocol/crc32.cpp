@@ -1,31 +1,20 @@
 #include "protocol/crc32.h"
 
-#include <array>
+#include <zlib.h>
 
-namespace {
-
-constexpr std::array<quint32, 256> MakeTable()
-{
-    std::array<quint32, 256> t{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-
-constexpr std::array<quint32, 256> Table = MakeTable();
-
-} // namespace
-
+// zlib's CRC-32 is this one, and far faster than a byte at a time: every stored record is checked
+// with it on each write and read.
 quint32 Crc32(quint32 Crc, const char* Data, qsizetype Size)
 {
-    quint32 c = ~Crc;
-    for (qsizetype i = 0; i < Size; ++i)
-        c = Table[(c ^ quint8(Data[i])) & 0xFF] ^ (c >> 8);
-    return ~c;
+    uLong c = Crc;
+    const auto* p = reinterpret_cast<const Bytef*>(Data);
+    while (Size > 0) {
+        const auto n = uInt(qMin<qsizetype>(Size, 1 << 30));
+        c = crc32(c, p, n);
+        p += n;
+        Size -= n;
+    }
+    return quint32(c);
 }
 
 quint32 Crc32(const QByteArray& Data) { return Crc32(0, Data.constData(), Data.size()); }

@@ -117,6 +117,15 @@ QByteArray unchecked(const QByteArray& line)
 
 int receiptsOnTape(Device& d) { return int(d.printTape().filter(QStringLiteral("КАССОВЫЙ ЧЕК")).size()); }
 
+// The folder as a killed process leaves it: what its last answered command wrote.
+bool killedCopy(const QString& from, const QString& to)
+{
+    for (const QString& f : QDir(from).entryList(QDir::Files))
+        if (f != u"device.lock" && !QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class TstStorage : public QObject {
@@ -444,6 +453,158 @@ private Q_SLOTS:
         QCOMPARE(sell(d, 300), second);
         QCOMPARE(receiptsOnTape(d), 2);
         QCOMPARE(call(d, MethodId::FNGetNonClearableSumm).out.toCurrency(PropId::Summ1), Currency::fromUnits(400));
+    }
+
+    // A tape grown long is written anew only once the FN holds everything on it: a receipt whose
+    // archive write failed (as a process killed between the two writes leaves it) is not on the
+    // tape the next start reads, though the file was due to be written anew.
+    void aTapeWrittenAnewHoldsOnlyWhatTheFnHolds()
+    {
+        QTemporaryDir dir;
+        qint64 first = 0;
+        QString archive;
+        {
+            Device d(dir.path());
+            QCOMPARE(registerKkt(d), 0);
+            first = sell(d, 100);
+            QVERIFY(first > 0);
+            FieldValues open;
+            open.set(PropId::CheckType, 0);
+            QCOMPARE(run(d, MethodId::OpenCheck, open), 0);
+            // The file grows past what the tape keeps: it is due to be written anew with the
+            // next save, the receipt's closing.
+            for (int part = 0; part < 2; ++part)
+                d.control([](Device& x) {
+                    for (int i = 0; i < 1400; ++i)
+                        x.printLine(QString(480, u'-'));
+                });
+            FieldValues item;
+            item.set(PropId::CheckType, 1);
+            item.set(PropId::StringForPrinting, QStringLiteral("Товар"));
+            item.setCurrency(PropId::Price, Currency::fromUnits(200));
+            item.set(PropId::Quantity, 1.0);
+            item.set(PropId::Tax1, 1);
+            item.set(PropId::PaymentTypeSign, 4);
+            item.set(PropId::PaymentItemSign, 1);
+            QCOMPARE(run(d, MethodId::FNOperation, item), 0);
+            archive = archivePath(dir.path());
+            QVERIFY(QFile::rename(archive, archive + QStringLiteral(".away")));
+            QVERIFY(QDir().mkdir(archive)); // the archive's write fails
+            FieldValues close;
+            close.setCurrency(PropId::Summ1, Currency::fromUnits(200));
+            close.set(PropId::TaxType, 1);
+            QVERIFY(run(d, MethodId::FNCloseCheckEx, close) != 0);
+        }
+        QVERIFY(QDir().rmdir(archive));
+        QVERIFY(QFile::rename(archive + QStringLiteral(".away"), archive));
+        Device d(dir.path());
+        QVERIFY2(d.loadError().isEmpty(), qPrintable(d.loadError()));
+        QCOMPARE(call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber), first);
+        const QRegularExpression next(QStringLiteral("^ФД\\s+%1$").arg(first + 1));
+        QVERIFY(d.printTape().filter(next).isEmpty());
+        QCOMPARE(sell(d, 300), first + 1);
+        QCOMPARE(d.printTape().filter(next).size(), 1);
+        QCOMPARE(call(d, MethodId::FNGetNonClearableSumm).out.toCurrency(PropId::Summ1), Currency::fromUnits(400));
+    }
+
+    // The items of an open receipt are kept in memory: an item changes no file, and a register
+    // killed then cancels the receipt (counted as cancelled) with nothing of it on paper; its
+    // number goes to the next receipt. Its closing writes them.
+    void itemsStayInMemory()
+    {
+        QTemporaryDir dir, killed;
+        Device d(dir.path());
+        QCOMPARE(registerKkt(d), 0);
+        QVERIFY(sell(d, 100) > 0);
+        FieldValues open;
+        open.set(PropId::CheckType, 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, open), 0);
+        const auto before = digests(dir.path());
+        for (int i = 1; i <= 3; ++i) {
+            FieldValues item;
+            item.set(PropId::CheckType, 1);
+            item.set(PropId::StringForPrinting, QStringLiteral("Позиция %1").arg(i));
+            item.setCurrency(PropId::Price, Currency::fromUnits(10));
+            item.set(PropId::Quantity, 1.0);
+            item.set(PropId::Tax1, 1);
+            item.set(PropId::PaymentTypeSign, 4);
+            item.set(PropId::PaymentItemSign, 1);
+            QCOMPARE(run(d, MethodId::FNOperation, item), 0);
+        }
+        QVERIFY(!d.printTape().filter(QStringLiteral("Позиция 2")).isEmpty()); // on paper as it goes
+        QCOMPARE(digests(dir.path()), before);
+        QVERIFY(killedCopy(dir.path(), killed.path()));
+
+        FieldValues close;
+        close.setCurrency(PropId::Summ1, Currency::fromUnits(30));
+        close.set(PropId::TaxType, 1);
+        const Reply closed = call(d, MethodId::FNCloseCheckEx, close);
+        QCOMPARE(closed.error, 0);
+        QVERIFY(digests(dir.path()) != before);
+
+        Device back(killed.path());
+        QVERIFY2(back.loadError().isEmpty(), qPrintable(back.loadError()));
+        QCOMPARE(call(back, MethodId::FNGetStatus).out.toInt(PropId::FNCurrentDocument), 0);
+        FieldValues reg;
+        reg.set(PropId::RegisterNumber, 76); // cancelled income receipts of the shift
+        QCOMPARE(call(back, MethodId::GetOperationReg, reg).out.toInt(PropId::ContentsOfOperationRegister), 1);
+        QVERIFY(back.printTape().filter(QStringLiteral("Позиция")).isEmpty());
+        QCOMPARE(receiptsOnTape(back), 1);
+        QCOMPARE(sell(back, 50), closed.out.toInt64(PropId::DocumentNumber));
+    }
+
+    // A receipt that opens the shift makes the FN's document of the opening: it is committed at
+    // once, as every document is.
+    void shiftOpenedByAReceiptIsCommitted()
+    {
+        QTemporaryDir dir, killed;
+        Device d(dir.path());
+        QCOMPARE(registerKkt(d), 0);
+        const qint64 registration = call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber);
+        FieldValues open;
+        open.set(PropId::CheckType, 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, open), 0);
+        QVERIFY(killedCopy(dir.path(), killed.path()));
+
+        Device back(killed.path());
+        QVERIFY2(back.loadError().isEmpty(), qPrintable(back.loadError()));
+        const Reply status = call(back, MethodId::FNGetStatus);
+        QCOMPARE(status.out.toInt64(PropId::DocumentNumber), registration + 1);
+        QCOMPARE(status.out.toInt(PropId::FNSessionState), 1);
+        QCOMPARE(sell(back, 70), registration + 2);
+    }
+
+    // A receipt's cut ends its document: the print buffer then holds the next document's lines
+    // only, not every receipt's up to its limit (which each save would write again).
+    void printBufferHoldsTheLastDocument()
+    {
+        QTemporaryDir dir;
+        Device d(dir.path());
+        QCOMPARE(registerKkt(d), 0);
+        auto bufferLines = [&d] { return call(d, MethodId::ReadPrintBufferLineNumber).out.toInt(PropId::PrintBufferLineNumber); };
+        QVERIFY(sell(d, 100) > 0);
+        const int one = bufferLines();
+        QVERIFY(one > 0);
+        QVERIFY(sell(d, 200) > 0);
+        QCOMPARE(bufferLines(), one);
+    }
+
+    // Appends land at the offset asked for: what lies past it (the torn tail of a command that
+    // did not complete) goes first, a file that ends there is only added to; a folder that is not
+    // there yet is made.
+    void appendsAtTheirOffset()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("new/log"));
+        QVERIFY(vkkt::appendAt(path, 0, "abc", true));
+        QVERIFY(vkkt::appendAt(path, 3, "def", false));
+        QCOMPARE(readAll(path), QByteArray("abcdef"));
+        QVERIFY(vkkt::appendAt(path, 2, "XY", true));
+        QCOMPARE(readAll(path), QByteArray("abXY"));
+        QVERIFY(vkkt::appendAt(path, 4, QByteArray(), false));
+        QCOMPARE(readAll(path), QByteArray("abXY"));
+        QVERIFY(vkkt::writeFileAtomic(dir.filePath(QStringLiteral("other/state")), "1"));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("other/state"))), QByteArray("1"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/storage.h"
 #include "vkkt/print/fonts.h"
+#include "vkkt/print/printer.h"
 #include "vkkt/print/tape.h"
 #include "vkkt/shift/receipt.h"
 #include "vkkt/shift/wares.h"
@@ -66,7 +67,7 @@ Device::Device(const QString& dataDir, const QString& profileOverride)
 Device::~Device()
 {
     QMutexLocker lock(&m_mutex);
-    if ((m_dirty || m_logged || m_loggedSinceSave) && m_writable)
+    if ((m_dirty || m_logged || m_loggedSinceSave || m_held) && m_writable)
         save();
 }
 
@@ -105,18 +106,24 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
         const int modeBefore = reportedMode(*this);
         m_logSaved = false;
         m_unsynced = false;
+        m_inMemory = false;
         answer = dispatch(command);
         if (const int mode = reportedMode(*this); mode != modeBefore) {
             m_state.previousMode = modeBefore;
             m_dirty = true;
         }
+        // Held only while nothing of it is for the FN: documents are never kept back.
+        if (m_inMemory && (m_dirty || m_logged) && !commitWanted()) {
+            m_held = true;
+            m_dirty = m_logged = false;
+        }
         // A command that only printed appends to the printer's and the tape's logs; anything
-        // else (or a log grown long) writes the whole state.
-        const bool byLog = m_logged && !m_dirty && m_logSaved;
+        // else (or a log grown long, or changes held in memory) writes the whole state.
+        const bool byLog = m_logged && !m_dirty && m_logSaved && !m_held;
         if ((m_dirty || m_logged) && !(byLog ? saveLog() : save(m_unsynced ? Sync::No : Sync::Yes))) {
             // What is not on disk did not happen: back to the last saved state, and say so.
             loadOrStartFresh();
-            m_dirty = m_logged = m_deferred = false;
+            m_dirty = m_logged = m_deferred = m_held = false;
             answer = QByteArray(1, char(D_STORAGEFAILED));
         }
         delay = m_linkDelayMs;
@@ -142,6 +149,7 @@ QByteArray Device::dispatch(const QByteArray& command)
         return QByteArray(1, char(D_WRONGSTATE));
     m_logSaved = cmd.saved == Saved::Log;
     m_unsynced = cmd.saved == Saved::Unsynced;
+    m_inMemory = cmd.saved == Saved::Memory;
     // A register with an FN has no fiscal memory: it knows none of the tax inspector's commands.
     if (cmd.access == Access::Tax && m_profile.capFN)
         return QByteArray(1, char(D_NOTSUPPORTED));
@@ -397,7 +405,7 @@ Device::Loaded Device::load()
                 m->loadMemory(memory.value(m->key()));
     m_resuming = false;
     m_memoryOnDisk = !memory.isEmpty();
-    m_dirty = m_logged = m_loggedSinceSave = m_deferred = false;
+    m_dirty = m_logged = m_loggedSinceSave = m_deferred = m_held = false;
     m_diskStamp = diskStamp();
     return Loaded::Yes;
 }
@@ -480,6 +488,7 @@ bool Device::save(Sync sync)
         if (!committer->commit(m_dataDir, bytes))
             return false;
         // Made: a state file that fails to follow is taken from the archive at the next start.
+        // It follows every commit: the next commit replaces the state after the documents.
         if (!writeFileAtomic(path, bytes, false)) {
             m_dirty = true;
             m_diskStamp = diskStamp();
@@ -488,10 +497,25 @@ bool Device::save(Sync sync)
     } else if (!writeFileAtomic(path, bytes, sync == Sync::Yes)) {
         return false;
     }
-    m_dirty = m_logged = m_loggedSinceSave = m_deferred = false;
+    m_dirty = m_logged = m_loggedSinceSave = m_deferred = m_held = false;
     m_memoryOnDisk = m_keepMemory;
+    bool compacted = false;
+    for (const auto& m : m_modules)
+        compacted = m->compact(m_dataDir) || compacted;
+    // The state that counts the files as they are now; until it is on disk the one before
+    // counts more than they hold, and a start reads them whole (a failure here costs nothing more).
+    if (compacted)
+        writeFileAtomic(path, stateBytes(m_keepMemory), false);
     m_diskStamp = diskStamp();
     return true;
+}
+
+bool Device::commitWanted() const
+{
+    for (const auto& m : m_modules)
+        if (m->wantsCommit())
+            return true;
+    return false;
 }
 
 bool Device::saveLog()
@@ -548,7 +572,7 @@ bool Device::flush()
     QMutexLocker lock(&m_mutex);
     // Nothing changed since the last save: a release writes nothing. What only the logs hold
     // goes into the state now.
-    if (!m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && m_loadError.isEmpty())
+    if (!m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && !m_held && m_loadError.isEmpty())
         return true;
     return save();
 }
@@ -563,7 +587,7 @@ bool Device::release(bool staysOn)
                 memory = true;
     // The same state as a power cut would leave, and what was kept on disk for a program that
     // never came: nothing to write.
-    if (!memory && !m_memoryOnDisk && !m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && m_loadError.isEmpty())
+    if (!memory && !m_memoryOnDisk && !m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && !m_held && m_loadError.isEmpty())
         return true;
     m_keepMemory = memory;
     const bool ok = save();
@@ -831,6 +855,10 @@ void Device::printLine(const QString& line, int font, int style)
 
 void Device::cut(bool partial)
 {
+    // A cut ends the document: the next line starts the print buffer afresh (lines still waiting
+    // for paper stay in it).
+    if (auto* p = module<Printer>(); p && p->printed >= p->buffer.size())
+        p->newDocument = true;
     // A model without a cutter feeds the printed part past its tear-off bar instead.
     if (!m_profile.flag(35)) {
         for (int i = 0; i < TearOffLines; ++i)

@@ -87,6 +87,9 @@ public:
     virtual bool writeLog(const QString& dataDir) { return true; }
     // The log grew enough (or cannot take the change): the whole state is written instead.
     virtual bool wantsCheckpoint() const { return false; }
+    // After a save made everything durable: the module may write its files anew in a layout of
+    // their own (a file grown long); true when it did, and the state is written again.
+    virtual bool compact(const QString& dataDir) { return false; }
     // The log's file name in the data folder (another process that shares the folder looks at it).
     virtual QString logFile() const { return {}; }
 
@@ -196,7 +199,11 @@ public:
     // the printer and the tape, which log it (the whole state is written when anything else changed).
     // Unsynced: the whole state is written but not synced (a killed process keeps it, a power
     // cut may take it back): for changes a power cut would undo anyway, like a receipt opened.
-    enum class Saved { Whole, Log, Unsynced };
+    // Memory: nothing is written; what the command changed goes with the next save, whole (a
+    // killed process loses it): the items of an open receipt, which a restart cancels anyway,
+    // and the lines that printing them put on paper (a document the FN does not hold). A command
+    // that made a document for the FN is saved whole all the same.
+    enum class Saved { Whole, Log, Unsynced, Memory };
     void addCommand(MethodId method, Access access, Handler h, Saved saved = Saved::Whole);
     void addRawCommand(std::uint16_t code, Access access, Handler h);
     // The commands the boot loader answers too; any other is refused while it runs.
@@ -280,6 +287,7 @@ private:
     enum class Sync { Yes, No };
     bool save(Sync sync = Sync::Yes);
     bool saveLog();
+    bool commitWanted() const;
     QByteArray stateBytes(bool withMemory) const;
     // The parts of the state as the last save wrote them: by module, then the tables.
     struct SavedPart {
@@ -328,6 +336,8 @@ private:
     bool m_loggedSinceSave = false; // the logs hold changes the state file does not
     bool m_deferred = false;        // changes that wait for the next save
     bool m_unsynced = false;        // the command saves without a sync
+    bool m_inMemory = false;        // the command's changes wait in memory (Saved::Memory)
+    bool m_held = false;            // changes of such commands, not yet written
     bool m_writable = true;
     mutable bool m_resuming = false;
     bool m_stateChecked = true;

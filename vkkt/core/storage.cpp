@@ -37,10 +37,24 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
-bool regularFd(int fd)
+bool regularFd(int fd, qint64* size = nullptr)
 {
     struct stat st{};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (size)
+        *size = qint64(st.st_size);
+    return true;
+}
+
+// Opens for writing, making the folder only when it is not there (a receipt writes several files:
+// no mkdir for each).
+int openForWriting(const QString& path, const QByteArray& name, int flags)
+{
+    int fd = ::open(name.constData(), flags, 0644);
+    if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(path).absolutePath()))
+        fd = ::open(name.constData(), flags, 0644);
+    return fd;
 }
 
 QString kindText(mode_t mode)
@@ -65,28 +79,29 @@ constexpr int CrcSuffix = 8 + 8 + 2; // ,"crc":" + 8 hex digits + "}
 
 bool appendAt(const QString& path, qint64 at, const QByteArray& data, bool sync)
 {
-    const QFileInfo fi(path);
-    QDir().mkpath(fi.absolutePath());
+    const QByteArray name = QFile::encodeName(path);
     const bool existed = pathPresent(path);
     // Not through a link, and never blocked by a FIFO put in the file's place.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    const int fd = openForWriting(path, name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
-    bool ok = regularFd(fd) && ::ftruncate(fd, at) == 0 && ::lseek(fd, at, SEEK_SET) == at && writeAll(fd, data);
+    // A torn tail is cut off; a file that ends where the data goes is left as it is (a
+    // truncation costs the file system as much as the write).
+    qint64 size = 0;
+    bool ok = regularFd(fd, &size) && (size == at || ::ftruncate(fd, at) == 0) && ::lseek(fd, at, SEEK_SET) == at && writeAll(fd, data);
     ok = ok && (!sync || ::fdatasync(fd) == 0);
     ::close(fd);
     if (ok && sync && !existed)
-        syncDir(fi.absolutePath());
+        syncDir(QFileInfo(path).absolutePath());
     return ok;
 }
 
 bool writeFileAtomic(const QString& path, const QByteArray& data, bool sync)
 {
     const QFileInfo fi(path);
-    QDir().mkpath(fi.absolutePath());
     const QByteArray target = QFile::encodeName(fi.absoluteFilePath());
     const QByteArray temp = target + ".tmp";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    const int fd = openForWriting(path, temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     if (!regularFd(fd) || !writeAll(fd, data) || (sync && ::fdatasync(fd) != 0)) {

@@ -324,7 +324,7 @@ int Printer::add(BufferedLine line)
         buffer.removeFirst();
         --printed;
     }
-    record("a", linesJson({line}).first());
+    record(&line);
     buffer.append(std::move(line));
     return 0;
 }
@@ -345,17 +345,16 @@ void Printer::advance()
     if (m_replaying && (l.stations & Receipt))
         m_loggedReceipt.append(l);
     ++printed;
-    record("p", 1);
+    record(nullptr);
 }
 
-void Printer::record(const char* key, const QJsonValue& value)
+void Printer::record(const BufferedLine* added)
 {
-    // A register without a data folder keeps its state in memory only.
+    // A register without a data folder keeps its state in memory only. The text is made only
+    // when the log is written: most commands write the whole state, which drops the records.
     if (m_replaying || m_device.dataDir().isEmpty())
         return;
-    QJsonObject o;
-    o[QLatin1String(key)] = value;
-    m_pending += QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    m_pending.push_back(added ? std::optional<BufferedLine>(*added) : std::nullopt);
 }
 
 bool Printer::writeFiles(const QString&)
@@ -378,9 +377,14 @@ bool Printer::writeLog(const QString& dataDir)
     const QByteArray mark = ",\"e\":\"" + QByteArray::number(m_epoch, 16) + "\"}";
     QByteArray data;
     int count = 0;
-    for (const QByteArray& r : m_pending.split('\n')) {
-        if (r.isEmpty())
-            continue;
+    for (const std::optional<BufferedLine>& added : m_pending) {
+        // A line into the buffer ("a"), or the next one on paper ("p").
+        QJsonObject o;
+        if (added)
+            o[u"a"] = linesJson({*added}).first();
+        else
+            o[u"p"] = 1;
+        const QByteArray r = QJsonDocument(o).toJson(QJsonDocument::Compact);
         data += sealRecord(r.left(r.size() - 1) + mark) + '\n';
         ++count;
     }

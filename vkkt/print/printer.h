@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 namespace vkkt {
 
@@ -62,14 +63,15 @@ public:
     std::function<void()> beforeOtherLines;
 
 private:
-    void record(const char* key, const QJsonValue& value);
+    // A line added to the buffer, or (null) the next one put on paper.
+    void record(const BufferedLine* added);
     void replay();
 
     const Device& m_device;
     // The log: records since the state was last written whole, each marked with that save's
     // epoch so that records written before it are never applied again.
     quint64 m_epoch = 0;
-    QByteArray m_pending;      // records not yet in the file
+    QVector<std::optional<BufferedLine>> m_pending; // records not yet in the file
     int m_records = 0;         // in the file since the last whole save
     qint64 m_logBytes = 0;     // the file's length as this process wrote or read it
     bool m_truncate = false;   // the file's records are all in the state: start it afresh

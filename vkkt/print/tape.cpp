@@ -85,20 +85,26 @@ void appendJsonString(QByteArray& out, const QString& text)
 {
     out += '"';
     const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        const auto u = quint8(c);
-        if (c == '"' || c == '\\') {
+    // Runs that need no escape go in whole.
+    const char* p = utf8.constData();
+    qsizetype run = 0;
+    for (qsizetype k = 0; k < utf8.size(); ++k) {
+        const auto u = quint8(p[k]);
+        if (u >= 0x20 && u != '"' && u != '\\')
+            continue;
+        out.append(p + run, k - run);
+        run = k + 1;
+        if (u == '"' || u == '\\') {
             out += '\\';
-            out += c;
-        } else if (u < 0x20) {
+            out += char(u);
+        } else {
             static const char hex[] = "0123456789abcdef";
             out += "\\u00";
             out += hex[u >> 4];
             out += hex[u & 15];
-        } else {
-            out += c;
         }
     }
+    out.append(p + run, utf8.size() - run);
     out += '"';
 }
 
@@ -293,20 +299,26 @@ void PrintTape::readFile(const QString& name, qint64 counted)
     m_rewrite = !checked;
 }
 
+bool PrintTape::rewrite(const QString& dataDir)
+{
+    QByteArray all;
+    for (const TapeItem& i : m_items)
+        all += itemLine(i);
+    if (!writeFileAtomic(QDir(dataDir).filePath(fileName()), all))
+        return false;
+    m_fileBytes = m_baseBytes = all.size();
+    m_pending = 0;
+    m_rewrite = false;
+    return true;
+}
+
 bool PrintTape::writeFiles(const QString& dataDir)
 {
-    const QString path = QDir(dataDir).filePath(fileName());
-    if (m_rewrite || m_fileBytes > m_baseBytes + SlackBytes) {
-        QByteArray all;
-        for (const TapeItem& i : m_items)
-            all += itemLine(i);
-        if (!writeFileAtomic(path, all))
-            return false;
-        m_fileBytes = m_baseBytes = all.size();
-        m_pending = 0;
-        m_rewrite = false;
-        return true;
-    }
+    // A file grown long is written anew only after the state (compact): written now, it would
+    // hold the lines of a document the FN may not get, and a state before it counts more bytes
+    // than it has, so a start would read them all.
+    if (m_rewrite)
+        return rewrite(dataDir);
     // Lines of a command the state is written for reach the file before the state counts them;
     // not synced: the paper is not the FN, and a power cut takes only what it takes from a tape.
     return appendPending(dataDir, false);
@@ -324,6 +336,13 @@ bool PrintTape::appendPending(const QString& dataDir, bool sync)
     m_fileBytes += data.size();
     m_pending = 0;
     return true;
+}
+
+bool PrintTape::compact(const QString& dataDir)
+{
+    // Every line is the state's now: a start that reads the file written anew with an older state
+    // (counting more bytes than it has) reads lines the FN holds, and only those.
+    return !m_rewrite && m_pending == 0 && m_fileBytes > m_baseBytes + SlackBytes && rewrite(dataDir);
 }
 
 bool PrintTape::wantsCheckpoint() const { return m_rewrite || m_fileBytes > m_baseBytes + SlackBytes; }

@@ -51,6 +51,7 @@ public:
     // bytes then says where the lines it does not count begin.
     bool writeLog(const QString& dataDir) override;
     bool wantsCheckpoint() const override;
+    bool compact(const QString& dataDir) override;
     QString logFile() const override { return fileName(); }
     static QString fileName() { return QStringLiteral("tape.jsonl"); }
 
@@ -66,6 +67,8 @@ private:
     static constexpr qint64 MaxFileBytes = 1LL << 30;
     QString m_loadError;
     bool appendPending(const QString& dataDir, bool sync);
+    // The file written anew with the kept items (synced).
+    bool rewrite(const QString& dataDir);
 
     QVector<TapeItem> m_items;
     qint64 m_total = 0;

@@ -71,6 +71,9 @@ void registerReceiptCommands(Device& d)
     d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))), unsynced);
 
     // ---- items ----
+    // Kept in memory until the receipt closes: a restart cancels an open receipt, and what its
+    // items printed is not on the paper of a register that restarts (the FN lacks the document).
+    constexpr auto held = Device::Saved::Memory;
     d.addCommand(MethodId::FNOperation, Access::Operator, fnOnly([&d, &e](Context& c) {
         ReceiptLine l;
         l.name = c.in.toString(P::StringForPrinting);
@@ -104,7 +107,7 @@ void registerReceiptCommands(Device& d)
         if (const int rc = takeWare(d, c, l))
             return rc;
         return e.addItem(l, c.in.toInt(P::CheckType));
-    }));
+    }), held);
     d.addCommand(MethodId::CheckSubTotal, Access::Operator, [&e](Context& c) {
         if (!e.isOpen())
             return 0x55;
@@ -223,13 +226,14 @@ void registerReceiptCommands(Device& d)
     d.addCommand(MethodId::RepeatDocument, Access::Operator, whenPrinterReady(d, [&e](Context&) { return e.repeatLast(); }));
 
     // ---- tags ----
+    // Those bound to an item are held with it.
     d.addCommand(MethodId::FNSendTagOperation, Access::Operator, fnOnly([&e](Context& c) {
         int error = 0;
         const QByteArray tlv = tagFromProperties(c.in, error);
         return tlv.isEmpty() ? error : e.addItemTags(tlv);
-    }));
+    }), held);
     d.addCommand(MethodId::FNSendTLVOperation, Access::Operator,
-                 fnOnly([&e](Context& c) { return e.addItemTags(c.in.toBytes(P::TLVData)); }));
+                 fnOnly([&e](Context& c) { return e.addItemTags(c.in.toBytes(P::TLVData)); }), held);
     d.addCommand(MethodId::FNBeginSTLVTag, Access::Operator, fnOnly([&e](Context& c) { return e.beginComposite(c.in.toInt(P::TagNumber)); }));
     d.addCommand(MethodId::FNAddTag, Access::Operator, fnOnly([&e](Context& c) {
         int error = 0;
@@ -247,7 +251,7 @@ void registerReceiptCommands(Device& d)
         if (const int rc = e.takeComposite(c.in.toInt(P::TagNumber), tlv))
             return rc;
         return e.addItemTags(tlv);
-    }));
+    }), held);
     // Attributes of the receipt with commands of their own.
     const auto sendString = [&d](int tag, const QString& text) {
         const ffd::TagInfo* info = ffd::tagInfo(tag);
