@@ -288,10 +288,10 @@ private Q_SLOTS:
     void homeOnFirstPageKeepsItsButtons()
     {
         QFETCH(bool, driverMissing);
-        SetDriverFactory([driverMissing]() -> std::unique_ptr<zelmor::Zelmor> {
+        SetDriverFactory([driverMissing]() -> std::unique_ptr<TWizardDriver> {
             if (driverMissing)
                 throw std::runtime_error("library not found");
-            auto d = std::make_unique<zelmor::Zelmor>();
+            auto d = std::make_unique<TWizardDriver>();
             d->setDriverMinorVersion(13);
             d->setDriverBuild(593);
             return d;

@@ -43,7 +43,7 @@ void TfmBeforeCloseFN::Next()
         RaiseError(QStringLiteral("Введите имя и должность кассира"));
     {
         TDisconnectGuard disconnect;
-        WriteTableStr(OperatorsTable, SysAdminRow, OperatorNameField, name);
+        Driver().WriteTableStr(OperatorsTable, SysAdminRow, OperatorNameField, name);
     }
     Controller().NextPageClass = &TfmCloseFN::staticMetaObject;
 }

@@ -4,7 +4,7 @@
 #include "wizard/pages/labeltext.h"
 #include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
-#include "wizard/tasks/clock.h"
+#include "driver/clock.h"
 #include "zelmor/zelmor.h"
 
 #include <QGridLayout>
@@ -130,7 +130,7 @@ void TfmCheckStatus::UpdateState()
     SetStatus(QString(), Black);
     bool keepConnected = false;
     try {
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.GetECRStatus());
         // Whole seconds on both sides, as shown: the difference is the one the user sees.
         const QDateTime kkt = WholeSeconds(QDateTime(d.Date().date(), d.Time().time()));
@@ -184,7 +184,7 @@ void TfmCheckStatus::CloseSession()
 {
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.GetECRStatus());
         if ((d.ECRMode() & 0x0F) == 8) { // a document is open
             Check(d.SysAdminCancelCheck());
@@ -200,7 +200,7 @@ void TfmCheckStatus::SyncDateTime()
 {
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         // The register takes whole seconds: set it at the start of a second, or it runs up to a
         // second behind. One moment for both: a date and a time taken apart may straddle midnight.
         TClock& clock = SystemClock();
@@ -250,7 +250,7 @@ QString RegistrationFNStateProblem(int lifeState)
 
 QString TFmCheckStatusBeforeRegistration::FNStateProblem()
 {
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.FNGetStatus());
     return RegistrationFNStateProblem(d.FNLifeState());
 }

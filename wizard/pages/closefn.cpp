@@ -54,7 +54,7 @@ void TfmCloseFN::OnShow()
     pnlX5->hide();
     lblStatus->clear();
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     // Back and "Далее" again come here once more: the FN this page closed is not closed twice.
     if (!FClosedFNSerial.isEmpty()) {
         Check(d.FNGetSerial());

@@ -60,7 +60,7 @@ void TfmConnectDevice::OnShow()
         c.EnableSettings(false);
         return;
     }
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     if (!DriverVersionSupported(d.DriverMajorVersion(), d.DriverMinorVersion(), d.DriverRelease(), d.DriverBuild())) {
         lblInfo->setText(QStringLiteral("Внимание! Установленная версия драйвера ФР меньше минимальной\nДля корректной работы необходима версия не ниже %1")
                              .arg(MinDriverVersionText()));

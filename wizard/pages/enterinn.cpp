@@ -93,8 +93,8 @@ void TfmINN::OnShow()
     edtINN->SetTypingLimit(c.Yur ? INNLengthYur : INNLengthPerson);
     if (!p.FirstTime) {
         TDisconnectGuard disconnect;
-        edtINN->setText(ReadTableStr(18, 1, 2).trimmed());
-        edtRNM->setText(ReadTableStr(18, 1, 3).trimmed());
+        edtINN->setText(Driver().ReadTableStr(18, 1, 2).trimmed());
+        edtRNM->setText(Driver().ReadTableStr(18, 1, 3).trimmed());
     }
     if (editable) {
         edtINN->setFocus();
@@ -117,7 +117,7 @@ void TfmINN::Next()
     QString serial;
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.ReadSerialNumber());
         serial = d.SerialNumber();
     }

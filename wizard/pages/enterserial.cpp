@@ -80,7 +80,7 @@ namespace {
 // The device's factory number, and whether it is set.
 bool readSerial(QString& serial)
 {
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.ReadSerialNumber());
     serial = d.SerialNumber().trimmed();
     return IsSerialNumberSet(serial);
@@ -125,7 +125,7 @@ void TfmEnterSerial::Next()
                                   LabelText(QStringLiteral("Заводской номер уже введен!\r\nЗаводской номер ККТ: %1").arg(serial)));
             c.KKTSN = serial;
         } else {
-            zelmor::Zelmor& d = Driver();
+            TDriver& d = Driver();
             d.setSerialNumber(number);
             Check(d.SetSerialNumber());
             c.KKTSN = number;

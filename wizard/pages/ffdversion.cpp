@@ -57,7 +57,7 @@ void TfmFFD::Next()
     bool ask = false;
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.GetDeviceMetrics());
         const int model = d.UModel();
         const bool flag28 = model != 152 && IsModelFlag28();

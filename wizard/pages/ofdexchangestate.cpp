@@ -36,7 +36,7 @@ void TfmOFDExchangeState::UpdateState()
 {
     lblStatus->clear();
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.FNGetInfoExchangeStatus());
     const int count = d.MessageCount();
     if (count > 0)

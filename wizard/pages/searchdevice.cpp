@@ -189,7 +189,7 @@ void TfmSearchDevice::Next()
     if (!found)
         RaiseError(QStringLiteral("Устройство на COM%1 больше не найдено, повторите поиск").arg(port));
     c.SetDevice(found->GetName(), found->GetSerial());
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setConnectionType(0);
     d.setProtocolType(0);
     d.setComNumber(port);

@@ -72,7 +72,7 @@ void TfmSelectPortType::Next()
     const int password = edtSysAdminPassword->text().trimmed().toInt(&ok);
     if (!ok || password < 0)
         RaiseError(QStringLiteral("Некорректное значение в поле\n\"Пароль системного администратора\""));
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setSysAdminPassword(password);
     d.setPassword(d.SysAdminPassword());
     TController& c = Controller();

@@ -43,7 +43,7 @@ void TfmSelectWorkType::OnShow()
     lbWorkType->setFocus();
 
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setModelParamNumber(73);
     Check(d.ReadModelParamValue());
     if (d.ModelParamValue().toLongLong() > 0) {

@@ -84,7 +84,7 @@ void TfmTCPParams::OnShow()
 {
     TController& c = Controller();
     c.EnableNext(false);
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     // A fresh driver has no host name yet; its address is the better start.
     const QString host = d.ComputerName().trimmed();
     edtIP->setText(host.isEmpty() ? d.IPAddress() : host);
@@ -123,7 +123,7 @@ void TfmTCPParams::CheckConnection()
         RaiseError(QStringLiteral("Некорректное значение в поле\n\"Порт\""));
     edtIP->setText(*address);
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setConnectionType(6);
     d.setProtocolType(0);
     d.setComputerName(*address);

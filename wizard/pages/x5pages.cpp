@@ -134,7 +134,7 @@ void TfmKKTParamsX5::Next()
     c.RegParams.AutomatNumber = r.AutomatNumber;
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.ReadSerialNumber());
         r.KKTSerial = d.SerialNumber();
         Check(d.GetDeviceMetrics());
@@ -178,7 +178,7 @@ void TfmOpenRegParamsX5::Next()
     if (!error.isEmpty())
         RaiseError(error);
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.FNGetSerial());
     c.RegParams.FNSerial = d.SerialNumber();
     Check(d.ReadSerialNumber());
@@ -259,16 +259,16 @@ void SaveX5RegistrationReport(QWidget* parent, const TRegParams& p)
 
 TX5CloseFNRec CollectX5CloseFN()
 {
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     TX5CloseFNRec r;
-    r.Address = ReadTableStr(18, 1, 9).trimmed();
-    r.PayPlace = ReadTableStr(18, 1, 14).trimmed();
-    r.UserName = ReadTableStr(18, 1, 7).trimmed();
-    r.INN = ReadTableStr(18, 1, 2).trimmed();
-    r.RNM = ReadTableStr(18, 1, 3).trimmed();
-    r.KKTSerial = ReadTableStr(18, 1, 1).trimmed();
-    r.Cashier = ReadTableStr(18, 1, 8).trimmed();
-    r.FNSerial = ReadTableStr(18, 1, 4).trimmed();
+    r.Address = d.ReadTableStr(18, 1, 9).trimmed();
+    r.PayPlace = d.ReadTableStr(18, 1, 14).trimmed();
+    r.UserName = d.ReadTableStr(18, 1, 7).trimmed();
+    r.INN = d.ReadTableStr(18, 1, 2).trimmed();
+    r.RNM = d.ReadTableStr(18, 1, 3).trimmed();
+    r.KKTSerial = d.ReadTableStr(18, 1, 1).trimmed();
+    r.Cashier = d.ReadTableStr(18, 1, 8).trimmed();
+    r.FNSerial = d.ReadTableStr(18, 1, 4).trimmed();
     r.FFD = ReadFFDCode();
     // The FN's last document is the closing: its number, sign and time come from the FN, so
     // they are the same when the page is shown again later.

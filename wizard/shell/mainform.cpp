@@ -386,7 +386,7 @@ void TfmMain::DoSettings()
     if (FInStep)
         return;
     Guarded(this, [this] {
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         d.Disconnect();
         d.setDialogParent(this);
         Check(d.ShowProperties());
