@@ -1,7 +1,8 @@
 // Driver call rates, document reading and start-up time. Prints figures; never fails a build.
-//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|print|picture|tcp|documents|startup]
+//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|tcpreceipts|print|picture|tcp|documents|startup]
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
-// started here, receipts of ten items per second, text lines printed per second and a paper-wide
+// started here, receipts of ten items per second (embedded, and over TCP as a till sells), text
+// lines printed per second and a paper-wide
 // picture loaded and printed on the embedded register, reading N documents as
 // text over TCP and over the embedded link, and the start-up of zelmorctl to its first answer.
 #include "protocol/innrnm.h"
@@ -260,6 +261,16 @@ int main(int argc, char** argv)
         d.Disconnect();
         out.flush();
     }
+
+    if (wanted("tcpreceipts"))
+        // A till over TCP: the same receipts to a vkkt of its own, each closed receipt synced there.
+        overTcp(bin, dir.path() + QStringLiteral("/tcpreceipts"), QStringLiteral("receipts"), [&](zelmor::Zelmor& d) {
+            const int receipts = qMax(1, calls / 50);
+            int failures = 0;
+            const double rate = receiptsPerSecond(d, receipts, &failures);
+            out << QStringLiteral("tcp        receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
+                       .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
+        });
 
     if (wanted("tcp"))
         overTcp(bin, dir.path() + QStringLiteral("/server"), QStringLiteral("GetShortECRStatus"), [&](zelmor::Zelmor& d) {

@@ -3,12 +3,12 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-translations-l10n libqrencode-dev libzint-dev libqt6sql6-sqlite libzbar-dev libzxing-dev
   libgl-dev
   scdoc librsvg2-bin desktop-file-utils
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-terminus-otb
 )
 
 missing=()
@@ -24,7 +24,7 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Missing packages: ${missing[*]}; run this script as root to install them." >&2; exit 1; }
   SUDO="sudo"
 fi
-echo "Installing: ${missing[*]}"
+echo "== Installing Debian packages (a few minutes on a new machine): ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
-ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600
+# The soak campaigns (label "soak") run apart: see docs/manual.md.
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 -LE soak

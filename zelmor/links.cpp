@@ -393,6 +393,8 @@ int EmbeddedLink::open(QString& error)
     vkkt::LeaseRefusal why = vkkt::LeaseRefusal::Busy;
     m_lease = vkkt::leaseDevice(m_dataDir, &error, &why);
     if (m_lease) {
+        // A box that stays on while programs come and go: letting it go is a cable pulled.
+        m_lease->keepPowered();
         // Restarted with its network up, the register answers over TCP at its address.
         vkkt::followNetworkInProcess(m_dataDir);
         return 0;

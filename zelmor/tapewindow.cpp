@@ -2,15 +2,19 @@
 
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,15 +28,70 @@ constexpr int CutHeight = 18;
 constexpr int RefreshMs = 1000;
 } // namespace
 
-QImage textDots(const QString& text, int printWidth, int cw, int ch, int style)
+namespace {
+
+// The head's dots of a character cell come from a bitmap font drawn for such cells, dot for dot:
+// its strikes (width x height) are the sizes a thermal printer's fonts have. A cell takes the
+// largest strike that fits it, doubled in height or width where the cell is (the tall and the
+// double fonts), centred in the cell.
+constexpr int DotStrikes[][2] = {{6, 12}, {8, 14}, {8, 16}, {10, 18}, {10, 20}, {11, 22}, {12, 24}, {14, 28}, {16, 32}};
+
+struct Strike {
+    int w = 0, h = 0, sx = 1, sy = 1;
+};
+
+Strike strikeFor(int cellW, int cellH)
 {
-    QImage img(qMax(1, printWidth), qMax(1, ch), QImage::Format_Mono);
-    img.setColor(0, qRgb(255, 255, 250));
-    img.setColor(1, qRgb(30, 30, 40));
-    img.fill(0);
+    Strike best;
+    for (int sy = 1; sy <= 2; ++sy)
+        for (int sx = 1; sx <= 2; ++sx)
+            for (const auto& s : DotStrikes)
+                if (s[0] * sx <= cellW && s[1] * sy <= cellH && s[0] * sx * s[1] * sy > best.w * best.sx * best.h * best.sy)
+                    best = {s[0], s[1], sx, sy};
+    return best;
+}
+
+// The bitmap font's file at one of its strikes; invalid when it is not installed.
+const QRawFont& dotFont(int pixelSize, bool bold)
+{
+    static QHash<int, QRawFont> fonts;
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                    bold ? QStringLiteral("fonts/opentype/terminus/terminus-bold.otb")
+                                                         : QStringLiteral("fonts/opentype/terminus/terminus-normal.otb"));
+        QRawFont font;
+        if (!file.isEmpty())
+            font.loadFromFile(file, pixelSize, QFont::PreferNoHinting);
+        it = fonts.insert(key, font);
+    }
+    return *it;
+}
+
+// One character at the strike's own size: dark where a dot burns; null when the font lacks it.
+QImage glyphDots(QChar c, const Strike& s, bool bold)
+{
+    const QRawFont& font = dotFont(s.h, bold);
+    const QList<quint32> indexes = font.glyphIndexesForString(QString(c));
+    if (indexes.isEmpty() || indexes.first() == 0)
+        return {};
+    QImage img(s.w, s.h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes({indexes.first()});
+    run.setPositions({QPointF(0, font.ascent())});
+    QPainter p(&img);
+    p.setPen(Qt::black);
+    p.drawGlyphRun(QPointF(0, 0), run);
+    return img;
+}
+
+// Glyphs drawn with a scalable font squeezed into the cell (no bitmap font installed).
+void scalableDots(QImage& img, const QString& text, int cw, int ch, int style, int cellW, int cells)
+{
     const bool wide = style & TapeItem::Wide;
-    const int cellW = qMax(1, cw * (wide ? 2 : 1));
-    const int cells = printWidth / cellW;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setPixelSize(qMax(6, ch * 9 / 10));
@@ -56,14 +115,50 @@ QImage textDots(const QString& text, int printWidth, int cw, int ch, int style)
             p.restore();
         }
     }
-    // Every dark pixel is a burnt dot; bold ones burn their right neighbour too.
     for (int y = 0; y < glyphs.height(); ++y)
         for (int x = 0; x < glyphs.width() && x < img.width(); ++x)
-            if (qGray(glyphs.pixel(x, y)) < 128) {
+            if (qGray(glyphs.pixel(x, y)) < 128)
                 img.setPixel(x, y, 1);
-                if ((style & TapeItem::Bold) && x + 1 < img.width())
-                    img.setPixel(x + 1, y, 1);
-            }
+}
+
+} // namespace
+
+QImage textDots(const QString& text, int printWidth, int cw, int ch, int style)
+{
+    QImage img(qMax(1, printWidth), qMax(1, ch), QImage::Format_Mono);
+    img.setColor(0, qRgb(255, 255, 250));
+    img.setColor(1, qRgb(30, 30, 40));
+    img.fill(0);
+    const bool wide = style & TapeItem::Wide;
+    const bool bold = style & TapeItem::Bold;
+    const int cellW = qMax(1, cw * (wide ? 2 : 1));
+    const int cells = printWidth / cellW;
+    Strike s = strikeFor(qMax(1, cw), qMax(1, ch));
+    if (s.w == 0 || !dotFont(s.h, bold).isValid()) {
+        scalableDots(img, text, cw, ch, style, cellW, cells);
+        return img;
+    }
+    if (wide)
+        s.sx *= 2;
+    const int left = (cellW - s.w * s.sx) / 2, top = (ch - s.h * s.sy) / 2;
+    QHash<QChar, QImage> glyphs;
+    for (int k = 0; k < qMin<qsizetype>(text.size(), cells); ++k) {
+        const QChar c = text.at(k);
+        if (c.isSpace())
+            continue;
+        auto it = glyphs.find(c);
+        if (it == glyphs.end())
+            it = glyphs.insert(c, glyphDots(c, s, bold));
+        const QImage& g = *it;
+        if (g.isNull())
+            continue;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x)
+                if (qGray(g.pixel(x, y)) < 128)
+                    for (int dy = 0; dy < s.sy; ++dy)
+                        for (int dx = 0; dx < s.sx; ++dx)
+                            img.setPixel(k * cellW + left + x * s.sx + dx, top + y * s.sy + dy, 1);
+    }
     return img;
 }
 

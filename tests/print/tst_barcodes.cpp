@@ -2,6 +2,7 @@
 // the tape's PNG export with the data sent, the parameters shape the symbol on the paper, and
 // the refusals of the printer come back as codes with nothing printed.
 #include "screenshot.h"
+#include "tapescan.h"
 #include "pages/print/pdf417.h"
 #include "pages/print/print2dbarcode.h"
 #include "pages/print/printbarcode.h"
@@ -89,8 +90,9 @@ Ink inkOf(const vkkt::TapeItem& item)
     return ink;
 }
 
-// The tape as the command-line export draws it, read by a scanner: "Format:text" of every code.
-QStringList scanTape(QString* error)
+// The tape as the command-line export draws it, read by a scanner: "Format:text" of every code
+// zxing-cpp reads, and (where built with it) of every code zbar reads into `zbarFound`.
+QStringList scanTape(QString* error, QStringList* zbarFound = nullptr)
 {
     // The register's data goes to disk when the driver lets it go.
     Driver().Disconnect();
@@ -118,7 +120,7 @@ QStringList scanTape(QString* error)
         return std::any_of(line, line + img.width(), [](uchar g) { return g < 128; });
     };
     QStringList found;
-    constexpr int Gap = 8, Margin = 20;
+    constexpr int Gap = 4, Margin = 20;
     for (int y = 0; y < img.height();) {
         if (!darkRow(y)) {
             ++y;
@@ -141,9 +143,11 @@ QStringList scanTape(QString* error)
         ZXing::DecodeHints hints;
         hints.setTryHarder(true);
         const ZXing::ImageView view(band.constBits(), band.width(), band.height(), ZXing::ImageFormat::Lum, int(band.bytesPerLine()));
-        for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
-            if (r.isValid())
-                found << QString::fromStdString(ZXing::ToString(r.format())) + u':' + QString::fromStdString(r.text());
+        // One code a band: the reader's merging of several results trips over stacked symbols.
+        if (const ZXing::Result r = ZXing::ReadBarcode(view, hints); r.isValid())
+            found << QString::fromStdString(ZXing::ToString(r.format())) + u':' + QString::fromStdString(r.text());
+        if (zbarFound)
+            *zbarFound += tapescan::scan(band);
         y = end + 1;
     }
     return found;
@@ -291,8 +295,9 @@ private Q_SLOTS:
         QCOMPARE(found, expected);
     }
 
-    // What the printer refuses: an unknown kind (55), a kind not drawn that way (55), data the
-    // symbology cannot hold, a parameter out of range, a symbol wider than it can print (51).
+    // What the printer refuses, and says why: an unknown kind or one not drawn that way (55), a
+    // parameter out of range (51), no data (0x34), data the symbology does not encode (0x9B),
+    // more than it holds (0x9C), a symbol wider than the paper, the line or the memory (0x98).
     // Nothing reaches the paper.
     void refusals_data()
     {
@@ -332,42 +337,48 @@ private Q_SLOTS:
                 return D.LoadAndPrint2DBarcode();
             });
         };
-        const int NS = D_NOTSUPPORTED, BP = D_BADPARAM;
+        const int NS = D_NOTSUPPORTED, BP = D_BADPARAM, NoData = 0x34, BadData = 0x9B, TooLong = 0x9C, TooWide = 0x98;
         QTest::newRow("printer: kind 9") << printer(9, "123") << NS;
         QTest::newRow("printer: kind 18") << printer(18, "123") << NS;
         QTest::newRow("printer: kind 21") << printer(21, "123") << NS;
-        QTest::newRow("printer: EAN-13 of 11 digits") << printer(2, "12345678901") << BP;
-        QTest::newRow("printer: EAN-13 wrong check digit") << printer(2, "1234567890123") << BP;
-        QTest::newRow("printer: EAN-13 with a letter") << printer(2, "12345678901A") << BP;
-        QTest::newRow("printer: UPC-E of 12 digits") << printer(1, "123456789012") << BP;
-        QTest::newRow("printer: ITF of odd length") << printer(5, "12345") << BP;
-        QTest::newRow("printer: GS1 Expanded without AI") << printer(14, "123456789012") << BP;
-        QTest::newRow("printer: empty data") << printer(8, "") << BP;
+        QTest::newRow("printer: EAN-13 of 11 digits") << printer(2, "12345678901") << BadData;
+        QTest::newRow("printer: EAN-13 wrong check digit") << printer(2, "1234567890123") << BadData;
+        QTest::newRow("printer: EAN-13 with a letter") << printer(2, "12345678901A") << BadData;
+        QTest::newRow("printer: EAN-8 wrong check digit") << printer(3, "12345678") << BadData;
+        QTest::newRow("printer: UPC-E of 9 digits") << printer(1, "123456789") << BadData;
+        QTest::newRow("printer: UPC-A wrong check digit for UPC-E") << printer(1, "123456789013") << BadData;
+        QTest::newRow("printer: GTIN of 15 digits") << printer(11, "123456789012345") << TooLong;
+        QTest::newRow("printer: GTIN wrong check digit") << printer(11, "12345678901234") << BadData;
+        QTest::newRow("printer: GS1 element string wrong check digit") << printer(14, "(01)00123456789013") << BadData;
+        QTest::newRow("printer: GS1 Expanded of text") << printer(14, "ABC") << BadData;
+        QTest::newRow("printer: ITF of odd length") << printer(5, "12345") << BadData;
+        QTest::newRow("printer: empty data") << printer(8, "") << NoData;
         QTest::newRow("printer: height 0") << printer(8, "123", [](TDriver& D) { D.setLineNumber(0); }) << BP;
         QTest::newRow("printer: height 256") << printer(8, "123", [](TDriver& D) { D.setLineNumber(256); }) << BP;
         QTest::newRow("printer: module 1") << printer(8, "123", [](TDriver& D) { D.setBarWidth(1); }) << BP;
         QTest::newRow("printer: module 7") << printer(8, "123", [](TDriver& D) { D.setBarWidth(7); }) << BP;
         QTest::newRow("printer: HRI position 4") << printer(8, "123", [](TDriver& D) { D.setHRIPosition(4); }) << BP;
         QTest::newRow("printer: HRI font C") << printer(8, "123", [](TDriver& D) { D.setFontType(2); }) << BP;
-        QTest::newRow("printer: too wide") << printer(8, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", [](TDriver& D) { D.setBarWidth(6); }) << BP;
+        QTest::newRow("printer: too wide") << printer(8, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", [](TDriver& D) { D.setBarWidth(6); }) << TooWide;
         QTest::newRow("graphics: Code128A lines only") << graph(false, 0, "ABC") << NS;
         QTest::newRow("lines: QR graphics only") << graph(true, 3, "ABC") << NS;
         QTest::newRow("lines: PDF417 graphics only") << graph(true, 10, "ABC") << NS;
         QTest::newRow("graphics: kind 13") << graph(false, 13, "ABC") << NS;
-        QTest::newRow("lines: Code128A lower case") << graph(true, 0, "abc") << BP;
-        QTest::newRow("lines: Code128C odd digits") << graph(true, 2, "123") << BP;
-        QTest::newRow("lines: Code128C letters") << graph(true, 2, "12AB") << BP;
-        QTest::newRow("lines: interleaved 2 of 5 of odd length") << graph(true, 12, "12345") << BP;
-        QTest::newRow("lines: ITF14 of 20 digits") << graph(true, 7, "12345678901234567890") << BP;
+        QTest::newRow("lines: Code128A lower case") << graph(true, 0, "abc") << BadData;
+        QTest::newRow("lines: Code128C odd digits") << graph(true, 2, "123") << BadData;
+        QTest::newRow("lines: Code128C letters") << graph(true, 2, "12AB") << BadData;
+        QTest::newRow("lines: interleaved 2 of 5 of odd length") << graph(true, 12, "12345") << BadData;
+        QTest::newRow("lines: ITF14 of 20 digits") << graph(true, 7, "12345678901234567890") << TooLong;
+        QTest::newRow("lines: ITF14 wrong check digit") << graph(true, 7, "12345678901234") << BadData;
         QTest::newRow("lines: bar width 0") << graph(true, 4, "123", [](TDriver& D) { D.setBarWidth(0); }) << BP;
         QTest::newRow("lines: bar width 9") << graph(true, 4, "123", [](TDriver& D) { D.setBarWidth(9); }) << BP;
         QTest::newRow("lines: height 0") << graph(true, 4, "123", [](TDriver& D) { D.setLineNumber(0); }) << BP;
         QTest::newRow("lines: text place 4") << graph(true, 4, "123", [](TDriver& D) { D.setPrintBarcodeText(4); }) << BP;
         QTest::newRow("lines: alignment 3") << graph(true, 4, "123", [](TDriver& D) { D.setBarcodeAlignment(3); }) << BP;
-        QTest::newRow("lines: wider than a line") << graph(true, 4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", [](TDriver& D) { D.setBarWidth(3); }) << BP;
+        QTest::newRow("lines: wider than a line") << graph(true, 4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", [](TDriver& D) { D.setBarWidth(3); }) << TooWide;
         // 20 digits at 4 dots a module: 660 dots, more than the graphics memory's 512.
         QTest::newRow("graphics: wider than the memory")
-            << graph(false, 4, "12345678901234567890", [](TDriver& D) { D.setBarWidth(4); }) << BP;
+            << graph(false, 4, "12345678901234567890", [](TDriver& D) { D.setBarWidth(4); }) << TooWide;
         QTest::newRow("graphics: past the memory's last line")
             << graph(false, 4, "123", [](TDriver& D) { D.setFirstLineNumber(1150); D.setLineNumber(100); }) << BP;
         QTest::newRow("graphics: first line 0") << graph(false, 4, "123", [](TDriver& D) { D.setFirstLineNumber(0); }) << BP;
@@ -377,13 +388,14 @@ private Q_SLOTS:
         QTest::newRow("2D: PDF417 module 9") << twoD(0, "abc", {0, 0, 9}) << BP;
         QTest::newRow("2D: PDF417 row height 1") << twoD(0, "abc", {0, 0, 2, 1}) << BP;
         QTest::newRow("2D: PDF417 correction 9") << twoD(0, "abc", {0, 0, 0, 0, 9}) << BP;
-        QTest::newRow("2D: PDF417 too wide") << twoD(0, "abc", {20, 0, 8}) << BP;
-        QTest::newRow("2D: PDF417 too little room") << twoD(0, QByteArray(300, 'x').constData(), {1, 3}) << BP;
+        QTest::newRow("2D: PDF417 too wide") << twoD(0, "abc", {20, 0, 8}) << TooWide;
+        QTest::newRow("2D: no data") << twoD(0, "", {}) << NoData;
+        QTest::newRow("2D: PDF417 too little room") << twoD(0, QByteArray(300, 'x').constData(), {1, 3}) << TooLong;
         QTest::newRow("2D: DataMatrix encoding 1") << twoD(1, "abc", {1}) << BP;
         QTest::newRow("2D: DataMatrix rotation 4") << twoD(1, "abc", {0, 4}) << BP;
         QTest::newRow("2D: DataMatrix module 2") << twoD(1, "abc", {0, 0, 2}) << BP;
         QTest::newRow("2D: DataMatrix size 31") << twoD(1, "abc", {0, 0, 0, 31}) << BP;
-        QTest::newRow("2D: DataMatrix data past its size") << twoD(1, "0123456789abcdefghij", {0, 0, 0, 1}) << BP;
+        QTest::newRow("2D: DataMatrix data past its size") << twoD(1, "0123456789abcdefghij", {0, 0, 0, 1}) << TooLong;
         QTest::newRow("2D: Aztec size 37") << twoD(2, "abc", {0, 0, 0, 37}) << BP;
         QTest::newRow("2D: Aztec size and correction") << twoD(2, "abc", {0, 0, 0, 5, 2}) << BP;
         QTest::newRow("2D: Aztec correction 5") << twoD(2, "abc", {0, 0, 0, 0, 5}) << BP;
@@ -517,22 +529,115 @@ private Q_SLOTS:
                 QCOMPARE(dot(again, x, y), dot(drawn, x, y));
     }
 
-    // "Печатать все штрих-коды" prints each sample's line and caption, and stops at the first
-    // kind the printer refuses: UPC-E takes no 12-digit data.
-    void printAllStopsAtRefusal()
+    // "Печатать все штрих-коды" prints every sample of the page, each after its line and caption,
+    // and each reads back from the tape's picture: by zbar, or by zxing-cpp where zbar does not
+    // read the symbology.
+    void printAllSamples()
     {
         TfmPrintBarcodePrinter page;
         QCOMPARE(child<QComboBox>(&page, "cbBarcodeType")->count(), 18);
         Driver().setUseReceiptRibbon(true);
         click(&page, "btnPrintAllBarcodes");
-        QCOMPARE(Driver().ResultCode(), int(D_BADPARAM));
+        QCOMPARE(Driver().ResultCode(), 0);
         const auto items = tapeItems();
-        QCOMPARE(items.size(), 5);
-        QCOMPARE(items[0].text, QString(35, u'-'));
-        QCOMPARE(items[1].text, QStringLiteral("UPC-A: "));
-        QCOMPARE(items[2].kind, vkkt::TapeItem::Graphics);
-        QCOMPARE(items[3].text, QString(35, u'-'));
-        QCOMPARE(items[4].text, QStringLiteral("UPC-E: "));
+        QStringList captions;
+        QVector<vkkt::TapeItem> codes;
+        for (qsizetype i = 0; i + 2 < items.size(); ++i)
+            if (items[i].text == QString(35, u'-') && items[i + 2].kind == vkkt::TapeItem::Graphics) {
+                captions << items[i + 1].text;
+                codes << items[i + 2];
+            }
+        QCOMPARE(captions.size(), 17);
+        QCOMPARE(captions.last(), QStringLiteral("GS1 DataBar Expanded Stacked: "));
+        QString error;
+        QStringList zbar;
+        const QStringList zxing = scanTape(&error, &zbar);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // In the page's order; zbar reads neither UPC-E of number system 1 nor PDF417, zxing-cpp
+        // not this DataBar Expanded; neither reads DataBar Limited, checked by its shape below.
+        const QString gtin = QStringLiteral("12345678901231");
+#ifdef HAVE_ZBAR
+        QCOMPARE(zbar, (QStringList{"UPC-A:123456789012", "EAN-13:1234567890128", "EAN-8:12345670", "CODE-39:123456789012",
+                                    "I2/5:123456789012", "Codabar:A123456789012D", "CODE-93:123456789012", "CODE-128:123456789012",
+                                    "DataBar:01" + gtin, "DataBar:01" + gtin, "DataBar-Exp:0101234567890128", "DataBar:01" + gtin,
+                                    "DataBar:01" + gtin, "DataBar-Exp:0101234567890128"}));
+#endif
+        QCOMPARE(zxing, (QStringList{"UPC-A:123456789012", "UPC-E:12345670", "EAN-13:1234567890128", "EAN-8:12345670",
+                                     "Code39:123456789012", "ITF:123456789012", "Codabar:123456789012", "Code93:123456789012",
+                                     "Code128:123456789012", "PDF417:123456789012", "DataBar:" + gtin, "DataBar:" + gtin,
+                                     "DataBar:" + gtin, "DataBar:" + gtin}));
+        // DataBar Limited: the bars of its 74 modules, 2 dots each, as high as the page asks.
+        const Ink limited = inkOf(codes[captions.indexOf(QStringLiteral("GS1 DataBar Limited: "))]);
+        QCOMPARE(limited.width(), 73 * 2);
+        QCOMPARE(limited.rows, 100);
+    }
+
+    // Each symbology takes the forms its users type, and prints the symbol of its own kind: read
+    // back by zbar, and by zxing-cpp where zbar does not read the symbology.
+    void formsUsersType_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("printerCommand"); // else the line command of "Штрихкод"
+        QTest::addColumn<QString>("zbar");
+        QTest::addColumn<QString>("zxing");
+        QTest::newRow("EAN-8, seven digits") << 3 << "1234567" << true << "EAN-8:12345670" << "EAN-8:12345670";
+        QTest::newRow("EAN-8 with its check digit") << 3 << "12345670" << true << "EAN-8:12345670" << "EAN-8:12345670";
+        QTest::newRow("UPC-E, six digits") << 1 << "425261" << true << "UPC-E:04252614" << "UPC-E:04252614";
+        QTest::newRow("UPC-E, UPC-A number with its form") << 1 << "042100005264" << true << "UPC-E:04252614" << "UPC-E:04252614";
+        QTest::newRow("UPC-E, the page's sample") << 1 << "123456789012" << true << "UPC-E:12345670" << "UPC-E:12345670";
+        QTest::newRow("ITF-14 with its check digit") << 7 << "14601234567890" << false << "I2/5:14601234567890" << "ITF:14601234567890";
+        QTest::newRow("ITF-14 without it") << 7 << "1460123456789" << false << "I2/5:14601234567890" << "ITF:14601234567890";
+        QTest::newRow("DataBar, (01) and GTIN") << 11 << "(01)04601234567893" << true << "DataBar:0104601234567893"
+                                                << "DataBar:0104601234567893";
+        QTest::newRow("DataBar Expanded, (01) and GTIN") << 14 << "(01)04601234567893" << true << "DataBar-Exp:0104601234567893"
+                                                         << "DataBarExpanded:(01)04601234567893";
+        QTest::newRow("DataBar Expanded, two elements") << 14 << "(01)04601234567893(10)ABC123" << true
+                                                        << "DataBar-Exp:010460123456789310ABC123" << "DataBarExpanded:(01)04601234567893(10)ABC123";
+        // Digits alone are the GTIN as the other DataBar kinds take it: its check digit added.
+        QTest::newRow("DataBar Expanded, digits alone") << 14 << "460123456789" << true << "DataBar-Exp:0104601234567893"
+                                                        << "DataBarExpanded:(01)04601234567893";
+    }
+    void formsUsersType()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, data);
+        QFETCH(bool, printerCommand);
+        QFETCH(QString, zbar);
+        QFETCH(QString, zxing);
+        TDriver& D = Driver();
+        D.setBarcodeType(kind);
+        D.setBarCode(data);
+        D.setLineNumber(80);
+        D.setBarWidth(2);
+        QCOMPARE(printerCommand ? D.PrintBarcodeUsingPrinter() : D.PrintBarcodeLine(), 0);
+        QString error;
+        QStringList byZbar;
+        const QStringList byZxing = scanTape(&error, &byZbar);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+#ifdef HAVE_ZBAR
+        QVERIFY2(byZbar.contains(zbar) || byZxing.contains(zxing), qPrintable((byZbar + byZxing).join(u' ')));
+#else
+        QVERIFY2(byZxing.contains(zxing), qPrintable(byZxing.join(u' ')));
+#endif
+    }
+
+    // "2D штрихкод" prints PDF417 with its own default parameters: as many columns as the paper takes.
+    void pdf417OfThePageDefaults()
+    {
+        Tfm2DBarcode page;
+        auto* type = child<QComboBox>(&page, "cbBarcodeType");
+        type->setCurrentIndex(type->findData(0));
+        const QString text = QStringLiteral("PDF417 of the page's own parameters, 0123456789");
+        child<QLineEdit>(&page, "edtBarcode")->setText(text);
+        click(&page, "btnPrintBarcode");
+        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(Driver().BarcodeParameter3(), 6);
+        QCOMPARE(Driver().BarcodeParameter5(), 2);
+        const vkkt::TapeItem code = graphicsItems().value(0);
+        QVERIFY(inkOf(code).right < code.widthDots);
+        QString error;
+        QCOMPARE(scanTape(&error), QStringList{QStringLiteral("PDF417:") + text});
     }
 
     // "Штрихкод": the code, the full-width bar through the graphics memory, the feed and the cut.

@@ -37,6 +37,15 @@ void stations(Zelmor& d, bool receipt, bool journal, bool slip)
 using tapescan::pictureOf;
 using tapescan::scan;
 
+// Rows of the 320-dot memories as they reach the 576 dots of the paper: in the middle.
+QByteArray onPaper(const QByteArray& rows40)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < rows40.size(); i += 40)
+        out += QByteArray(16, '\0') + rows40.mid(i, 40) + QByteArray(16, '\0');
+    return out;
+}
+
 int blackDots(const QImage& img)
 {
     int n = 0;
@@ -392,6 +401,107 @@ private Q_SLOTS:
         setRow(7, QString());
     }
 
+    // A register whose table holds no cliché or trailer says so instead of printing nothing.
+    void clicheAndTrailerOfEmptyRows()
+    {
+        QCOMPARE(d.PrintCliche(), 0x34);
+        QCOMPARE(d.ResultCodeDescription(), QStringLiteral("Нет данных"));
+        QCOMPARE(d.PrintTrailer(), 0x34);
+        QVERIFY(tapeItems().isEmpty());
+    }
+
+    // The line command repeats a line as many times as its two bytes count.
+    void lineRepeats_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<int>("code");
+        QTest::newRow("255") << 255 << 0;
+        QTest::newRow("256") << 256 << 0;
+        QTest::newRow("65535") << 65535 << 0;
+        QTest::newRow("0") << 0 << int(D_BADPARAM);
+        QTest::newRow("65536") << 65536 << int(D_BADPARAM);
+    }
+    void lineRepeats()
+    {
+        QFETCH(int, repeat);
+        QFETCH(int, code);
+        d.setLineData(QByteArray());
+        d.setLineDataHex(QStringLiteral("FF 00 0F"));
+        d.setLineNumber(repeat);
+        QCOMPARE(d.PrintLine(), code);
+        qint64 rows = 0;
+        for (const vkkt::TapeItem& i : tapeItems()) {
+            QCOMPARE(i.kind, vkkt::TapeItem::Graphics);
+            QCOMPARE(i.widthDots, 24);
+            QVERIFY(i.image.size() < 48 * 1024); // each piece fits an answer of the tape's reader
+            for (qsizetype k = 0; k < i.image.size(); k += 3)
+                QCOMPARE(i.image.mid(k, 3), QByteArray("\xFF\x00\x0F", 3));
+            rows += i.image.size() / 3;
+        }
+        QCOMPARE(rows, code ? 0 : repeat);
+    }
+
+    // "Слип-чек" puts the line on the slip station, with or without the ribbons.
+    void slipCheck_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("PrintString, slip check alone") << "PrintString" << false;
+        QTest::newRow("PrintStringWithWrap, slip check alone") << "PrintStringWithWrap" << false;
+        QTest::newRow("PrintString, and the receipt ribbon") << "PrintString" << true;
+    }
+    void slipCheck()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, receipt);
+        auto slip = [] {
+            QStringList out;
+            device()->control([&](vkkt::Device& dv) {
+                for (const vkkt::BufferedLine& l : dv.module<vkkt::Printer>()->slip)
+                    out << l.text;
+            });
+            return out;
+        };
+        const QStringList before = slip();
+        stations(d, receipt, false, false);
+        d.setUseSlipCheck(true);
+        d.setStringForPrinting(QStringLiteral("на слип"));
+        QCOMPARE(method == u"PrintString" ? d.PrintString() : d.PrintStringWithWrap(), 0);
+        QCOMPARE(slip(), before + QStringList{QStringLiteral("на слип")});
+        QCOMPARE(device()->printTape(), receipt ? QStringList{QStringLiteral("на слип")} : QStringList());
+        d.setUseSlipCheck(false);
+        stations(d, false, false, false);
+        QCOMPARE(d.PrintString(), int(D_BADPARAM)); // no station at all
+    }
+
+    // The 512 print command prints the memory its loader filled last; a range nothing was
+    // loaded into is refused, not printed blank.
+    void graphics512OfTheMemoryLoaded()
+    {
+        d.setVertScale(1);
+        d.setHorizScale(1);
+        for (const int type : {0, 1}) {
+            device()->clearPrintTape();
+            d.setFirstLineNumber(300 + type);
+            d.setLineLength(2);
+            d.setLineNumber(1);
+            d.setGraphBufferType(type);
+            d.setLineData(QByteArray("\xF0\x0F", 2));
+            QCOMPARE(d.LoadGraphics512(), 0);
+            d.setFirstLineNumber(300 + type);
+            d.setLastLineNumber(300 + type);
+            QCOMPARE(d.PrintGraphics512(), 0);
+            const vkkt::TapeItem p = tapeItems().value(0);
+            const QByteArray row = QByteArray("\xF0\x0F", 2) + QByteArray(type == 0 ? 38 : 62, '\0');
+            QCOMPARE(p.image, type == 0 ? onPaper(row) : row);
+        }
+        device()->clearPrintTape();
+        d.setFirstLineNumber(900);
+        d.setLastLineNumber(910);
+        QCOMPARE(d.PrintGraphics512(), 0x99); // "Нет загруженного изображения"
+        QVERIFY(tapeItems().isEmpty());
+    }
+
     void nonFiscalDocumentAndAttributes()
     {
         QCOMPARE(d.CloseNonFiscalDocument(), int(D_WRONGSTATE));
@@ -469,8 +579,8 @@ private Q_SLOTS:
         d.setFirstLineNumber(1);
         d.setLastLineNumber(1);
         QCOMPARE(d.Draw(), 0);
-        QCOMPARE(lastPicture().widthDots, 320);
-        QCOMPARE(lastPicture().image, QByteArray(40, char(0xFF)));
+        QCOMPARE(lastPicture().widthDots, 576);
+        QCOMPARE(lastPicture().image, onPaper(QByteArray(40, char(0xFF))));
         d.setLineNumber(201);
         QCOMPARE(d.LoadLineData(), int(D_BADPARAM));
         d.setLastLineNumber(201);
@@ -491,11 +601,11 @@ private Q_SLOTS:
         d.setFirstLineNumber(5);
         d.setLastLineNumber(6);
         QCOMPARE(d.DrawEx(), 0);
-        QCOMPARE(lastPicture().image, two);
+        QCOMPARE(lastPicture().image, onPaper(two));
         d.setVertScale(2);
         d.setHorizScale(1);
         QCOMPARE(d.DrawScale(), 0);
-        QCOMPARE(lastPicture().image, QByteArray(40, char(0x01)).repeated(2) + QByteArray(40, char(0x80)).repeated(2));
+        QCOMPARE(lastPicture().image, onPaper(QByteArray(40, char(0x01)).repeated(2) + QByteArray(40, char(0x80)).repeated(2)));
         d.setHorizScale(2); // 640 dots: wider than the paper
         QCOMPARE(d.DrawScale(), int(D_BADPARAM));
         d.setHorizScale(0);
@@ -651,10 +761,12 @@ private Q_SLOTS:
         d.setBarcodeParameter3(8);
         d.setBarcodeParameter1(1);
         d.setBarCode(QString(100, u'A'));
-        QCOMPARE(d.LoadAndPrint2DBarcode(), int(D_BADPARAM));
+        QCOMPARE(d.LoadAndPrint2DBarcode(), 0x9C); // "Данные штрихкода слишком длинные"
         d.setBarcodeParameter1(0);
         d.setBarCode(QString(400, u'A'));
-        QCOMPARE(d.LoadAndPrint2DBarcode(), int(D_BADPARAM));
+        QCOMPARE(d.LoadAndPrint2DBarcode(), 0x98); // "Превышен размер графической области"
+        d.setBarCode(QString());
+        QCOMPARE(d.LoadAndPrint2DBarcode(), 0x34); // "Нет данных"
         d.setBlockNumber(256);
         d.setBlockDataHex(QStringLiteral("01"));
         QCOMPARE(d.LoadBlockData(), int(D_BADPARAM));
@@ -723,6 +835,72 @@ private Q_SLOTS:
                        {QStringLiteral("--data"), dir.path(), QStringLiteral("--export-tape"), png, QStringLiteral("--last-cm"), QStringLiteral("-1")});
         QVERIFY(vkktProc.waitForFinished(30000));
         QCOMPARE(vkktProc.exitCode(), 2);
+    }
+
+    // Every glyph of every font, plain, bold and wide, reads as itself: no two glyphs of a font
+    // come out alike, "№" keeps its strokes apart and "О" and "0" the paper inside their rings.
+    void glyphsOfTheFonts()
+    {
+        const vkkt::TapeChunk chunk = device()->tapeChunk(0);
+        // Latin letters that are Cyrillic ones too (А and A, З and 3) are alike by right.
+        const QStringList alphabets{QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя№%#@&$"),
+                                    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")};
+        for (int f = 1; f <= chunk.fonts.size(); ++f) {
+            const auto [cw, ch] = chunk.fonts[f - 1];
+            for (const int style : {0, int(vkkt::TapeItem::Bold), int(vkkt::TapeItem::Wide | vkkt::TapeItem::Bold)})
+            for (const QString& glyphs : alphabets) {
+                QHash<QByteArray, QChar> seen;
+                for (const QChar c : glyphs) {
+                    const QImage img = textDots(QString(c), chunk.printWidth, cw, ch, style);
+                    const QString what = QStringLiteral("font %1 style %2 '%3'").arg(f).arg(style).arg(c);
+                    int ink = 0, top = img.height(), bottom = -1, left = img.width(), right = -1;
+                    QByteArray bits;
+                    for (int y = 0; y < img.height(); ++y)
+                        for (int x = 0; x < img.width(); ++x) {
+                            const bool dot = img.pixelIndex(x, y);
+                            bits.append(dot ? '1' : '0');
+                            if (dot) {
+                                ++ink;
+                                top = qMin(top, y);
+                                bottom = qMax(bottom, y);
+                                left = qMin(left, x);
+                                right = qMax(right, x);
+                            }
+                        }
+                    QVERIFY2(ink > 0, qPrintable(what));
+                    QVERIFY2(!seen.contains(bits), qPrintable(what + QStringLiteral(" is drawn as '") + seen.value(bits) + u'\''));
+                    seen.insert(bits, c);
+                    // "№": the stems of its N and its o apart, as three strokes across a row.
+                    if (c == u'№') {
+                        int most = 0;
+                        for (int y = top; y <= bottom; ++y) {
+                            int runs = 0;
+                            for (int x = left; x <= right; ++x)
+                                runs += img.pixelIndex(x, y) && (x == left || !img.pixelIndex(x - 1, y));
+                            most = qMax(most, runs);
+                        }
+                        QVERIFY2(most >= 3, qPrintable(what + QStringLiteral(" runs its strokes together")));
+                    }
+                    // Letters with a closed counter keep paper inside it: a blob keeps none.
+                    if (c == u'О' || c == u'0') {
+                        QSet<int> outside;
+                        QList<QPoint> todo{QPoint(left - 1, top - 1)};
+                        while (!todo.isEmpty()) {
+                            const QPoint q = todo.takeLast();
+                            if (q.x() < left - 1 || q.x() > right + 1 || q.y() < top - 1 || q.y() > bottom + 1)
+                                continue;
+                            const bool dot = q.x() >= 0 && q.y() >= 0 && q.x() < img.width() && q.y() < img.height() && img.pixelIndex(q);
+                            if (dot || outside.contains(q.y() * 10000 + q.x()))
+                                continue;
+                            outside.insert(q.y() * 10000 + q.x());
+                            todo << QPoint(q.x() + 1, q.y()) << QPoint(q.x() - 1, q.y()) << QPoint(q.x(), q.y() + 1) << QPoint(q.x(), q.y() - 1);
+                        }
+                        const int paper = (right - left + 3) * (bottom - top + 3) - ink;
+                        QVERIFY2(paper > int(outside.size()), qPrintable(what + QStringLiteral(" has no paper inside")));
+                    }
+                }
+            }
+        }
     }
 
     void dotsOfTheHead()

@@ -93,6 +93,17 @@ QByteArray shiftedRows(const QImage& img, int shift)
     return out;
 }
 
+// Rows of the 320-dot memories as they reach the paper: in the middle of its width.
+QByteArray onPaper(const QByteArray& rows40, int paperDots)
+{
+    const int pad = (paperDots - 320) / 16;
+    QByteArray out;
+    for (qsizetype i = 0; i < rows40.size(); i += 40)
+        out += QByteArray(pad, '\0') + rows40.mid(i, 40) + QByteArray(paperDots / 8 - 40 - pad, '\0');
+    return out;
+}
+int paperDots() { return device()->tapeChunk(0).printWidth; }
+
 // 64 × 24 in blocks of 8 × 8, which a JPEG keeps exactly.
 QImage blocky()
 {
@@ -239,6 +250,8 @@ private Q_SLOTS:
         QTest::newRow("one command") << "btnWideLoad" << "btnDrawScale" << 0;
         QTest::newRow("512") << "btnLoadGraphics512" << "btnPrintGraphics512" << 1;
         QTest::newRow("512 into the extended memory") << "btnLoadGraphics512" << "btnDrawEx" << 0;
+        // The page's default memory: the 512 print command prints what its loader filled.
+        QTest::newRow("512 loaded and printed in the extended memory") << "btnLoadGraphics512" << "btnPrintGraphics512" << 0;
     }
     void loadersPrintDotForDot()
     {
@@ -256,11 +269,14 @@ private Q_SLOTS:
         QCOMPARE(Driver().ResultCode(), 0);
         const auto items = device()->tapeChunk(0).items;
         QCOMPARE(items.size(), 1);
+        // The 512 memory prints as it is; the 320 dots of the others in the middle of the paper.
         const int bytes = type == 0 ? 40 : 64;
-        QCOMPARE(items[0].widthDots, bytes * 8);
-        QCOMPARE(items[0].image, expectedRows(sample(), type, false, bytes));
+        const QByteArray rows = type == 0 ? onPaper(expectedRows(sample(), type, false, bytes), paperDots())
+                                          : expectedRows(sample(), type, false, bytes);
+        QCOMPARE(items[0].widthDots, type == 0 ? paperDots() : bytes * 8);
+        QCOMPARE(items[0].image, rows);
         // And the exported tape shows the same dots.
-        QCOMPARE(exportedRows(bytes * 8, sample().height()), expectedRows(sample(), type, false, bytes));
+        QCOMPARE(exportedRows(items[0].widthDots, sample().height()), rows);
     }
 
     // A model whose graphics lines are numbered from 0: the page takes the range from the model,
@@ -292,7 +308,8 @@ private Q_SLOTS:
         page.findChild<QPushButton*>(printer)->click();
         QCOMPARE(Driver().ResultCode(), 0);
         const int bytes = type == 0 ? 40 : 64;
-        QCOMPARE(device()->tapeChunk(0).items.last().image, expectedRows(sample(), type, false, bytes));
+        const QByteArray rows = expectedRows(sample(), type, false, bytes);
+        QCOMPARE(device()->tapeChunk(0).items.last().image, type == 0 ? onPaper(rows, paperDots()) : rows);
 
         TDriver& D = Driver();
         const struct { int line; int rc; } lines[] = {{-1, D_BADPARAM}, {0, 0}, {1199, 0}, {1200, D_BADPARAM}};
@@ -307,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(D.DrawEx(), int(D_BADPARAM));
         D.setLastLineNumber(1199);
         QCOMPARE(D.DrawEx(), 0);
-        QCOMPARE(device()->tapeChunk(0).items.last().image, QByteArray(40, char(0x81)));
+        QCOMPARE(device()->tapeChunk(0).items.last().image, onPaper(QByteArray(40, char(0x81)), paperDots()));
     }
 
     // Pixels made dots by the driver: a fixed grey level, transparency as white paper.
@@ -369,11 +386,24 @@ private Q_SLOTS:
         QCOMPARE(page.findChild<QSpinBox*>(QStringLiteral("seLastLineNumber"))->value(), picture.height());
         page.findChild<QPushButton*>(printer)->click();
         QCOMPARE(Driver().ResultCode(), 0);
-        const QByteArray rows = shiftedRows(picture, center ? (320 - picture.width()) / 2 : 0);
+        const QByteArray rows = onPaper(shiftedRows(picture, center ? (320 - picture.width()) / 2 : 0), paperDots());
         const auto items = device()->tapeChunk(0).items;
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0].image, rows);
-        QCOMPARE(exportedRows(320, picture.height()), rows);
+        QCOMPARE(exportedRows(paperDots(), picture.height()), rows);
+        // "Центрировать": as much paper left of the picture as right of it.
+        if (center) {
+            int left = paperDots(), right = -1;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < paperDots(); ++x)
+                    if (quint8(rows[y * (paperDots() / 8) + x / 8]) & (1 << (x % 8))) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+            // The picture's own first and last columns are inked.
+            QCOMPARE(right - left + 1, picture.width());
+            QVERIFY2(qAbs(left - (paperDots() - 1 - right)) <= 1, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+        }
     }
 
     // What the driver refuses before it sends a single line.
@@ -464,7 +494,7 @@ private Q_SLOTS:
         D.setFirstLineNumber(1);
         D.setLastLineNumber(250);
         QCOMPARE(D.DrawEx(), 0);
-        QCOMPARE(device()->tapeChunk(0).items.last().image, shiftedRows(img, 0));
+        QCOMPARE(device()->tapeChunk(0).items.last().image, onPaper(shiftedRows(img, 0), paperDots()));
     }
 
     void failedLoadAsks()
@@ -482,7 +512,7 @@ private Q_SLOTS:
             QVERIFY(boxes.seen[0].endsWith(QStringLiteral("\n\rContinue?")));
         }
         page.findChild<QPushButton*>(QStringLiteral("btnDraw"))->click();
-        QCOMPARE(device()->tapeChunk(0).items.last().image, expectedRows(sample(), 0, false, 40));
+        QCOMPARE(device()->tapeChunk(0).items.last().image, onPaper(expectedRows(sample(), 0, false, 40), paperDots()));
         {
             // No ends the loading.
             Boxes boxes(QMessageBox::No);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -357,7 +358,24 @@ private Q_SLOTS:
         const QString r = summary(before + 2);
         QVERIFY2(r.startsWith(QStringLiteral("1 1 0 [")), qPrintable(r));
         QCOMPARE(r.count(u'/'), 3 * 2);
-        QVERIFY(device()->printTape().contains(QStringLiteral("Продажа № 3, строка 5")));
+        // On paper as a register prints it: the receipt's head, then each sale followed by its
+        // lines, then the end.
+        const QStringList tape = device()->printTape();
+        auto at = [&](const QString& line) {
+            for (int i = 0; i < tape.size(); ++i)
+                if (tape[i].trimmed() == line)
+                    return i;
+            return -1;
+        };
+        QList<int> order{at(QStringLiteral("КАССОВЫЙ ЧЕК"))};
+        for (int n = 1; n <= 3; ++n) {
+            order << at(QStringLiteral("Продажа № %1").arg(n));
+            for (int k = 1; k <= 5; ++k)
+                order << at(QStringLiteral("Продажа № %1, строка %2").arg(n).arg(k));
+        }
+        order << tape.indexOf(QRegularExpression(QStringLiteral("ИТОГ +=0\\.00")));
+        for (int i = 0; i < order.size(); ++i)
+            QVERIFY2(order[i] >= 0 && (i == 0 || order[i] > order[i - 1]), qPrintable(QString::number(i) + u'\n' + tape.join(u'\n')));
         zelmor::Zelmor other;
         other.setComNumber(Driver().ComNumber());
         QCOMPARE(other.LockPort(), 0); // given back

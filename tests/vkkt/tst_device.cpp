@@ -321,6 +321,9 @@ private Q_SLOTS:
         QJsonObject modules = root.value(u"modules").toObject();
         modules[u"tape"] = QJsonDocument::fromJson(R"({"total": 2, "items": [{"k": 1, "f": 1, "t": "старая"}, {"k": 2}]})").object();
         root[u"modules"] = modules;
+        // As the older versions wrote it: without the check of today's files.
+        root[u"format"] = 1;
+        root.remove(u"crc");
         QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
         state.write(QJsonDocument(root).toJson());
         state.close();
@@ -464,6 +467,8 @@ private Q_SLOTS:
         printer.remove(u"epoch");
         modules[u"printer"] = printer;
         root[u"modules"] = modules;
+        root[u"format"] = 1;
+        root.remove(u"crc");
         QVERIFY(olderState.open(QIODevice::WriteOnly | QIODevice::Truncate));
         olderState.write(QJsonDocument(root).toJson());
         olderState.close();

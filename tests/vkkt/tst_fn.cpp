@@ -778,10 +778,13 @@ private Q_SLOTS:
         QFile archive(tmp.path() + u'/' + archiveName);
         QVERIFY(state.open(QIODevice::ReadOnly) && archive.open(QIODevice::ReadOnly));
         const QByteArray stateText = state.readAll();
-        const QByteArray archiveText = archive.readAll();
+        QByteArray archiveText = archive.readAll();
         state.close();
         archive.close();
-        QCOMPARE(archiveText.count('\n'), 3);
+        // Three documents, and the state the last write left after them (the commit point's).
+        QCOMPARE(archiveText.count('\n'), 4);
+        QVERIFY(archiveText.endsWith(stateText.trimmed() + '\n'));
+        archiveText.truncate(archiveText.lastIndexOf('\n', archiveText.size() - 2) + 1);
 
         auto rewrite = [&](QFile& f, const QByteArray& text) {
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -845,13 +848,14 @@ private Q_SLOTS:
             QVERIFY2(folderFiles(tmp.path()) == before, damage.what);
         }
         // Through its index a start reads no document it does not need: one damaged in the
-        // middle fails only when it is asked for, and is still not replaced.
+        // middle fails only when it is asked for (the FN's failure, never the document), and is
+        // still not replaced.
         rewrite(state, stateText);
         rewrite(archive, damagedMiddle);
         {
             Device d(tmp.path());
             QVERIFY(d.loadError().isEmpty());
-            QCOMPARE(find(d, 2).error, 8);
+            QCOMPARE(find(d, 2).error, int(vkkt::FnFailure));
             QCOMPARE(find(d, 3).out.toInt(PropId::DocumentType), 5);
         }
         QCOMPARE(folderFiles(tmp.path()).value(archiveName), damagedMiddle);

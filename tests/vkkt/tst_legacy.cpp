@@ -8,6 +8,7 @@
 #include "protocol/ffd.h"
 #include "protocol/innrnm.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace zelmor;
@@ -278,6 +279,65 @@ private Q_SLOTS:
         find.set(PropId::DocumentNumber, before + 1);
         QCOMPARE(call(d, MethodId::FNFindDocument, find).out.toInt(PropId::DocumentType), 2); // the shift's opening
         QCOMPARE(call(d, MethodId::Beep).error, 0);
+    }
+
+    // The receipt on paper as it was made: the head first, each item with the discount or
+    // charge given to it on lines of their own, text printed in between where it was sent, the
+    // discount on the receipt, and a total that is the FN's.
+    void receiptOnPaper()
+    {
+        Device d({});
+        QCOMPARE(registerKkt(d), 0);
+        QCOMPARE(call(d, MethodId::OpenSession).error, 0);
+        d.clearPrintTape();
+        QCOMPARE(call(d, MethodId::Sale, item(QStringLiteral("100*1"))).error, 0);
+        FieldValues text;
+        text.set(PropId::StringForPrinting, QStringLiteral("Строка после булки"));
+        text.set(PropId::UseReceiptRibbon, true);
+        QCOMPARE(call(d, MethodId::PrintString, text).error, 0);
+        FieldValues discount = item(QStringLiteral("1*1"));
+        discount.setCurrency(PropId::Summ1, amount(QStringLiteral("5")));
+        QCOMPARE(call(d, MethodId::Discount, discount).error, 0);
+        QCOMPARE(call(d, MethodId::Sale, item(QStringLiteral("10*1"))).error, 0);
+        QCOMPARE(call(d, MethodId::Charge, discount).error, 0);
+        QCOMPARE(call(d, MethodId::CloseCheck, closing(QStringLiteral("100%10"))).error, 0);
+
+        const QStringList tape = d.printTape();
+        auto line = [&](const QString& pattern, int from = 0) {
+            const QRegularExpression re(pattern);
+            for (int i = from; i < tape.size(); ++i)
+                if (re.match(tape[i]).hasMatch())
+                    return i;
+            return -1;
+        };
+        const QString all = tape.join(u'\n');
+        const int head = line(QStringLiteral("КАССОВЫЙ ЧЕК"));
+        const int first = line(QStringLiteral("^1 шт\\. X 100\\.00 +=100\\.00$"));
+        const int printed = line(QStringLiteral("^Строка после булки$"));
+        const int itemDiscount = line(QStringLiteral("^СКИДКА +=5\\.00$"));
+        const int second = line(QStringLiteral("^1 шт\\. X 10\\.00 +=10\\.00$"));
+        const int charge = line(QStringLiteral("^НАДБАВКА +=5\\.00$"));
+        const int receiptDiscount = line(QStringLiteral("^СКИДКА НА ЧЕК +=11\\.00$"));
+        const int total = line(QStringLiteral("^ИТОГ +=99\\.00$"));
+        QVERIFY2(head == 0, qPrintable(all));
+        QVERIFY2(head < first && first < printed && printed < itemDiscount && itemDiscount < second && second < charge
+                     && charge < receiptDiscount && receiptDiscount < total,
+                 qPrintable(all));
+        // 100 - 5 + 10 + 5 = 110, less 10 %.
+        const quint32 number = d.module<vkkt::FiscalStorage>()->lastDocumentNumber();
+        QCOMPARE(receiptOf(d, number).first, QStringLiteral("99"));
+
+        // Its copy from the FN's archive adds up as well: the archive keeps what each item came
+        // to, and what its price and quantity make besides prints as its discount.
+        d.clearPrintTape();
+        FieldValues copy;
+        copy.set(PropId::RequestDocumentType, 0);
+        copy.set(PropId::DocumentNumber, number);
+        QCOMPARE(call(d, MethodId::FNPrintDocument, copy).error, 0);
+        const QString paper = d.printTape().join(u'\n');
+        QVERIFY2(paper.contains(QRegularExpression(QStringLiteral("\n1 шт\\. X 100\\.00 +=100\\.00\nСКИДКА +=\\d+\\.\\d\\d\n"))),
+                 qPrintable(paper));
+        QVERIFY2(paper.contains(QRegularExpression(QStringLiteral("\nИТОГ +=99\\.00\n"))), qPrintable(paper));
     }
 };
 

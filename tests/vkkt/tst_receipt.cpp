@@ -14,7 +14,10 @@
 #include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <csignal>
 
@@ -434,8 +437,8 @@ private Q_SLOTS:
         const QString agent = QStringLiteral("ПРИЗНАК АГЕНТА ПО ПРЕДМЕТУ РАСЧЕТА");
         const QString shift = QStringLiteral("СМЕНА 1");
         const QString buyer = QStringLiteral("buyer@example.ru");
-        QTest::newRow("nothing set") << 0 << QStringList{vat, agent, buyer, QStringLiteral("СУММА НДС 22%"), QStringLiteral("ТОВАР")}
-                                     << QStringList{shift};
+        QTest::newRow("nothing set") << 0 << QStringList{vat, agent, buyer, shift, QStringLiteral("СУММА НДС 22%"), QStringLiteral("ТОВАР")}
+                                     << QStringList{};
         QTest::newRow("no item VAT, agent or sign")
             << ((1 << 8) | (1 << 10) | (1 << 5)) << QStringList{QStringLiteral("СУММА НДС 22%"), buyer}
             << QStringList{vat, agent, QStringLiteral("ТОВАР")};
@@ -464,6 +467,145 @@ private Q_SLOTS:
             QVERIFY2(paper.contains(p), qPrintable(p + u'\n' + paper));
         for (const QString& a : absent)
             QVERIFY2(!paper.contains(a), qPrintable(a + u'\n' + paper));
+    }
+
+    // A receipt on paper carries what the FN's document says: the shift and the receipt's number
+    // in it, the tax service's site, and the sums paid at 0 % and without VAT beside the VAT.
+    // Table 17 can leave the numbers and the site out.
+    void printedReceipt_data()
+    {
+        QTest::addColumn<bool>("numbersAndSite");
+        QTest::newRow("as shipped") << true;
+        QTest::newRow("table 17 turns them off") << false;
+    }
+    void printedReceipt()
+    {
+        QFETCH(bool, numbersAndSite);
+        Device d({});
+        QCOMPARE(registerKkt(d), 0);
+        if (!numbersAndSite) {
+            QCOMPARE(writeTable(d, 17, 19, qlonglong(0)), 0);
+            QCOMPARE(writeTable(d, 17, 20, qlonglong(0)), 0);
+        }
+        // The second receipt of the shift.
+        for (int receipt = 0; receipt < 2; ++receipt) {
+            QCOMPARE(run(d, MethodId::OpenCheck, checkType(0)), 0);
+            d.clearPrintTape();
+            QCOMPARE(run(d, MethodId::FNOperation, item("122", 1, 1)), 0);
+            QCOMPARE(run(d, MethodId::FNOperation, item("30.50", 1, 3)), 0); // VAT 0 %
+            QCOMPARE(run(d, MethodId::FNOperation, item("7", 2, 4)), 0);     // without VAT
+            QCOMPARE(run(d, MethodId::FNCloseCheckEx, payment("166.50")), 0);
+        }
+        const QStringList tape = d.printTape();
+        const QString paper = tape.join(u'\n');
+        const quint32 number = d.module<FiscalStorage>()->lastDocumentNumber();
+        const QVector<ffd::Tlv> doc = documentTags(d, number);
+        auto lineOf = [&](const QString& label, const QString& value) {
+            const QRegularExpression re(QStringLiteral("^%1 +%2$").arg(QRegularExpression::escape(label), QRegularExpression::escape(value)));
+            return std::any_of(tape.begin(), tape.end(), [&](const QString& l) { return re.match(l).hasMatch(); });
+        };
+        auto money = [&](int tag) { return u'=' + Currency::fromKopecks(qint64(ffd::toUInt(*all(doc, tag).value(0)))).toString(2); };
+        QVERIFY2(!all(doc, 1104).isEmpty() && !all(doc, 1105).isEmpty(), qPrintable(paper));
+        QVERIFY2(lineOf(QStringLiteral("СУММА С НДС 0%"), money(1104)), qPrintable(paper));
+        QVERIFY2(lineOf(QStringLiteral("СУММА БЕЗ НДС"), money(1105)), qPrintable(paper));
+        QCOMPARE(money(1104), QStringLiteral("=30.50"));
+        QCOMPARE(money(1105), QStringLiteral("=14.00"));
+        const QString shift = QStringLiteral("СМЕНА %1").arg(ffd::toUInt(*all(doc, 1038).value(0)));
+        const QString receiptNumber = QStringLiteral("ЧЕК %1").arg(ffd::toUInt(*all(doc, 1042).value(0)));
+        QCOMPARE(receiptNumber, QStringLiteral("ЧЕК 2"));
+        QCOMPARE(lineOf(shift, receiptNumber), numbersAndSite);
+        QCOMPARE(lineOf(QStringLiteral("САЙТ ФНС"), QStringLiteral("www.nalog.gov.ru")), numbersAndSite);
+        // The register's and the FN's numbers print at the size of the lines around them.
+        int itemFont = 0, numbers = 0;
+        for (const vkkt::TapeItem& i : d.tapeChunk(0).items) {
+            if (i.text == QStringLiteral("Товар"))
+                itemFont = i.font;
+            for (const char* label : {"РН ККТ ", "ИНН ", "ФН ", "ФД ", "ФП "})
+                if (i.text.startsWith(QString::fromUtf8(label))) {
+                    QVERIFY2(itemFont != 0 && i.font == itemFont, qPrintable(i.text));
+                    ++numbers;
+                }
+        }
+        QCOMPARE(numbers, 5);
+    }
+
+    // Every document the register prints carries the next of its through numbers ("ДОК."): fiscal
+    // documents, reports, cash documents, non-fiscal ones, cancelled receipts.
+    void documentNumbersRise()
+    {
+        Device d({});
+        QCOMPARE(registerKkt(d), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, checkType(0)), 0);
+        QCOMPARE(run(d, MethodId::FNOperation, item("10", 1, 1)), 0);
+        QCOMPARE(run(d, MethodId::FNCloseCheckEx, payment("10")), 0);
+        FieldValues cash;
+        cash.setCurrency(PropId::Summ1, amount("100"));
+        QCOMPARE(run(d, MethodId::CashIncome, cash), 0);
+        QCOMPARE(run(d, MethodId::OpenNonfiscalDocument), 0);
+        QCOMPARE(run(d, MethodId::CloseNonFiscalDocument), 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, checkType(0)), 0);
+        QCOMPARE(run(d, MethodId::FNOperation, item("5", 1, 1)), 0);
+        QCOMPARE(run(d, MethodId::SysAdminCancelCheck), 0);
+        QCOMPARE(run(d, MethodId::PrintReportWithoutCleaning), 0);
+        QCOMPARE(run(d, MethodId::FNBuildCalculationStateReport), 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, checkType(0)), 0);
+        QCOMPARE(run(d, MethodId::FNOperation, item("20", 1, 1)), 0);
+        QCOMPARE(run(d, MethodId::FNCloseCheckEx, payment("20")), 0);
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        QList<int> numbers;
+        const QRegularExpression re(QStringLiteral("ДОК\\. (\\d+)$"));
+        for (const QString& l : d.printTape())
+            if (const auto m = re.match(l); m.hasMatch())
+                numbers << m.captured(1).toInt();
+        for (int i = 0; i < numbers.size(); ++i)
+            QVERIFY2(numbers[i] == i + 1, qPrintable(d.printTape().join(u'\n')));
+        QCOMPARE(numbers.size(), 10);
+        // The register's register of them says the same.
+        FieldValues reg;
+        reg.set(PropId::RegisterNumber, 185);
+        QCOMPARE(call(d, MethodId::GetOperationReg, reg).out.toInt(PropId::ContentsOfOperationRegister), 10);
+    }
+
+    // A document of the FN's archive printed again: a receipt as a receipt, another document with
+    // its elements, each under "КОПИЯ"; the text comes back as the text request gives it.
+    void copyFromArchive()
+    {
+        Device d({});
+        QCOMPARE(registerKkt(d), 0);
+        QCOMPARE(run(d, MethodId::OpenCheck, checkType(0)), 0);
+        QCOMPARE(run(d, MethodId::FNOperation, item("122", 1, 1)), 0);
+        QCOMPARE(run(d, MethodId::FNCloseCheckEx, payment("122")), 0);
+        const quint32 receipt = d.module<FiscalStorage>()->lastDocumentNumber();
+        const QString sign = QString::number(d.module<FiscalStorage>()->document(receipt)->fiscalSign);
+        for (const quint32 number : {receipt, 1u}) {
+            d.clearPrintTape();
+            FieldValues in;
+            in.set(PropId::RequestDocumentType, 0);
+            in.set(PropId::DocumentNumber, number);
+            in.set(PropId::ShowTagNumber, true);
+            const Reply r = call(d, MethodId::FNPrintDocument, in);
+            QCOMPARE(r.error, 0);
+            const Reply text = call(d, MethodId::FNGetDocumentAsString, in);
+            QCOMPARE(r.out.toString(PropId::StringForPrinting), text.out.toString(PropId::StringForPrinting));
+            const QStringList tape = d.printTape();
+            const QString paper = tape.join(u'\n');
+            QVERIFY2(tape.value(0).trimmed() == QStringLiteral("КОПИЯ"), qPrintable(paper));
+            QVERIFY2(tape.last() == QStringLiteral("----"), qPrintable(paper));
+            if (number == receipt) {
+                QVERIFY2(paper.contains(QStringLiteral("КАССОВЫЙ ЧЕК")) && paper.contains(QStringLiteral("Товар")), qPrintable(paper));
+                QVERIFY2(paper.contains(QRegularExpression(QStringLiteral("\nИТОГ +=122\\.00\n"))), qPrintable(paper));
+                QVERIFY2(paper.contains(QRegularExpression(QStringLiteral("\nФП +%1\n").arg(sign))), qPrintable(paper));
+            } else {
+                QVERIFY2(paper.contains(QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ")) && paper.contains(Inn10), qPrintable(paper));
+            }
+        }
+        FieldValues none;
+        none.set(PropId::RequestDocumentType, 0);
+        none.set(PropId::DocumentNumber, receipt + 1);
+        d.clearPrintTape();
+        QCOMPARE(call(d, MethodId::FNPrintDocument, none).error, int(vkkt::FnNoData));
+        QVERIFY(d.printTape().isEmpty());
     }
 
     // The documents around receipts carry what a real FN puts in them.

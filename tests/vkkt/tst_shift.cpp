@@ -2,6 +2,7 @@
 // through the model's API as the receipt commands will bring them.
 #include "devicecall.h"
 #include "vkkt/core/device.h"
+#include "vkkt/core/storage.h"
 #include "vkkt/shift/shift.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
@@ -452,10 +453,13 @@ private Q_SLOTS:
         shift[u"receiptCount"] = -5.0; // damaged: the factory value stays
         modules[u"shift"] = shift;
         root[u"modules"] = modules;
+        // Written again with its check, as a tool that edits the state must.
+        root.remove(u"crc");
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QJsonDocument(root).toJson());
+        f.write(vkkt::sealRecord(QJsonDocument(root).toJson(QJsonDocument::Compact)));
         f.close();
         Device d(dir.path());
+        QVERIFY2(d.loadError().isEmpty(), qPrintable(d.loadError()));
         QCOMPARE(opReg(d, 185), 7);
         QCOMPARE(opReg(d, 186), 3);
         QCOMPARE(opReg(d, 198), 0);

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QThread>
+#include <QDebug>
 
 #include <sys/stat.h>
 
@@ -31,6 +32,8 @@ using namespace zelmor;
 namespace {
 constexpr int MaxLogLines = 1000;
 const QString StateFile = QStringLiteral("device.json");
+// 2: the state file and every record carry a check of their own.
+constexpr int StateFormat = 2;
 // No offset moves a clock in range out of 2000..2099 and back: anything larger is refused
 // before it is added (and cannot overflow).
 constexpr qint64 MaxClockOffsetMs = 200LL * 366 * 24 * 3600 * 1000;
@@ -101,6 +104,7 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
         }
         const int modeBefore = reportedMode(*this);
         m_logSaved = false;
+        m_unsynced = false;
         answer = dispatch(command);
         if (const int mode = reportedMode(*this); mode != modeBefore) {
             m_state.previousMode = modeBefore;
@@ -109,10 +113,10 @@ QByteArray Device::process(const QByteArray& command, int portNumber)
         // A command that only printed appends to the printer's and the tape's logs; anything
         // else (or a log grown long) writes the whole state.
         const bool byLog = m_logged && !m_dirty && m_logSaved;
-        if ((m_dirty || m_logged) && !(byLog ? saveLog() : save())) {
+        if ((m_dirty || m_logged) && !(byLog ? saveLog() : save(m_unsynced ? Sync::No : Sync::Yes))) {
             // What is not on disk did not happen: back to the last saved state, and say so.
             loadOrStartFresh();
-            m_dirty = m_logged = false;
+            m_dirty = m_logged = m_deferred = false;
             answer = QByteArray(1, char(D_STORAGEFAILED));
         }
         delay = m_linkDelayMs;
@@ -137,6 +141,7 @@ QByteArray Device::dispatch(const QByteArray& command)
     if (m_state.inLoader && !m_loaderCommands.count(*code))
         return QByteArray(1, char(D_WRONGSTATE));
     m_logSaved = cmd.saved == Saved::Log;
+    m_unsynced = cmd.saved == Saved::Unsynced;
     // A register with an FN has no fiscal memory: it knows none of the tax inspector's commands.
     if (cmd.access == Access::Tax && m_profile.capFN)
         return QByteArray(1, char(D_NOTSUPPORTED));
@@ -270,26 +275,73 @@ void Device::loadOrStartFresh()
         m_dirty = false;
 }
 
+QStringList Device::dataFilePatterns()
+{
+    return {StateFile, QStringLiteral("fn-*.jsonl"), QStringLiteral("fiscalmemory.jsonl"), QStringLiteral("tape.jsonl"),
+            QStringLiteral("printer.log"), QStringLiteral("sdcard-*.bin")};
+}
+
 Device::Loaded Device::load()
 {
     m_loadError.clear();
+    m_stateChecked = true;
+    m_memoryOnDisk = false;
     if (m_dataDir.isEmpty())
         return Loaded::Missing;
     const QString path = QDir(m_dataDir).filePath(StateFile);
-    QFile f(path);
-    if (!f.exists())
-        return Loaded::Missing;
     auto failed = [this](const QString& why) {
         m_loadError = QStringLiteral("Данные виртуальной ККТ не загружены: %1. Файлы оставлены на диске без изменений.").arg(why);
         return Loaded::Failed;
     };
-    if (!f.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("файл %1 не читается (%2)").arg(path, f.errorString()));
+    const DataFile f = readDataFile(path, MaxStateBytes);
+    if (f.state == DataFile::Refused)
+        return failed(f.error);
+    if (f.state == DataFile::Missing) {
+        // A fresh register only in a folder without its data: the state file gone from beside
+        // an archive or a tape is not a new register (a new FN serial would take their place).
+        QStringList present;
+        for (const QFileInfo& fi : QDir(m_dataDir).entryInfoList(dataFilePatterns(), QDir::AllEntries | QDir::System | QDir::Hidden)) {
+            const bool fiscal = fi.fileName().startsWith(u"fn-") || fi.fileName() == u"fiscalmemory.jsonl";
+            if (fiscal || fi.isSymLink() || !fi.isFile() || fi.size() > 0)
+                present << fi.fileName();
+        }
+        if (!present.isEmpty())
+            return failed(QStringLiteral("файл %1 не найден, а в папке есть данные ККТ (%2); новая ККТ начинается только в пустой папке")
+                              .arg(path, present.join(QStringLiteral(", "))));
+        return Loaded::Missing;
+    }
+    QByteArray text = f.data;
+    while (text.endsWith('\n'))
+        text.chop(1);
+    const RecordCheck check = checkRecord(text);
+    if (check == RecordCheck::Bad)
+        return failed(QStringLiteral("файл %1 повреждён: не проходит проверку").arg(path));
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return failed(QStringLiteral("файл %1 повреждён (%2)").arg(path, err.errorString()));
-    const QJsonObject root = doc.object();
+    QJsonObject root = doc.object();
+    // Files of this format carry their check: one without it was cut off by hand. Older ones
+    // are taken as they are (and get the check at the next save).
+    if (check == RecordCheck::Unchecked) {
+        if (root.value(u"format").toInt(1) >= StateFormat)
+            return failed(QStringLiteral("файл %1 повреждён: нет проверки").arg(path));
+        m_stateChecked = false;
+    }
+    // The commit point holds a newer state when the process died after it kept a command's
+    // documents and before the state file followed: that state is the register's.
+    const QJsonObject savedModules = root.value(u"modules").toObject();
+    for (auto& m : m_modules) {
+        const QByteArray newer = m->newerState(savedModules.value(m->key()));
+        if (newer.isEmpty())
+            continue;
+        const QJsonDocument n = QJsonDocument::fromJson(newer);
+        if (n.isObject()) {
+            root = n.object();
+            m_stateChecked = true;
+        }
+        break;
+    }
     m_state = stateFromJson(root.value(u"state").toObject());
     if (!m_profileOverride.isEmpty() && m_profileOverride != m_state.profile)
         return Loaded::Missing; // another model was asked for: start it fresh
@@ -299,14 +351,25 @@ Device::Loaded Device::load()
     m_tables.reset(tableDefinitions(m_profile), m_profile.layout.links);
     m_tables.fromJson(root.value(u"tables").toObject());
     const QJsonObject modules = root.value(u"modules").toObject();
+    // Memory handed over by the last program: nothing it held is cancelled as after a power cut.
+    const QJsonObject memory = root.value(u"memory").toObject();
+    m_resuming = !memory.isEmpty();
     for (auto& m : m_modules) {
         m->reset(m_profile);
         if (modules.contains(m->key()))
             m->load(modules.value(m->key()));
-        if (const QString why = m->loadError(); !why.isEmpty())
+        if (const QString why = m->loadError(); !why.isEmpty()) {
+            m_resuming = false;
             return failed(why);
+        }
     }
-    m_dirty = m_logged = m_loggedSinceSave = false;
+    if (m_resuming)
+        for (auto& m : m_modules)
+            if (memory.contains(m->key()))
+                m->loadMemory(memory.value(m->key()));
+    m_resuming = false;
+    m_memoryOnDisk = !memory.isEmpty();
+    m_dirty = m_logged = m_loggedSinceSave = m_deferred = false;
     m_diskStamp = diskStamp();
     return Loaded::Yes;
 }
@@ -317,29 +380,90 @@ QString Device::loadError() const
     return m_loadError;
 }
 
-bool Device::save()
+namespace {
+
+QByteArray jsonText(const QJsonValue& v)
+{
+    if (v.isObject())
+        return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+    if (v.isArray())
+        return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
+    // A scalar: as the one element of an array.
+    const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+} // namespace
+
+QByteArray Device::stateBytes(bool withMemory) const
+{
+    // The parts are put together as text: a part equal to what the last save wrote keeps its
+    // text (a receipt changes a few of them; writing all as JSON anew is most of a save's work).
+    auto text = [this](std::size_t slot, const QJsonValue& v) -> const QByteArray& {
+        if (slot >= m_savedParts.size())
+            m_savedParts.resize(slot + 1);
+        SavedPart& p = m_savedParts[slot];
+        if (p.text.isEmpty() || p.value != v) {
+            p.value = v;
+            p.text = jsonText(v);
+        }
+        return p.text;
+    };
+    QByteArray out = "{\"format\":" + QByteArray::number(StateFormat);
+    if (withMemory) {
+        QJsonObject memory;
+        for (const auto& m : m_modules)
+            if (const QJsonValue v = m->saveMemory(); !v.isNull() && !v.isUndefined())
+                memory[m->key()] = v;
+        if (!memory.isEmpty())
+            out += ",\"memory\":" + jsonText(memory);
+    }
+    out += ",\"modules\":{";
+    for (std::size_t i = 0; i < m_modules.size(); ++i) {
+        if (i)
+            out += ',';
+        out += '"' + m_modules[i]->key().toUtf8() + "\":";
+        out += text(i, m_modules[i]->save());
+    }
+    out += "},\"state\":" + jsonText(stateToJson(m_state));
+    out += ",\"tables\":" + text(m_modules.size(), m_tables.toJson());
+    out += '}';
+    return sealRecord(out);
+}
+
+bool Device::save(Sync sync)
 {
     if (m_dataDir.isEmpty())
         return true;
     if (!m_writable || !m_loadError.isEmpty())
         return false; // another process holds the folder, or its state is not ours to replace
+    // The FN's archive is the one commit point: a command that made documents writes them with
+    // the state after them in one synced write; everything else only follows it.
+    DeviceModule* committer = nullptr;
     for (const auto& m : m_modules)
-        if (!m->writeFiles(m_dataDir))
+        if (m->wantsCommit())
+            committer = m.get();
+    for (const auto& m : m_modules)
+        if (m.get() != committer && !m->writeFiles(m_dataDir))
             return false;
-    QJsonObject root;
-    root[u"format"] = 1;
-    root[u"state"] = stateToJson(m_state);
-    root[u"tables"] = m_tables.toJson();
-    QJsonObject modules;
-    for (const auto& m : m_modules)
-        modules[m->key()] = m->save();
-    root[u"modules"] = modules;
-    const bool ok = writeFileAtomic(QDir(m_dataDir).filePath(StateFile), QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (ok) {
-        m_dirty = m_logged = m_loggedSinceSave = false;
-        m_diskStamp = diskStamp();
+    const QByteArray bytes = stateBytes(m_keepMemory);
+    const QString path = QDir(m_dataDir).filePath(StateFile);
+    if (committer) {
+        if (!committer->commit(m_dataDir, bytes))
+            return false;
+        // Made: a state file that fails to follow is taken from the archive at the next start.
+        if (!writeFileAtomic(path, bytes, false)) {
+            m_dirty = true;
+            m_diskStamp = diskStamp();
+            return true;
+        }
+    } else if (!writeFileAtomic(path, bytes, sync == Sync::Yes)) {
+        return false;
     }
-    return ok;
+    m_dirty = m_logged = m_loggedSinceSave = m_deferred = false;
+    m_memoryOnDisk = m_keepMemory;
+    m_diskStamp = diskStamp();
+    return true;
 }
 
 bool Device::saveLog()
@@ -396,9 +520,44 @@ bool Device::flush()
     QMutexLocker lock(&m_mutex);
     // Nothing changed since the last save: a release writes nothing. What only the logs hold
     // goes into the state now.
-    if (!m_dirty && !m_logged && !m_loggedSinceSave && m_loadError.isEmpty())
+    if (!m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && m_loadError.isEmpty())
         return true;
     return save();
+}
+
+bool Device::release(bool staysOn)
+{
+    QMutexLocker lock(&m_mutex);
+    bool memory = false;
+    if (staysOn)
+        for (const auto& m : m_modules)
+            if (const QJsonValue v = m->saveMemory(); !v.isNull() && !v.isUndefined())
+                memory = true;
+    // The same state as a power cut would leave, and what was kept on disk for a program that
+    // never came: nothing to write.
+    if (!memory && !m_memoryOnDisk && !m_dirty && !m_logged && !m_loggedSinceSave && !m_deferred && m_loadError.isEmpty())
+        return true;
+    m_keepMemory = memory;
+    const bool ok = save();
+    m_keepMemory = false;
+    return ok;
+}
+
+bool Device::takeOver()
+{
+    QMutexLocker lock(&m_mutex);
+    // From now on a killed process is a power cut: the handed-over memory leaves the disk.
+    if (!m_memoryOnDisk || !m_loadError.isEmpty())
+        return true;
+    return save();
+}
+
+void Device::warn(const QString& line)
+{
+    qWarning().noquote() << "vkkt:" << line;
+    LogEntry e;
+    e.text = line;
+    logEntry(std::move(e));
 }
 
 void Device::injectResult(std::uint16_t code, int error, int times)

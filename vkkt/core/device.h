@@ -88,6 +88,22 @@ public:
     virtual bool wantsCheckpoint() const { return false; }
     // The log's file name in the data folder (another process that shares the folder looks at it).
     virtual QString logFile() const { return {}; }
+
+    // The commit point (the FN): it holds records made since the last save, which are written
+    // (synced) with the state's bytes after them in one write; the state file then follows
+    // without a sync of its own. A start takes the state after the records when it counts more
+    // of them than the state file (the process died between the two writes).
+    virtual bool wantsCommit() const { return false; }
+    virtual bool commit(const QString& dataDir, const QByteArray& state) { return true; }
+    // The state the module's own files hold past what `saved` (its part of the state file)
+    // counts: the bytes of the whole state, or empty.
+    virtual QByteArray newerState(const QJsonValue& saved) const { return {}; }
+
+    // What only the register's memory holds (an open receipt's items, a code under check, the
+    // graphics memory): kept when a program lets go of a register that stays on, and taken back
+    // by the next one. A power cut loses it (see Device::resuming()).
+    virtual QJsonValue saveMemory() const { return {}; }
+    virtual void loadMemory(const QJsonValue& value) {}
 };
 
 class Device {
@@ -110,6 +126,13 @@ public:
     // Writes what changed since the last save (the device also saves after every command that
     // changes state); false when it cannot.
     bool flush();
+    // The last program lets go of the register. staysOn: the register is a box that stays
+    // powered (the embedded one), so what only its memory holds is written with the state for
+    // the next program; otherwise the state as a power cut would leave it.
+    bool release(bool staysOn);
+    // The register is taken by a program: memory handed over by the last one is taken back and
+    // no longer kept on disk (a power cut from now on loses it).
+    bool takeOver();
     // Only the process that holds the data folder writes it (see registry.h).
     void setWritable(bool writable);
 
@@ -152,11 +175,24 @@ public:
     // Why the saved state could not be loaded (it stays on disk untouched): empty when it was.
     // While this is set the device answers no command and writes nothing.
     QString loadError() const;
+    // While modules load: the state comes with what the register's memory held (handed over by
+    // the last program, not a power cut), so nothing is cancelled.
+    bool resuming() const { return m_resuming; }
+    // While modules load: the state file carried its check (one written before checks had none).
+    bool stateChecked() const { return m_stateChecked; }
+    // A line for the console and the command log: damaged data, named (under the device lock).
+    void warn(const QString& line);
+    // The largest state file taken.
+    static constexpr qint64 MaxStateBytes = 64LL << 20;
+    // A data folder's own files: a fresh register starts only where none of them is.
+    static QStringList dataFilePatterns();
 
     // For handler units (each adds its commands to the one dispatcher).
     // Saved: how the device keeps what the command changed. Log: the command changes nothing but
     // the printer and the tape, which log it (the whole state is written when anything else changed).
-    enum class Saved { Whole, Log };
+    // Unsynced: the whole state is written but not synced (a killed process keeps it, a power
+    // cut may take it back): for changes a power cut would undo anyway, like a receipt opened.
+    enum class Saved { Whole, Log, Unsynced };
     void addCommand(MethodId method, Access access, Handler h, Saved saved = Saved::Whole);
     void addRawCommand(std::uint16_t code, Access access, Handler h);
     // The commands the boot loader answers too; any other is refused while it runs.
@@ -200,6 +236,9 @@ public:
     // Blank lines between the head and the tear-off bar of a model without a cutter.
     static constexpr int TearOffLines = 4;
     void markDirty() { m_dirty = true; }
+    // A change that may wait for the next save (it is kept with it, or lost to a power cut or a
+    // killed process before it): what the OFD confirmed, its table of states.
+    void markDeferred() { m_deferred = true; }
     // The register restarts (under the device lock): it answers the command that asked for it,
     // then hears nothing for restartTime(), and its modules lose what only memory held.
     void restart();
@@ -228,8 +267,16 @@ private:
     enum class Loaded { Yes, Missing, Failed };
     Loaded load();
     void loadOrStartFresh();
-    bool save();
+    enum class Sync { Yes, No };
+    bool save(Sync sync = Sync::Yes);
     bool saveLog();
+    QByteArray stateBytes(bool withMemory) const;
+    // The parts of the state as the last save wrote them: by module, then the tables.
+    struct SavedPart {
+        QJsonValue value;
+        QByteArray text;
+    };
+    mutable std::vector<SavedPart> m_savedParts;
     QString diskStamp() const;
 
     mutable QMutex m_mutex;
@@ -269,7 +316,13 @@ private:
     bool m_logged = false;          // the command logged changes (markLogged)
     bool m_logSaved = false;        // the command may save by the modules' logs
     bool m_loggedSinceSave = false; // the logs hold changes the state file does not
+    bool m_deferred = false;        // changes that wait for the next save
+    bool m_unsynced = false;        // the command saves without a sync
     bool m_writable = true;
+    mutable bool m_resuming = false;
+    bool m_stateChecked = true;
+    bool m_memoryOnDisk = false;    // the state file holds a handed-over memory
+    bool m_keepMemory = false;      // the next save writes the memory too
     QString m_diskStamp; // the state file as this process last read or wrote it
     QString m_loadError;
     int m_portNumber = 0;

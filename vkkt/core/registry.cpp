@@ -84,6 +84,8 @@ std::unique_ptr<DeviceLease> leaseDevice(const QString& dataDir, QString* error,
         }
         e.lockFd = fd;
         e.device->setWritable(true);
+        // What the last program left in the register's memory is the register's again.
+        e.device->takeOver();
     }
     ++e.leases;
     return std::unique_ptr<DeviceLease>(new DeviceLease(key(dataDir), e.device));
@@ -97,7 +99,7 @@ DeviceLease::~DeviceLease()
         return;
     Entry& e = it->second;
     if (--e.leases == 0) {
-        e.device->flush();
+        e.device->release(m_staysOn);
         e.device->setWritable(false);
         if (e.lockFd >= 0) {
             ::flock(e.lockFd, LOCK_UN);

@@ -19,6 +19,9 @@ class DeviceLease {
 public:
     ~DeviceLease();
     Device& device() const { return *m_device; }
+    // The register stays on when the last lease goes (the embedded one): a program that lets it
+    // go is a cable pulled, not a power cut (Device::release).
+    void keepPowered() { m_staysOn = true; }
     std::shared_ptr<Device> sharedDevice() const { return m_device; }
 
 private:
@@ -26,6 +29,7 @@ private:
     DeviceLease(QString dir, std::shared_ptr<Device> d) : m_dir(std::move(dir)), m_device(std::move(d)) {}
     QString m_dir;
     std::shared_ptr<Device> m_device;
+    bool m_staysOn = false;
 };
 
 // nullptr when another process holds the folder, or when its saved state cannot be loaded (it

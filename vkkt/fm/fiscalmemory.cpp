@@ -48,6 +48,7 @@ void FiscalMemory::reset(const ModelProfile& profile)
     const ModelParam* p = profile.param(36);
     m_defaultPassword = p ? quint32(p->value.toLongLong()) : 0;
     m_committed = 0;
+    m_unchecked = 0;
     m_bytes = 0;
     m_pending.clear();
     m_pendingCount = 0;
@@ -63,6 +64,8 @@ QJsonValue FiscalMemory::save() const
     o[u"file"] = RecordFile;
     o[u"count"] = m_committed;
     o[u"bytes"] = double(m_bytes);
+    if (m_unchecked)
+        o[u"unchecked"] = m_unchecked;
     if (!m_report.isEmpty()) {
         QJsonArray lines;
         for (const PrintLine& l : m_report)
@@ -129,19 +132,26 @@ void FiscalMemory::load(const QJsonValue& value)
         m_loadError = QStringLiteral("состояние фискальной памяти в device.json повреждено");
         return;
     }
+    // Records written before records carried checks: the first `unchecked` ones.
+    const int unchecked = m_device.stateChecked() ? qBound(0, o.value(u"unchecked").toInt(), count) : count;
     if (count > 0) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            m_loadError = QStringLiteral("фискальная память %1 не читается (%2)").arg(path, f.errorString());
+        // Lines past what the state counts were written by a command that did not complete.
+        const DataFile f = readDataFile(path, MaxFileBytes, 0, qint64(bytes));
+        if (f.state != DataFile::Good) {
+            m_loadError = f.state == DataFile::Refused ? f.error : QStringLiteral("фискальная память %1 не найдена: записи утеряны").arg(path);
             return;
         }
-        // Lines past what the state counts were written by a command that did not complete.
-        const QByteArray data = f.read(qint64(bytes));
+        const QByteArray& data = f.data;
         const QList<QByteArray> lines = data.split('\n');
         int taken = 0;
         for (const QByteArray& line : lines) {
             if (line.isEmpty())
                 continue;
+            const RecordCheck check = checkRecord(line);
+            if (check == RecordCheck::Bad || (check == RecordCheck::Unchecked && taken >= unchecked)) {
+                m_loadError = QStringLiteral("фискальная память %1 повреждена: запись %2 не проходит проверку").arg(path).arg(taken + 1);
+                return;
+            }
             const QJsonDocument doc = QJsonDocument::fromJson(line);
             if (!doc.isObject() || !take(doc.object()))
                 break;
@@ -152,6 +162,7 @@ void FiscalMemory::load(const QJsonValue& value)
             return;
         }
     }
+    m_unchecked = unchecked;
     m_committed = count;
     m_bytes = qint64(bytes);
     const QJsonArray report = o.value(u"report").toArray();
@@ -181,7 +192,7 @@ bool FiscalMemory::writeFiles(const QString& dataDir)
 void FiscalMemory::append(const QJsonObject& record)
 {
     take(record);
-    m_pending += QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+    m_pending += sealRecord(QJsonDocument(record).toJson(QJsonDocument::Compact)) + '\n';
     ++m_pendingCount;
     m_device.markDirty();
 }

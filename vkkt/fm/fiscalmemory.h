@@ -100,6 +100,8 @@ private:
     quint32 m_defaultPassword = 0;
     // The record file: what is on disk, and what waits to be appended.
     int m_committed = 0;
+    int m_unchecked = 0; // the first records, written before records carried checks
+    static constexpr qint64 MaxFileBytes = 64LL << 20;
     qint64 m_bytes = 0;
     QByteArray m_pending;
     int m_pendingCount = 0;

@@ -6,6 +6,7 @@
 #include "vkkt/service/peripherals.h"
 #include "vkkt/print/printout.h"
 #include "vkkt/shift/receipt.h"
+#include "vkkt/shift/receiptprint.h"
 #include "vkkt/shift/shift.h"
 #include "vkkt/fn/tagrules.h"
 #include "protocol/resultcodes.h"
@@ -18,6 +19,23 @@ using namespace zelmor;
 using P = PropId;
 
 namespace {
+
+// The title a document of this type prints under.
+QString copyTitle(int type)
+{
+    switch (type) {
+    case ffd::DocRegistration: return QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ");
+    case ffd::DocOpenShift: return QStringLiteral("ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ");
+    case ffd::DocBso: return QStringLiteral("БЛАНК СТРОГОЙ ОТЧЕТНОСТИ");
+    case ffd::DocCloseShift: return QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ");
+    case ffd::DocCloseFN: return QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ ФН");
+    case ffd::DocOperatorConfirmation: return QStringLiteral("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА");
+    case ffd::DocReregistration: return QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ");
+    case ffd::DocCalculationState: return QStringLiteral("ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ");
+    case ffd::DocCorrectionBso: return QStringLiteral("БСО КОРРЕКЦИИ");
+    }
+    return QStringLiteral("ФИСКАЛЬНЫЙ ДОКУМЕНТ");
+}
 
 // A document number as the FN numbers them; 0 (none) for anything outside 32 bits.
 quint32 documentNumber(const Context& c)
@@ -264,7 +282,7 @@ void registerFnCommands(Device& d)
     add(MethodId::FNFindDocument, Access::Operator, [&fn](Context& c) {
         const FnDocument* doc = fn.document(documentNumber(c));
         if (!doc)
-            return int(FnNoData);
+            return fn.readError(documentNumber(c));
         c.out.set(P::DocumentType, doc->type);
         c.out.set(P::OFDTicketReceived, fn.confirmed(*doc));
         c.out.set(P::Date, dateOnly(doc->time));
@@ -325,29 +343,58 @@ void registerFnCommands(Device& d)
     // The archive unloading: the register checks that the FN's archive is there and each
     // document asked for is in it; the driver reads the documents themselves.
     add(MethodId::FNBeginReadArchive, Access::Operator, [&fn](Context&) { return fn.lastDocumentNumber() ? 0 : int(FnNoData); });
-    add(MethodId::FNReadArchiveItem, Access::Operator, [&fn](Context& c) { return fn.document(documentNumber(c)) ? 0 : int(FnNoData); });
+    add(MethodId::FNReadArchiveItem, Access::Operator, [&fn](Context& c) {
+        return fn.document(documentNumber(c)) ? 0 : fn.readError(documentNumber(c));
+    });
     add(MethodId::FNReadFiscalBarcode, Access::Operator, [&fn](Context& c) {
         const FnDocument* doc = fn.document(documentNumber(c));
         if (!doc)
-            return int(FnNoData);
+            return fn.readError(documentNumber(c));
         if (doc->operationType == 0)
             return int(D_BADPARAM); // only receipts carry a QR code
         c.out.set(P::BarCode, fn.fiscalBarcode(*doc));
         return 0;
     });
-    add(MethodId::FNGetDocumentAsString, Access::Operator, [&fn](Context& c) {
-        const FnDocument* doc = nullptr;
+    // The document number asked for: a registration's by its number, or the document number.
+    const auto requested = [&fn](const Context& c) -> quint32 {
         if (c.in.toInt(P::RequestDocumentType) == 1) {
             const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
-            doc = r ? fn.document(r->document) : nullptr;
-        } else {
-            doc = fn.document(documentNumber(c));
+            return r ? r->document : 0;
         }
+        return documentNumber(c);
+    };
+    add(MethodId::FNGetDocumentAsString, Access::Operator, [&fn, requested](Context& c) {
+        const quint32 number = requested(c);
+        const FnDocument* doc = fn.document(number);
         if (!doc)
-            return int(FnNoData);
+            return fn.readError(number);
         c.out.set(P::StringForPrinting, ffd::documentText(doc->tlv, c.in.toBool(P::ShowTagNumber)));
         return 0;
     });
+    // A document of the archive printed again as its copy: a receipt as a receipt, any other
+    // with its elements; its text as the text request gives it.
+    add(MethodId::FNPrintDocument, Access::Operator, whenPrinterReady(d, [&d, &fn, requested](Context& c) {
+        const quint32 number = requested(c);
+        const FnDocument* doc = fn.document(number);
+        if (!doc)
+            return fn.readError(number);
+        if ((d.state().mode & 0x0F) == 8)
+            return int(D_RECEIPTOPEN);
+        PrintedDocument copy;
+        if (doc->type == ffd::DocReceipt || doc->type == ffd::DocCorrectionReceipt) {
+            copy = renderReceiptCopy(d, doc->tlv);
+        } else {
+            const auto items = ffd::parse(doc->tlv);
+            const ffd::Tlv* cashier = items && !items->isEmpty() ? ffd::find(items->first().children, 1021) : nullptr;
+            copy.lines = fn.documentLines(*doc, copyTitle(doc->type), cashier ? ffd::toString(*cashier).trimmed() : QString());
+        }
+        Printout mark(d);
+        mark.center(QStringLiteral("КОПИЯ"), mark.font(20));
+        copy.lines = mark.lines + copy.lines;
+        emitDocument(d, copy);
+        c.out.set(P::StringForPrinting, ffd::documentText(doc->tlv, c.in.toBool(P::ShowTagNumber)));
+        return 0;
+    }));
     add(MethodId::FNRequestFiscalDocumentTLV, Access::Operator, [&fn](Context& c) {
         int type = 0, length = 0;
         const int rc = fn.requestDocumentTlv(documentNumber(c), type, length);
@@ -368,7 +415,7 @@ void registerFnCommands(Device& d)
         const FnRegistration* r = fn.registration(c.in.toInt(P::RegistrationNumber));
         const FnDocument* doc = r ? fn.document(r->document) : nullptr;
         if (!doc)
-            return int(FnNoData);
+            return r ? fn.readError(r->document) : int(FnNoData);
         const auto items = ffd::parse(doc->tlv);
         const ffd::Tlv* t = items ? ffd::find(*items, c.in.toInt(P::TagNumber)) : nullptr;
         if (!t)
@@ -383,7 +430,7 @@ void registerFnCommands(Device& d)
             return int(D_NOTSUPPORTED);
         Peripherals* p = d.module<Peripherals>();
         Printout out(d);
-        printHeader(d, out, QStringLiteral("ОБНОВЛЕНИЕ КЛЮЧЕЙ ПРОВЕРКИ КМ"), fn.lastDocumentNumber(), c.operatorNumber);
+        printHeader(d, out, QStringLiteral("ОБНОВЛЕНИЕ КЛЮЧЕЙ ПРОВЕРКИ КМ"), countDocument(d), c.operatorNumber);
         const int f = out.font(21);
         int answer;
         if (tableText(d, 19, 1, KeyServerField).isEmpty()) {

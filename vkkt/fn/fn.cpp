@@ -99,7 +99,7 @@ QByteArray documentLine(const FnDocument& d)
     if (d.registration)
         j[u"reg"] = d.registration;
     j[u"tlv"] = QString::fromLatin1(d.tlv.toBase64());
-    return QJsonDocument(j).toJson(QJsonDocument::Compact) + '\n';
+    return sealRecord(QJsonDocument(j).toJson(QJsonDocument::Compact)) + '\n';
 }
 
 std::optional<FnDocument> documentFromLine(const QByteArray& line)
@@ -252,8 +252,11 @@ QJsonValue FiscalStorage::save() const
     o[u"confirmedUpTo"] = double(m_confirmedUpTo);
     QJsonObject archive;
     archive[u"file"] = archiveFileName();
-    archive[u"count"] = double(m_documents.committedCount());
-    archive[u"bytes"] = double(m_documents.committedBytes());
+    // Written with the documents made since, or after them (see writeFiles): it counts them.
+    archive[u"count"] = double(m_documents.countAfterWrite());
+    archive[u"bytes"] = double(m_documents.bytesAfterWrite());
+    if (m_documents.uncheckedCount())
+        archive[u"unchecked"] = double(m_documents.uncheckedCount());
     o[u"archive"] = archive;
     QJsonArray regs;
     for (const FnRegistration& r : m_registrations) {
@@ -398,13 +401,63 @@ bool FiscalStorage::loadArchive(const QJsonObject& o)
     const QString dir = m_device.dataDir();
     if (*count > 0 && dir.isEmpty())
         return false;
-    m_loadError = m_documents.load(QDir(dir).filePath(archiveFileName()), *count, qint64(bytes));
+    // A state file written before records carried checks counts documents that have none; a
+    // state with its check says how many of the first documents are of that time.
+    const bool checked = m_device.stateChecked();
+    const auto unchecked = checked ? u32(archive.value(u"unchecked")).value_or(0) : *count;
+    const QString path = QDir(dir).filePath(archiveFileName());
+    m_loadError = m_documents.load(path, *count, qint64(bytes), unchecked);
+    if (m_loadError.isEmpty() && !checked && m_documents.newestChecked())
+        m_loadError = QStringLiteral("файл %1 без проверки, а документы архива ФН %2 записаны с ней: файл изменён")
+                          .arg(QDir(dir).filePath(QStringLiteral("device.json")), path);
     return m_loadError.isEmpty();
 }
 
 bool FiscalStorage::writeFiles(const QString& dataDir)
 {
-    return m_documents.write(QDir(dataDir).filePath(archiveFileName()));
+    // The documents go with the state, as the commit (see commit()); with none made, nothing.
+    return m_documents.committedCount() == m_documents.size() || m_documents.write(QDir(dataDir).filePath(archiveFileName()));
+}
+
+bool FiscalStorage::commit(const QString& dataDir, const QByteArray& state)
+{
+    return m_documents.write(QDir(dataDir).filePath(archiveFileName()), state);
+}
+
+QByteArray FiscalStorage::newerState(const QJsonValue& saved) const
+{
+    const QJsonObject archive = saved.toObject().value(u"archive").toObject();
+    const QString file = archive.value(u"file").toString();
+    const double bytes = archive.value(u"bytes").toDouble(-1);
+    const QString dir = m_device.dataDir();
+    // Only a file of this FN's naming in the data folder itself.
+    if (dir.isEmpty() || bytes < 0 || bytes > FnArchive::MaxFileBytes || file.contains(u'/') || !file.startsWith(u"fn-"))
+        return {};
+    const QByteArray state = FnArchive::stateAfter(QDir(dir).filePath(file), qint64(bytes));
+    if (state.isEmpty())
+        return {};
+    // Newer only when it counts more documents of this FN.
+    const QJsonObject fn = QJsonDocument::fromJson(state).object().value(u"modules").toObject().value(key()).toObject();
+    const QJsonObject after = fn.value(u"archive").toObject();
+    const auto count = u32(after.value(u"count"));
+    const auto counted = u32(archive.value(u"count"));
+    if (!count || !counted || *count <= *counted || after.value(u"file").toString() != file)
+        return {};
+    return state;
+}
+
+int FiscalStorage::readError(quint32 number) const
+{
+    FnArchive::Read why;
+    if (m_documents.document(number, &why) || why == FnArchive::Read::Missing)
+        return FnNoData;
+    // The document is in the archive but its record fails its check: never served. The FN
+    // answers as for its own failure, and the register says which one it is.
+    const QString text = QStringLiteral("архив ФН %1 повреждён: документ %2 не проходит проверку")
+                             .arg(QDir(m_device.dataDir()).filePath(archiveFileName()))
+                             .arg(number);
+    m_device.warn(text);
+    return FnFailure;
 }
 
 QDateTime FiscalStorage::nowSeconds() const
@@ -483,7 +536,8 @@ void FiscalStorage::confirm(quint32 upTo)
     // Closed and everything delivered: the archive may be read.
     if (closed() && unconfirmedCount() == 0)
         m_life |= FnArchiveSent;
-    m_device.markDirty();
+    // Kept with the next save: a confirmation lost to a power cut is only asked for again.
+    m_device.markDeferred();
 }
 
 // ---- the open document ----
@@ -701,8 +755,13 @@ FnStamp FiscalStorage::archive(int type, TlvWriter body, FnDocument doc)
 
 void FiscalStorage::printDocument(const FnDocument& doc, const QString& title, int cashier)
 {
+    printLines(m_device, documentLines(doc, title, cashierName(m_device, cashier)));
+}
+
+PrintLines FiscalStorage::documentLines(const FnDocument& doc, const QString& title, const QString& cashier)
+{
     Printout p(m_device);
-    printHeader(m_device, p, title, doc.number, cashier);
+    printHeader(m_device, p, title, countDocument(m_device), cashier);
     const int f = p.font(21);
     if (const auto items = ffd::parse(doc.tlv); items && !items->isEmpty()) {
         for (const ffd::Tlv& t : items->first().children) {
@@ -716,10 +775,11 @@ void FiscalStorage::printDocument(const FnDocument& doc, const QString& title, i
         }
     }
     printFooter(m_device, p);
-    p.pair(QStringLiteral("ФН"), m_serial, f);
-    p.pair(QStringLiteral("ФД"), QString::number(doc.number), f);
-    p.pair(QStringLiteral("ФП"), QString::number(doc.fiscalSign), f);
-    printLines(m_device, p.lines);
+    const int rf = p.font(RequisitesFontField);
+    p.pair(QStringLiteral("ФН"), m_serial, rf);
+    p.pair(QStringLiteral("ФД"), QString::number(doc.number), rf);
+    p.pair(QStringLiteral("ФП"), QString::number(doc.fiscalSign), rf);
+    return p.lines;
 }
 
 // ---- registration ----
@@ -1084,7 +1144,9 @@ int FiscalStorage::receipt(int type, int operationType, Currency total, const QB
 int FiscalStorage::requestDocumentTlv(quint32 number, int& type, int& length)
 {
     const FnDocument* doc = document(number);
-    if (!doc || doc->tlv.size() < 4)
+    if (!doc)
+        return readError(number);
+    if (doc->tlv.size() < 4)
         return FnNoData;
     type = doc->type;
     length = int(doc->tlv.size() - 4);
@@ -1096,7 +1158,9 @@ int FiscalStorage::requestDocumentTlv(quint32 number, int& type, int& length)
 int FiscalStorage::readDocumentTlv(quint32 number, QByteArray& element)
 {
     const FnDocument* doc = document(number);
-    if (!doc || doc->tlv.size() < 4)
+    if (!doc)
+        return readError(number);
+    if (doc->tlv.size() < 4)
         return FnNoData;
     if (m_readingDocument != number) {
         m_readingDocument = number;

@@ -8,6 +8,7 @@
 // driver saw made is on disk.
 #include "vkkt/core/device.h"
 #include "vkkt/fn/archive.h"
+#include "vkkt/print/printout.h"
 #include "protocol/currency.h"
 #include "protocol/ffd.h"
 
@@ -42,6 +43,7 @@ enum FnOpenDoc {
 enum FnError {
     FnBadCommand = 0x01,
     FnWrongState = 0x02,
+    FnFailure = 0x03,           // the FN's own failure: a record of its archive fails its check
     FnBadDateTime = 0x07,
     FnNoData = 0x08,
     FnBadParams = 0x09,
@@ -125,6 +127,10 @@ public:
     QString loadError() const override { return m_loadError; }
     // The archive: one line per document, appended and synced before the state that counts it.
     bool writeFiles(const QString& dataDir) override;
+    // The commit point: the documents made since, with the register's state after them.
+    bool wantsCommit() const override { return m_documents.committedCount() != m_documents.size(); }
+    bool commit(const QString& dataDir, const QByteArray& state) override;
+    QByteArray newerState(const QJsonValue& saved) const override;
     QString archiveFileName() const { return QStringLiteral("fn-%1.jsonl").arg(m_serial); }
 
     // A new FN in the slot (new serial, empty archive); the register's tables stay.
@@ -162,6 +168,9 @@ public:
     int markingFillPercentage() const { return m_ffd12 ? 0 : -1; }
 
     const FnDocument* document(quint32 number) const;
+    // Why document(number) gave nothing: FnNoData (there is no such document) or FnFailure (its
+    // record fails its check; the register reports which one).
+    int readError(quint32 number) const;
     const QVector<FnRegistration>& registrations() const { return m_registrations; }
     const FnRegistration* registration(int number) const;
     // The OFD confirms documents in the order they were made.
@@ -209,6 +218,9 @@ public:
 
     // The receipt's QR text: t=…&s=…&fn=…&i=…&fp=…&n=….
     QString fiscalBarcode(const FnDocument& doc) const;
+    // A document on paper: the header (counted as the register's next document), its elements,
+    // the register's and the FN's numbers.
+    PrintLines documentLines(const FnDocument& doc, const QString& title, const QString& cashier);
 
 private:
     int ffdOf(qint64 code) const;

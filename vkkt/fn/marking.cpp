@@ -122,13 +122,15 @@ void MarkingStore::load(const QJsonValue& value)
     m_fnSerial = o.value(u"fn").toString();
     m_nextNumber = quint32(qMax(1.0, o.value(u"next").toDouble(1)));
     // The receipt open when the register stopped is cancelled as it starts: its codes are saved
-    // again, ahead of the others, as they were taken.
+    // again, ahead of the others, as they were taken. Handed over by the last program (the
+    // register stayed on), the receipt goes on with them.
     for (const char* list : {"inReceipt", "accepted"})
         for (const QJsonValue& v : o.value(QLatin1String(list)).toArray()) {
             const QJsonObject a = v.toObject();
             const QByteArray code = hexFromJson(a.value(u"code"));
-            if (!code.isEmpty() && code.size() <= ffd::tagInfo(2000)->maxLength && m_accepted.size() < MaxAccepted)
-                m_accepted.append({code, a.value(u"status").toInt(), a.value(u"check").toInt()});
+            QVector<AcceptedCode>& into = m_device.resuming() && qstrcmp(list, "inReceipt") == 0 ? m_inReceipt : m_accepted;
+            if (!code.isEmpty() && code.size() <= ffd::tagInfo(2000)->maxLength && into.size() < MaxAccepted)
+                into.append({code, a.value(u"status").toInt(), a.value(u"check").toInt()});
         }
     int used = 0;
     for (const QJsonValue& v : o.value(u"notifications").toArray()) {
@@ -147,6 +149,42 @@ void MarkingStore::load(const QJsonValue& value)
     }
     m_pendingProductCode = hexFromJson(o.value(u"productCode"));
     // What was under check when the register stopped is gone, as the FN forgets it.
+}
+
+QJsonValue MarkingStore::saveMemory() const
+{
+    if (!m_result)
+        return {};
+    QJsonObject o;
+    o[u"code"] = hexJson(m_code);
+    o[u"itemStatus"] = m_itemStatus;
+    o[u"answered"] = m_answered;
+    const MarkingResult& r = *m_result;
+    o[u"result"] = QJsonArray{r.markingType, r.markingTypeEx, r.markingType2, r.localResult, r.localError, r.serverError, r.serverStatus};
+    o[u"serverTlv"] = hexJson(r.serverTlv);
+    return o;
+}
+
+void MarkingStore::loadMemory(const QJsonValue& value)
+{
+    const QJsonObject o = value.toObject();
+    const QJsonArray a = o.value(u"result").toArray();
+    const QByteArray code = hexFromJson(o.value(u"code"));
+    if (a.size() != 7 || code.isEmpty() || code.size() > ffd::tagInfo(2000)->maxLength)
+        return;
+    MarkingResult r;
+    r.markingType = a[0].toInt();
+    r.markingTypeEx = a[1].toInt();
+    r.markingType2 = a[2].toInt();
+    r.localResult = a[3].toInt(-1);
+    r.localError = a[4].toInt();
+    r.serverError = a[5].toInt(-1);
+    r.serverStatus = a[6].toInt();
+    r.serverTlv = hexFromJson(o.value(u"serverTlv"));
+    m_code = code;
+    m_itemStatus = o.value(u"itemStatus").toInt();
+    m_answered = o.value(u"answered").toBool();
+    m_result = r;
 }
 
 void MarkingStore::followFn()

@@ -59,6 +59,9 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    // The code under check and its answer, as the FN holds them between commands.
+    QJsonValue saveMemory() const override;
+    void loadMemory(const QJsonValue& value) override;
 
     // The virtual goods-tracking server. Not kept with the state; a factory reset restores them.
     bool serverOn = true;

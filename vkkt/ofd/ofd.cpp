@@ -145,7 +145,7 @@ void OfdModel::followFn()
         changed = true;
     }
     if (changed)
-        m_device.markDirty();
+        m_device.markDeferred();
 }
 
 void OfdModel::addLog(const QString& line)
@@ -153,7 +153,7 @@ void OfdModel::addLog(const QString& line)
     m_log.append((stamp(m_device.now()) + u' ' + line).left(64));
     while (m_log.size() > LogLines)
         m_log.removeFirst();
-    m_device.markDirty();
+    m_device.markDeferred();
 }
 
 void OfdModel::confirm(quint32 upTo)
@@ -243,8 +243,9 @@ void OfdModel::updateTable()
             changed = true;
         }
     }
+    // The exchange's own table follows the exchange: kept with the next save.
     if (changed)
-        m_device.markDirty();
+        m_device.markDeferred();
 }
 
 QByteArray OfdModel::ticketSign(quint32 number, const QDateTime& time) const
@@ -312,7 +313,7 @@ void registerOfdCommands(Device& d)
         if (n < 1 || n > 0xFFFFFFFFLL || !ofd.ticket(quint32(n), t))
             return int(FnNoData);
         Printout out(d);
-        printHeader(d, out, QStringLiteral("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"), d.module<FiscalStorage>()->lastDocumentNumber(), c.operatorNumber);
+        printHeader(d, out, QStringLiteral("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"), countDocument(d), c.operatorNumber);
         const int f = out.font(21);
         out.pair(QStringLiteral("ФД"), QString::number(n), f);
         out.pair(QStringLiteral("ДАТА И ВРЕМЯ"), t.time.toString(QStringLiteral("dd.MM.yy hh:mm")), f);

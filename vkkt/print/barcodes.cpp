@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <QJsonObject>
+
 namespace vkkt {
 
 using namespace zelmor;
@@ -27,6 +29,13 @@ constexpr int BlockCount = 256;
 constexpr int BlockBytes = 64;
 constexpr int QrQuietModules = 4;
 
+// The register's answers that say why a code was not printed (a parameter out of its range is
+// 51, as for any command).
+constexpr int TooWide = 0x98;     // wider than the paper, the line or the graphics memory
+constexpr int BadData = 0x9B;     // the data is not what the symbology encodes
+constexpr int DataTooLong = 0x9C; // more data than the symbol can hold
+constexpr int NoData = 0x34;      // nothing to encode
+
 // Kinds of the two-dimensional commands.
 enum Kind2D { Pdf417 = 0, DataMatrix = 1, Aztec = 2, QR = 3, Egais = 131 };
 
@@ -36,6 +45,25 @@ public:
     void reset(const ModelProfile&) override { blocks = QVector<QByteArray>(BlockCount); }
     QJsonValue save() const override { return {}; }
     void load(const QJsonValue&) override {}
+    // Loaded blocks stay while programs come and go on a register that stays on.
+    QJsonValue saveMemory() const override
+    {
+        QJsonObject o;
+        for (int i = 0; i < blocks.size(); ++i)
+            if (!blocks[i].isEmpty())
+                o[QString::number(i)] = QString::fromLatin1(blocks[i].toBase64());
+        return o.isEmpty() ? QJsonValue() : QJsonValue(o);
+    }
+    void loadMemory(const QJsonValue& value) override
+    {
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool ok = false;
+            const int i = it.key().toInt(&ok);
+            if (ok && i >= 0 && i < BlockCount)
+                blocks[i] = QByteArray::fromBase64(it.value().toString().toLatin1()).left(BlockBytes);
+        }
+    }
     QVector<QByteArray> blocks = QVector<QByteArray>(BlockCount);
 };
 
@@ -59,7 +87,7 @@ int qrDots(const QByteArray& data, int version, int level, int module, Dots& out
     if (!code || (version > 0 && code->version != version)) {
         if (code)
             QRcode_free(code);
-        return D_BADPARAM; // too much data for the version asked for
+        return DataTooLong; // too much data for the version asked for
     }
     const int modules = code->width + 2 * QrQuietModules;
     out.width = out.height = modules * module;
@@ -87,6 +115,7 @@ struct ZintJob {
     int option2 = 0;
     int option3 = 0;
     int rotate = 0;    // degrees
+    int inputMode = DATA_MODE;
 };
 
 int zintDots(const ZintJob& job, Dots& out)
@@ -102,18 +131,24 @@ int zintDots(const ZintJob& job, Dots& out)
     s->option_1 = job.option1;
     s->option_2 = job.option2;
     s->option_3 = job.option3;
-    s->input_mode = DATA_MODE;
+    s->input_mode = job.inputMode;
     if (job.rowHeight > 0) {
         s->input_mode |= HEIGHTPERROW_MODE;
         s->height = float(job.rowHeight);
     } else if (job.height > 0) {
         s->height = float(job.height) / float(job.module);
     }
-    // Warnings (an option the library overrode) are refusals too: the printer prints what was asked.
-    if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(job.data.constData()), int(job.data.size())) != 0)
-        return D_BADPARAM;
+    // Warnings (an option the library overrode, a GS1 check digit that does not match) are
+    // refusals too: the printer prints what was asked, or says why not.
+    switch (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(job.data.constData()), int(job.data.size()))) {
+    case 0: break;
+    case ZINT_ERROR_TOO_LONG: return DataTooLong;
+    case ZINT_WARN_INVALID_OPTION:
+    case ZINT_ERROR_INVALID_OPTION: return D_BADPARAM;
+    default: return BadData;
+    }
     if (ZBarcode_Buffer(s.get(), job.rotate) >= ZINT_ERROR || !s->bitmap)
-        return D_BADPARAM;
+        return BadData;
     out.width = s->bitmap_width;
     out.height = s->bitmap_height;
     out.dark = QByteArray(qsizetype(out.width) * out.height, '\0');
@@ -171,9 +206,11 @@ enum TextPlace { Above = 1, Below = 2 };
 int printDots(Device& d, const Dots& s, int width, int alignment, int textPlaces, int font, bool swapBytes = false)
 {
     if (s.width > width)
-        return D_BADPARAM; // wider than the printer can print this way
+        return TooWide; // wider than the printer can print this way
     if (const int rc = printerReady(d))
         return rc;
+    if (const Printer* printer = d.module<Printer>(); printer->beforeOtherLines)
+        printer->beforeOtherLines();
     // Text waiting in the buffer goes first: the paper keeps the order of the commands.
     if (const int rc = flushPrinter(d))
         return rc;
@@ -270,40 +307,31 @@ int print2D(Device& d, const Context& c, const QByteArray& data)
     for (int v : p)
         if (v < 0 || v > 255)
             return D_BADPARAM;
-    if (data.isEmpty() || alignment < 0 || alignment > 2)
+    if (alignment < 0 || alignment > 2)
         return D_BADPARAM;
+    if (data.isEmpty())
+        return NoData;
     if (const int rc = printerReady(d))
         return rc;
     Dots s;
     if (const int rc = dots2D(kind, p, data, s))
         return rc;
+    // PDF417 columns left to the printer: no more than the paper takes.
+    if (kind == Pdf417 && p[0] == 0 && s.width > paperDots(d)) {
+        int q[5] = {0, p[1], p[2], p[3], p[4]};
+        const int module = p[2] == 0 ? 2 : p[2];
+        constexpr int FixedModules = 17 + 17 + 17 + 18 + 4; // start, row indicators, stop, quiet zones
+        q[0] = qBound(1, (paperDots(d) / module - FixedModules) / 17, 30);
+        int rc = dots2D(kind, q, data, s);
+        while (rc == 0 && s.width > paperDots(d) && q[0] > 1) {
+            --q[0];
+            rc = dots2D(kind, q, data, s);
+        }
+        if (rc)
+            return rc;
+    }
     return printDots(d, s, paperDots(d), alignment, 0, 1);
 }
-
-// ---- Linear codes of the graphics and line commands ----
-
-// The kinds of the graphics and line commands, by number.
-enum Way { ByLines = 1, ByGraphics = 2, Both = 3 };
-struct GraphKind {
-    int symbology; // 0: QR through its own encoder
-    int ways;
-    bool matrix;
-};
-constexpr GraphKind GraphKinds[] = {
-    {BARCODE_CODE128, ByLines, false},   // 0 Code128 A
-    {BARCODE_CODE128B, ByLines, false},  // 1 Code128 B
-    {BARCODE_CODE128, ByLines, false},   // 2 Code128 C
-    {0, ByGraphics, true},               // 3 QR
-    {BARCODE_CODE128, Both, false},      // 4 Code128, subsets chosen to fit
-    {BARCODE_CODE39, Both, false},       // 5
-    {BARCODE_CODE93, Both, false},       // 6
-    {BARCODE_ITF14, Both, false},        // 7
-    {BARCODE_UPCA, Both, false},         // 8
-    {BARCODE_UPCE, Both, false},         // 9
-    {BARCODE_PDF417, ByGraphics, true},  // 10
-    {BARCODE_AZTEC, ByGraphics, true},   // 11
-    {BARCODE_C25INTER, Both, false},     // 12 Interleaved 2 of 5
-};
 
 bool allDigits(const QByteArray& data)
 {
@@ -312,6 +340,156 @@ bool allDigits(const QByteArray& data)
             return false;
     return true;
 }
+
+// What a kind takes: digits of a length (UPC, EAN, ITF, CODE32), a GTIN (the DataBar kinds of
+// one number), GS1 element strings (the Expanded ones), or any text.
+enum class Takes { Text, Digits, Pairs, Ean8, UpcE, Itf14, Gtin, Gs1 };
+struct Form {
+    Takes takes;
+    int minLength = 0, maxLength = 0; // digits; 0: any length
+};
+// GS1's check digit of the digits before it.
+char checkDigit(const QByteArray& digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+    return char('0' + (10 - sum % 10) % 10);
+}
+
+bool checkDigitRight(const QByteArray& withCheck) { return checkDigit(withCheck.chopped(1)) == withCheck.back(); }
+
+// A UPC-A number (11 digits, no check digit) zero-suppressed: the number system and UPC-E's six
+// digits; empty when the number has no UPC-E form.
+QByteArray upcE(const QByteArray& a)
+{
+    if (a[0] != '0' && a[0] != '1')
+        return {};
+    const QByteArray m = a.mid(1, 5), p = a.mid(6, 5);
+    QByteArray body;
+    if (m[2] <= '2' && m.endsWith("00") && p.startsWith("00"))
+        body = m.left(2) + p.right(3) + m[2];
+    else if (m.endsWith("00") && p.startsWith("000"))
+        body = m.left(3) + p.right(2) + '3';
+    else if (m.endsWith('0') && p.startsWith("0000"))
+        body = m.left(4) + p.right(1) + '4';
+    else if (p.startsWith("0000") && p[4] >= '5')
+        body = m + p[4];
+    else
+        return {};
+    return a.left(1) + body;
+}
+
+// The data as the kind's encoder takes it, from the forms its users type: 0, or why not.
+int formData(const Form& k, QByteArray& data, int& inputMode)
+{
+    if (data.isEmpty())
+        return NoData;
+    switch (k.takes) {
+    case Takes::Text:
+        return 0;
+    case Takes::Digits:
+    case Takes::Pairs:
+    case Takes::Ean8:
+    case Takes::UpcE:
+    case Takes::Itf14:
+        if (!allDigits(data))
+            return BadData;
+        if (data.size() < k.minLength || (k.maxLength && data.size() > k.maxLength))
+            return k.maxLength && data.size() > k.maxLength ? DataTooLong : BadData;
+        switch (k.takes) {
+        case Takes::UpcE: // its six digits, with the number system, the check digit; or the UPC-A number
+            if (data.size() == 6)
+                data.prepend('0');
+            else if (data.size() == 8 && !checkDigitRight(data))
+                return BadData;
+            else if (data.size() == 9 || data.size() == 10)
+                return BadData;
+            else if (data.size() >= 11) {
+                if (data.size() == 12 && !checkDigitRight(data))
+                    return BadData;
+                // A number that has no UPC-E form prints its number system and the six
+                // digits that follow, as seven digits typed would.
+                const QByteArray suppressed = upcE(data.left(11));
+                data = suppressed.isEmpty() ? data.left(7) : suppressed;
+            }
+            return 0;
+        case Takes::Ean8: // seven digits, or eight with the check digit
+        case Takes::Itf14: // a GTIN of thirteen digits, or fourteen with the check digit
+            if (data.size() == k.maxLength) {
+                if (!checkDigitRight(data))
+                    return BadData;
+                data.chop(1);
+            }
+            return 0;
+        case Takes::Pairs:
+            return data.size() % 2 ? BadData : 0; // digits go in pairs
+        default:
+            return 0;
+        }
+    case Takes::Gtin:
+        // "(01)" and the GTIN, or the GTIN alone: up to 13 digits without the check digit, or 14 with it.
+        if (data.startsWith("(01)"))
+            data = data.mid(4);
+        else if (data.startsWith("[01]"))
+            data = data.mid(4);
+        if (!allDigits(data))
+            return BadData;
+        if (data.size() > 14)
+            return DataTooLong;
+        return data.size() == 14 && !checkDigitRight(data) ? BadData : 0;
+    case Takes::Gs1:
+        // Element strings with their AIs in parentheses or brackets; digits alone are a GTIN.
+        if (data.startsWith('(')) {
+            inputMode = GS1_MODE | GS1PARENS_MODE;
+            return 0;
+        }
+        if (data.startsWith('[')) {
+            inputMode = GS1_MODE;
+            return 0;
+        }
+        if (!allDigits(data))
+            return BadData;
+        if (data.size() > 14)
+            return DataTooLong;
+        if (data.size() == 14) {
+            if (!checkDigitRight(data))
+                return BadData;
+        } else {
+            data = data.rightJustified(13, '0');
+            data += checkDigit(data);
+        }
+        data.prepend("[01]");
+        inputMode = GS1_MODE;
+        return 0;
+    }
+    return 0;
+}
+// ---- Linear codes of the graphics and line commands ----
+
+// The kinds of the graphics and line commands, by number.
+enum Way { ByLines = 1, ByGraphics = 2, Both = 3 };
+struct GraphKind {
+    int symbology; // 0: QR through its own encoder
+    int ways;
+    bool matrix;
+    Form form = {Takes::Text};
+};
+const GraphKind GraphKinds[] = {
+    {BARCODE_CODE128, ByLines, false},                          // 0 Code128 A
+    {BARCODE_CODE128B, ByLines, false},                         // 1 Code128 B
+    {BARCODE_CODE128, ByLines, false},                          // 2 Code128 C
+    {0, ByGraphics, true},                                      // 3 QR
+    {BARCODE_CODE128, Both, false},                             // 4 Code128, subsets chosen to fit
+    {BARCODE_CODE39, Both, false},                              // 5
+    {BARCODE_CODE93, Both, false},                              // 6
+    {BARCODE_ITF14, Both, false, {Takes::Itf14, 13, 14}},       // 7
+    {BARCODE_UPCA, Both, false, {Takes::Digits, 11, 12}},       // 8
+    {BARCODE_UPCE, Both, false, {Takes::UpcE, 6, 12}},          // 9
+    {BARCODE_PDF417, ByGraphics, true},                         // 10
+    {BARCODE_AZTEC, ByGraphics, true},                          // 11
+    {BARCODE_C25INTER, Both, false, {Takes::Pairs, 2, 0}},      // 12 Interleaved 2 of 5
+};
 
 // The characters a Code 128 subset holds: A upper case and control codes, B printable ASCII,
 // C pairs of digits.
@@ -330,18 +508,18 @@ int graphKindDots(int kind, int way, const Context& c, Dots& out)
     if (kind < 0 || kind >= int(std::size(GraphKinds)) || !(GraphKinds[kind].ways & way))
         return D_NOTSUPPORTED; // no such kind, or not drawn this way
     const GraphKind& k = GraphKinds[kind];
-    const QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
+    QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
     const int module = c.in.toInt(P::BarWidth);
     const int height = c.in.toInt(P::LineNumber);
-    if (data.isEmpty() || module < 1 || module > 8 || (!k.matrix && (height < 1 || height > 1199)))
+    if (module < 1 || module > 8 || (!k.matrix && (height < 1 || height > 1199)))
         return D_BADPARAM;
+    ZintJob job;
+    if (const int rc = formData(k.form, data, job.inputMode))
+        return rc;
     if (kind <= 2 && !fitsSubset(kind, data))
-        return D_BADPARAM;
-    if (k.symbology == BARCODE_C25INTER && data.size() % 2)
-        return D_BADPARAM; // digits go in pairs
+        return BadData;
     if (k.symbology == 0)
         return qrDots(data, 0, 1, module, out);
-    ZintJob job;
     job.symbology = k.symbology;
     job.data = data;
     job.module = module;
@@ -369,15 +547,21 @@ int textPlacesOf(int printText)
 struct PrinterKind {
     int code;
     int symbology;
-    int minLength, maxLength; // digits; 0: any length
+    Form form;
 };
-constexpr PrinterKind PrinterKinds[] = {
-    {0, BARCODE_UPCA, 11, 12},   {1, BARCODE_UPCE, 6, 8},      {2, BARCODE_EANX, 12, 13},     {3, BARCODE_EANX, 7, 8},
-    {4, BARCODE_CODE39, 0, 0},   {5, BARCODE_C25INTER, 2, 0},  {6, BARCODE_CODABAR, 0, 0},    {7, BARCODE_CODE93, 0, 0},
-    {8, BARCODE_CODE128, 0, 0},  {10, BARCODE_PDF417, 0, 0},   {11, BARCODE_DBAR_OMN, 0, 13}, {12, BARCODE_DBAR_OMN, 0, 13},
-    {13, BARCODE_DBAR_LTD, 0, 13}, {14, BARCODE_DBAR_EXP, 0, 0}, {15, BARCODE_DBAR_STK, 0, 13}, {16, BARCODE_DBAR_OMNSTK, 0, 13},
-    {17, BARCODE_DBAR_EXPSTK, 0, 0}, {20, BARCODE_CODE32, 1, 8},
+const PrinterKind PrinterKinds[] = {
+    {0, BARCODE_UPCA, {Takes::Digits, 11, 12}},   {1, BARCODE_UPCE, {Takes::UpcE, 6, 12}},
+    {2, BARCODE_EANX, {Takes::Digits, 12, 13}},   {3, BARCODE_EANX, {Takes::Ean8, 7, 8}},
+    {4, BARCODE_CODE39, {Takes::Text}},           {5, BARCODE_C25INTER, {Takes::Pairs, 2, 0}},
+    {6, BARCODE_CODABAR, {Takes::Text}},          {7, BARCODE_CODE93, {Takes::Text}},
+    {8, BARCODE_CODE128, {Takes::Text}},          {10, BARCODE_PDF417, {Takes::Text}},
+    {11, BARCODE_DBAR_OMN, {Takes::Gtin}},        {12, BARCODE_DBAR_OMN, {Takes::Gtin}},
+    {13, BARCODE_DBAR_LTD, {Takes::Gtin}},        {14, BARCODE_DBAR_EXP, {Takes::Gs1}},
+    {15, BARCODE_DBAR_STK, {Takes::Gtin}},        {16, BARCODE_DBAR_OMNSTK, {Takes::Gtin}},
+    {17, BARCODE_DBAR_EXPSTK, {Takes::Gs1}},      {20, BARCODE_CODE32, {Takes::Digits, 1, 8}},
 };
+
+
 constexpr int GS1TruncatedCode = 12;
 constexpr int GS1TruncatedHeight = 13; // modules
 
@@ -440,7 +624,7 @@ void registerBarcodeCommands(Device& d)
         if (const int rc = graphKindDots(c.in.toInt(P::BarcodeType), ByGraphics, c, s))
             return rc;
         if (s.width > GraphicsMemoryDots)
-            return int(D_BADPARAM); // wider than the graphics memory
+            return TooWide; // wider than the graphics memory
         if (const int rc = printerReady(d))
             return rc;
         if (const int rc = storeGraphicsRows(d, c.in.toInt(P::FirstLineNumber), placeRows(s, GraphicsMemoryDots, 1), s.height))
@@ -463,10 +647,10 @@ void registerBarcodeCommands(Device& d)
 
     // EAN-13 of twelve digits (the check digit added) or thirteen (the check digit checked).
     d.addCommand(MethodId::PrintBarCode, Access::Operator, [&d](Context& c) {
-        const QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
-        if ((data.size() != 12 && data.size() != 13) || !allDigits(data))
-            return int(D_BADPARAM);
+        QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
         ZintJob job;
+        if (const int rc = formData({Takes::Digits, 12, 13}, data, job.inputMode))
+            return rc;
         job.symbology = BARCODE_EANX;
         job.data = data;
         job.module = 2;
@@ -487,16 +671,13 @@ void registerBarcodeCommands(Device& d)
         const int module = c.in.toInt(P::BarWidth);
         const int hri = c.in.toInt(P::HRIPosition);
         const int font = c.in.toInt(P::FontType) + 1;
-        const QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
+        QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
         if (height < 1 || height > 255 || module < 2 || module > 6 || hri < 0 || hri > 3 || font < 1 || font > 2
             || fontLineWidth(d, font) <= 0)
             return int(D_BADPARAM);
-        const bool digits = k->minLength > 0 || k->maxLength > 0;
-        if (data.isEmpty() || (digits && !allDigits(data)) || data.size() < k->minLength || (k->maxLength && data.size() > k->maxLength))
-            return int(D_BADPARAM);
-        if (k->symbology == BARCODE_C25INTER && data.size() % 2)
-            return int(D_BADPARAM); // digits go in pairs
         ZintJob job;
+        if (const int rc = formData(k->form, data, job.inputMode))
+            return rc;
         job.symbology = k->symbology;
         job.data = data;
         job.module = module;

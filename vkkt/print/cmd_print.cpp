@@ -6,6 +6,7 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/print/fonts.h"
 #include "vkkt/service/peripherals.h"
+#include "vkkt/shift/shift.h"
 #include "protocol/resultcodes.h"
 
 #include "vkkt/core/storage.h"
@@ -28,6 +29,7 @@ constexpr int TestMode = 10;
 constexpr int MaxDocumentNumber = 9999;
 constexpr int MaxFeedLines = 255;
 constexpr int MaxRunMinutes = 99;
+constexpr int NothingToPrint = 0x34; // "Нет данных": the table holds no text for it
 
 QJsonArray linesJson(const QVector<BufferedLine>& lines)
 {
@@ -91,6 +93,8 @@ int printGate(Device& d)
         d.state().advancedMode = 2;
         d.markDirty();
     }
+    if (rc == 0 && p.beforeOtherLines)
+        p.beforeOtherLines();
     return rc;
 }
 
@@ -208,7 +212,6 @@ void Printer::reset(const ModelProfile&)
     journal.clear();
     slip.clear();
     documentOpen = false;
-    throughNumber = 0;
     testEnd = QDateTime();
     testReturnMode = 4;
     m_pending.clear();
@@ -225,7 +228,6 @@ QJsonValue Printer::save() const
     o[u"journal"] = linesJson(journal);
     o[u"slip"] = linesJson(slip);
     o[u"documentOpen"] = documentOpen;
-    o[u"throughNumber"] = throughNumber;
     if (testEnd.isValid())
         o[u"testEnd"] = testEnd.toString(Qt::ISODateWithMs);
     o[u"testReturnMode"] = testReturnMode;
@@ -235,6 +237,7 @@ QJsonValue Printer::save() const
 
 void Printer::load(const QJsonValue& value)
 {
+    m_loadError.clear();
     const QJsonObject o = value.toObject();
     buffer = linesFromJson(o.value(u"buffer"), BufferLines);
     printed = qBound(0, o.value(u"printed").toInt(int(buffer.size())), int(buffer.size()));
@@ -242,7 +245,6 @@ void Printer::load(const QJsonValue& value)
     journal = linesFromJson(o.value(u"journal"), JournalLines);
     slip = linesFromJson(o.value(u"slip"), SlipLines);
     documentOpen = o.value(u"documentOpen").toBool();
-    throughNumber = qMax(0, o.value(u"throughNumber").toInt());
     testEnd = QDateTime::fromString(o.value(u"testEnd").toString(), Qt::ISODateWithMs);
     testReturnMode = o.value(u"testReturnMode").toInt(4);
     // What commands that only printed added since.
@@ -255,8 +257,9 @@ void Printer::load(const QJsonValue& value)
 
 int stationsOf(const Context& c)
 {
+    // The slip check is printed by the slip station, as the slip document is.
     return (c.in.toBool(P::UseReceiptRibbon) ? Printer::Receipt : 0) | (c.in.toBool(P::UseJournalRibbon) ? Printer::Journal : 0) |
-           (c.in.toBool(P::UseSlipDocument) ? Printer::Slip : 0);
+           (c.in.toBool(P::UseSlipDocument) || c.in.toBool(P::UseSlipCheck) ? Printer::Slip : 0);
 }
 
 QString bufferLineText(const BufferedLine& line, int format)
@@ -372,13 +375,13 @@ bool Printer::writeLog(const QString& dataDir)
     if (m_pending.isEmpty())
         return true;
     // Each record carries the epoch of the state it follows.
-    const QByteArray mark = ",\"e\":\"" + QByteArray::number(m_epoch, 16) + "\"}\n";
+    const QByteArray mark = ",\"e\":\"" + QByteArray::number(m_epoch, 16) + "\"}";
     QByteArray data;
     int count = 0;
     for (const QByteArray& r : m_pending.split('\n')) {
         if (r.isEmpty())
             continue;
-        data += r.left(r.size() - 1) + mark;
+        data += sealRecord(r.left(r.size() - 1) + mark) + '\n';
         ++count;
     }
     // The file is truncated only now, when the state that holds its records is surely on disk.
@@ -405,18 +408,31 @@ void Printer::replay()
     m_records = 0;
     m_loggedReceipt.clear();
     const QString dir = m_device.dataDir();
-    QFile f(QDir(dir).filePath(logFile()));
-    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (dir.isEmpty())
         return;
-    const QByteArray all = f.readAll();
+    const QString path = QDir(dir).filePath(logFile());
+    // Records since the last whole save: never more than wantsCheckpoint() lets it grow to.
+    const DataFile f = readDataFile(path, 64LL << 20);
+    if (f.state == DataFile::Refused) {
+        m_loadError = f.error;
+        return;
+    }
+    const QByteArray& all = f.data;
     const QString epoch = QString::number(m_epoch, 16);
+    const bool checked = m_device.stateChecked();
     m_replaying = true;
     qsizetype at = 0;
     while (at < all.size()) {
         const qsizetype nl = all.indexOf('\n', at);
         if (nl < 0)
             break; // a torn last record: the command did not complete
-        const QJsonObject o = QJsonDocument::fromJson(all.mid(at, nl - at)).object();
+        const QByteArray line = all.mid(at, nl - at);
+        // A record that fails its check is not applied, nor anything after it.
+        if (const RecordCheck check = checkRecord(line); check == RecordCheck::Bad || (check == RecordCheck::Unchecked && checked)) {
+            m_loadError = QStringLiteral("файл %1 повреждён: запись с байта %2 не проходит проверку").arg(path).arg(at);
+            break;
+        }
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
         if (o.isEmpty())
             break;
         if (o.value(u"e").toString() == epoch) {
@@ -452,6 +468,13 @@ void paperBack(Device& d)
         d.state().advancedMode = 3;
         d.markDirty();
     }
+}
+
+void printPart(Device& d, const PrintLines& lines)
+{
+    // Paper out: the rest waits in the buffer for ContinuePrint.
+    if (bufferPrintout(d, lines, Printer::Receipt) == 0)
+        flushPrinter(d);
 }
 
 void printLines(Device& d, const PrintLines& lines)
@@ -570,29 +593,31 @@ void registerPrintCommands(Device& d)
         p.newDocument = true;
         Printout out(d);
         out.center(c.in.toString(P::DocumentName).trimmed(), 1);
-        out.pair(QStringLiteral("№ %1").arg(number, 4, 10, QChar(u'0')), QStringLiteral("СКВ. № %1").arg(p.throughNumber + 1, 4, 10, QChar(u'0')), 1);
+        // The register's through number, the one every document of it counts by.
+        const quint32 through = d.module<ShiftModel>()->documentNumber() + 1;
+        out.pair(QStringLiteral("№ %1").arg(number, 4, 10, QChar(u'0')), QStringLiteral("СКВ. № %1").arg(through, 4, 10, QChar(u'0')), 1);
         if (const int rc = bufferPrintout(d, out.lines, Printer::Receipt | Printer::Journal, TapeItem::Bold))
             return rc;
-        ++p.throughNumber;
-        c.out.set(P::OpenDocumentNumber, p.throughNumber);
+        countDocument(d);
+        c.out.set(P::OpenDocumentNumber, int(through));
         return flushPrinter(d);
     });
 
-    d.addCommand(MethodId::PrintCliche, Access::Operator, [&d](Context&) {
-        if (const int rc = printGate(d))
-            return rc;
-        if (const int rc = bufferPrintout(d, clicheRows(d, 1), Printer::Receipt))
-            return rc;
-        return flushPrinter(d);
-    });
-
-    d.addCommand(MethodId::PrintTrailer, Access::Operator, [&d](Context&) {
-        if (const int rc = printGate(d))
-            return rc;
-        if (const int rc = bufferPrintout(d, clicheRows(d, 7), Printer::Receipt))
-            return rc;
-        return flushPrinter(d);
-    });
+    // Rows of table 4; empty ones are refused, not printed as nothing.
+    const auto printRows = [&d](int first) -> Handler {
+        return [&d, first](Context&) {
+            const PrintLines rows = clicheRows(d, first);
+            if (rows.isEmpty())
+                return NothingToPrint;
+            if (const int rc = printGate(d))
+                return rc;
+            if (const int rc = bufferPrintout(d, rows, Printer::Receipt))
+                return rc;
+            return flushPrinter(d);
+        };
+    };
+    d.addCommand(MethodId::PrintCliche, Access::Operator, printRows(1));
+    d.addCommand(MethodId::PrintTrailer, Access::Operator, printRows(7));
 
     d.addCommand(MethodId::FinishDocument, Access::Operator, [&d](Context& c) {
         const int mode = c.in.toInt(P::FinishDocumentMode);
@@ -629,10 +654,10 @@ void registerPrintCommands(Device& d)
             return rc;
         p.newDocument = true;
         Printout out(d);
-        printHeader(d, out, QStringLiteral("НЕФИСКАЛЬНЫЙ ДОКУМЕНТ"), quint32(p.throughNumber + 1), c.operatorNumber);
+        printHeader(d, out, QStringLiteral("НЕФИСКАЛЬНЫЙ ДОКУМЕНТ"), d.module<ShiftModel>()->documentNumber() + 1, c.operatorNumber);
         if (const int rc = bufferPrintout(d, out.lines, Printer::Receipt))
             return rc;
-        ++p.throughNumber;
+        countDocument(d);
         p.documentOpen = true;
         return flushPrinter(d);
     });

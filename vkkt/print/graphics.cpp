@@ -7,6 +7,11 @@
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
 namespace vkkt {
 
 using namespace zelmor;
@@ -63,14 +68,50 @@ public:
         // The wide memory takes lines as long as the model's widest dot line.
         const ModelParam* maxWidth = profile.param(55);
         wide = {ExtendedLines, qMax(int(WideBytes), maxWidth ? int(maxWidth->value.toLongLong()) : 0), WideBytes, first};
+        last512 = &wide;
     }
     QJsonValue save() const override { return {}; }
     void load(const QJsonValue&) override {}
+    // The memory stays loaded while programs come and go on a register that stays on.
+    QJsonValue saveMemory() const override
+    {
+        QJsonObject o;
+        const std::pair<const char*, const GraphicsBuffer*> all[] = {{"basic", &basic}, {"extended", &extended}, {"wide", &wide}};
+        for (const auto& [name, b] : all) {
+            if (std::none_of(b->data.begin(), b->data.end(), [](const QByteArray& l) { return !l.isEmpty(); }))
+                continue;
+            QJsonArray lines;
+            for (const QByteArray& l : b->data)
+                lines.append(QString::fromLatin1(l.toBase64()));
+            o[QLatin1String(name)] = lines;
+        }
+        return o.isEmpty() ? QJsonValue() : QJsonValue(o);
+    }
+    void loadMemory(const QJsonValue& value) override
+    {
+        const QJsonObject o = value.toObject();
+        const std::pair<const char*, GraphicsBuffer*> all[] = {{"basic", &basic}, {"extended", &extended}, {"wide", &wide}};
+        for (const auto& [name, b] : all) {
+            QVector<QByteArray> data;
+            for (const QJsonValue& v : o.value(QLatin1String(name)).toArray()) {
+                if (data.size() >= b->lines)
+                    break;
+                data.append(QByteArray::fromBase64(v.toString().toLatin1()).left(b->bytes));
+            }
+            b->data = data;
+        }
+    }
 
     GraphicsBuffer basic{BasicLines, LineBytes};
     GraphicsBuffer extended{ExtendedLines, LineBytes};
     GraphicsBuffer wide{ExtendedLines, WideBytes};
+    // The memory the 512 loader filled last: its print command names none and prints that one.
+    GraphicsBuffer* last512 = &wide;
 };
+
+constexpr int NoPicture = 0x99; // nothing loaded where the print command looks
+constexpr int MaxLineRepeat = 0xFFFF; // the repeat count is two bytes of the frame
+constexpr int MaxItemBytes = 32 * 1024;
 
 int paramInt(const Device& d, int number, int fallback)
 {
@@ -133,6 +174,22 @@ QByteArray scaleRows(const GraphicsBuffer& b, int first, int last, int vert, int
     return out;
 }
 
+// Rows of rowBytes bytes placed in the middle of rows paperDots wide.
+QByteArray centredRows(const QByteArray& rows, int rowBytes, int paperDots)
+{
+    const int outBytes = (paperDots + 7) / 8;
+    const int shift = (paperDots - rowBytes * 8) / 2;
+    const qsizetype count = rowBytes ? rows.size() / rowBytes : 0;
+    QByteArray out(outBytes * count, '\0');
+    for (qsizetype y = 0; y < count; ++y)
+        for (int x = 0; x < rowBytes * 8; ++x)
+            if (quint8(rows[y * rowBytes + x / 8]) & (1 << (x % 8))) {
+                const int dot = x + shift;
+                out[y * outBytes + dot / 8] = char(quint8(out[y * outBytes + dot / 8]) | (1 << (dot % 8)));
+            }
+    return out;
+}
+
 int printGraphics(Device& d, const GraphicsBuffer& b, int first, int last, int vert, int horiz, int stations)
 {
     if (first < b.base || last < first || last > b.last())
@@ -153,6 +210,13 @@ int printGraphics(Device& d, const GraphicsBuffer& b, int first, int last, int v
     TapeItem item;
     item.kind = TapeItem::Graphics;
     item.image = scaleRows(b, first, last, vert, horiz, item.widthDots);
+    // The 320 dots of the older memories print in the middle of a wider head: a picture centred
+    // in them is centred on the paper.
+    const int paper = printWidthDots(d);
+    if (b.bytes == Graphics::LineBytes && item.widthDots < paper) {
+        item.image = centredRows(item.image, item.widthDots / 8, paper);
+        item.widthDots = paper;
+    }
     d.module<PrintTape>()->append(std::move(item));
     d.markDirty();
     return 0;
@@ -174,13 +238,16 @@ QByteArray lineBytes(const Context& c, bool& ok)
 
 int storeGraphicsRows(Device& d, int first, const QByteArray& rows, int count)
 {
-    GraphicsBuffer& b = d.module<Graphics>()->wide;
+    Graphics& g = *d.module<Graphics>();
     static_assert(Graphics::WideBytes * 8 == GraphicsMemoryDots);
     // Barcodes are drawn 512 dots wide, whatever wider lines the memory takes from a loader.
     const int rowBytes = GraphicsMemoryDots / 8;
     if (rows.size() != qsizetype(count) * rowBytes)
         return D_BADPARAM;
-    return loadLines(b, first, rows, rowBytes);
+    if (const int rc = loadLines(g.wide, first, rows, rowBytes))
+        return rc;
+    g.last512 = &g.wide;
+    return 0;
 }
 
 void registerGraphicsCommands(Device& d)
@@ -229,7 +296,10 @@ void registerGraphicsCommands(Device& d)
             return int(D_BADPARAM);
         if (const int rc = checkLength(d, data, 12))
             return rc;
-        return loadLines(b, c.in.toInt(P::FirstLineNumber), data, length);
+        if (const int rc = loadLines(b, c.in.toInt(P::FirstLineNumber), data, length))
+            return rc;
+        g.last512 = &b;
+        return 0;
     });
 
     d.addCommand(MethodId::Draw, Access::Operator, [&d, &g](Context& c) {
@@ -243,8 +313,15 @@ void registerGraphicsCommands(Device& d)
                              c.in.toInt(P::HorizScale), stationsOf(c));
     });
     d.addCommand(MethodId::PrintGraphics512, Access::Operator, [&d, &g](Context& c) {
-        return printGraphics(d, g.wide, c.in.toInt(P::FirstLineNumber), c.in.toInt(P::LastLineNumber), c.in.toInt(P::VertScale),
-                             c.in.toInt(P::HorizScale), stationsOf(c));
+        const GraphicsBuffer& b = *g.last512;
+        const int first = c.in.toInt(P::FirstLineNumber), last = c.in.toInt(P::LastLineNumber);
+        // A range the loader never filled is no picture: refused, not printed blank.
+        bool loaded = false;
+        for (int n = qMax(first, b.base); n <= last && n - b.base < b.data.size() && !loaded; ++n)
+            loaded = !b.data[n - b.base].isEmpty();
+        if (first >= b.base && last >= first && last <= b.last() && !loaded)
+            return NoPicture;
+        return printGraphics(d, b, first, last, c.in.toInt(P::VertScale), c.in.toInt(P::HorizScale), stationsOf(c));
     });
 
     // One raw line of dots, repeated LineNumber times.
@@ -253,7 +330,7 @@ void registerGraphicsCommands(Device& d)
         const QByteArray data = lineBytes(c, ok);
         const int repeat = c.in.toInt(P::LineNumber);
         const int maxBytes = paramInt(d, 55, 72);
-        if (!ok || data.isEmpty() || data.size() > maxBytes || repeat < 1 || repeat > 255)
+        if (!ok || data.isEmpty() || data.size() > maxBytes || repeat < 1 || repeat > MaxLineRepeat)
             return int(D_BADPARAM);
         if (data.size() * 8 > printWidthDots(d))
             return int(D_BADPARAM);
@@ -270,11 +347,15 @@ void registerGraphicsCommands(Device& d)
         if (c.in.toBool(P::LineSwapBytes))
             for (qsizetype i = 0; i + 1 < row.size(); i += 2)
                 std::swap(row[i], row[i + 1]);
-        TapeItem item;
-        item.kind = TapeItem::Graphics;
-        item.widthDots = int(row.size()) * 8;
-        item.image = row.repeated(repeat);
-        d.module<PrintTape>()->append(std::move(item));
+        // Many repeats are a long stretch of paper: it goes on the tape in pieces a reader takes.
+        const int perItem = qMax(1, MaxItemBytes / int(row.size()));
+        for (int done = 0; done < repeat; done += perItem) {
+            TapeItem item;
+            item.kind = TapeItem::Graphics;
+            item.widthDots = int(row.size()) * 8;
+            item.image = row.repeated(qMin(perItem, repeat - done));
+            d.module<PrintTape>()->append(std::move(item));
+        }
         d.markDirty();
         return 0;
     });

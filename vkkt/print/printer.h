@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace vkkt {
 
 struct BufferedLine {
@@ -30,6 +32,7 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    QString loadError() const override { return m_loadError; }
     bool writeFiles(const QString& dataDir) override;
     bool writeLog(const QString& dataDir) override;
     bool wantsCheckpoint() const override;
@@ -53,9 +56,10 @@ public:
     QVector<BufferedLine> journal;
     QVector<BufferedLine> slip;
     bool documentOpen = false; // a non-fiscal document
-    int throughNumber = 0;     // documents titled since the register was new
     QDateTime testEnd;         // register clock: the test run ends then
     int testReturnMode = 4;
+    // A document being made (a receipt) puts what it has ready on paper before other lines go.
+    std::function<void()> beforeOtherLines;
 
 private:
     void record(const char* key, const QJsonValue& value);
@@ -71,6 +75,7 @@ private:
     bool m_truncate = false;   // the file's records are all in the state: start it afresh
     bool m_replaying = false;
     QVector<BufferedLine> m_loggedReceipt;
+    QString m_loadError;
 };
 
 // The stations a command's ribbon flags select (Printer::Station bits).

@@ -1,4 +1,5 @@
 #include "vkkt/print/printout.h"
+#include "vkkt/shift/shift.h"
 
 namespace vkkt {
 
@@ -10,7 +11,15 @@ QString cashierName(Device& d, int cashier)
     return tableText(d, 2, row, 2);
 }
 
+quint32 countDocument(Device& d) { return d.module<ShiftModel>()->countDocument(); }
+
 void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, int cashier, bool userLine, bool addressLine)
+{
+    printHeader(d, p, title, documentNumber, cashierName(d, cashier), userLine, addressLine);
+}
+
+void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, const QString& cashier, bool userLine,
+                 bool addressLine)
 {
     // The cliché (table 4, rows 1-6) when table 1 has it printed at the start.
     if (d.tables().intValue(1, 1, 9) == 1) {
@@ -32,12 +41,12 @@ void printHeader(Device& d, Printout& p, const QString& title, quint32 documentN
     p.center(title, p.font(20));
     p.pair(d.now().toString(QStringLiteral("dd.MM.yyyy hh:mm")), QStringLiteral("ДОК. %1").arg(documentNumber, 4, 10, QChar(u'0')),
            p.font(3));
-    p.pair(QStringLiteral("КАССИР"), cashierName(d, cashier), p.font(4));
+    p.pair(QStringLiteral("КАССИР"), cashier, p.font(4));
 }
 
 void printFooter(Device& d, Printout& p)
 {
-    const int f = p.font(24);
+    const int f = p.font(RequisitesFontField);
     if (!d.state().serialNumber.isEmpty())
         p.pair(QStringLiteral("ЗН ККТ"), d.state().serialNumber, f);
     if (d.modelProfile().capFN) {

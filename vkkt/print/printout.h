@@ -14,6 +14,10 @@ struct PrintLine {
 };
 using PrintLines = QVector<PrintLine>;
 
+// The field of table 8 with the font of the register's and the FN's numbers (ЗН, РН, ИНН, ФН,
+// ФД, ФП): they print at the size of the document's lines, not in the service lines' font.
+constexpr int RequisitesFontField = 16;
+
 // Lines of a printout in the register's fonts, wrapped and aligned to the font's line width.
 class Printout {
 public:
@@ -107,15 +111,23 @@ private:
 
 // Prints the lines through the print buffer, then cuts unless table 1 turns the cut off.
 void printLines(Device& d, const PrintLines& lines);
+// Part of a document (a receipt prints as it is made): through the print buffer, no cut.
+void printPart(Device& d, const PrintLines& lines);
+// A document the register prints counts as its next one: the through number it carries.
+quint32 countDocument(Device& d);
 // A text field of a device table, trimmed.
 QString tableText(Device& d, int table, int row, int field);
 
 // The name of an operator (row of table 2); the system administrator's for a number out of range.
 QString cashierName(Device& d, int cashier);
-// The top of a document: the cliché, the user and address, the title, date, number, cashier.
-// The user's name and address lines may be left to the cliché (the receipt print mask).
+// The top of a document: the cliché, the user and address, the title, date, the register's
+// through number of the document (countDocument), cashier. The user's name and address lines
+// may be left to the cliché (the receipt print mask).
 void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, int cashier, bool userLine = true,
                  bool addressLine = true);
+// The same with the cashier's name as the document gives it.
+void printHeader(Device& d, Printout& p, const QString& title, quint32 documentNumber, const QString& cashierName,
+                 bool userLine = true, bool addressLine = true);
 // The register's numbers at the bottom of a document.
 void printFooter(Device& d, Printout& p);
 

@@ -19,6 +19,7 @@ using namespace zelmor;
 
 void PrintTape::reset(const ModelProfile&)
 {
+    m_loadError.clear();
     m_items.clear();
     m_total = 0;
     m_pending = 0;
@@ -79,23 +80,52 @@ TapeChunk PrintTape::chunk(qint64 from, const ModelProfile& profile, int maxByte
 
 namespace {
 
-QJsonObject itemJson(const TapeItem& i)
+
+void appendJsonString(QByteArray& out, const QString& text)
 {
-    QJsonObject o;
-    o[u"k"] = int(i.kind);
-    if (i.style)
-        o[u"s"] = i.style;
-    if (i.kind == TapeItem::Text) {
-        o[u"f"] = i.font;
-        o[u"t"] = i.text;
-    } else if (i.kind == TapeItem::Graphics) {
-        o[u"w"] = i.widthDots;
-        o[u"i"] = QString::fromLatin1(i.image.toBase64());
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto u = quint8(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
     }
-    return o;
+    out += '"';
 }
 
-QByteArray itemLine(const TapeItem& i) { return QJsonDocument(itemJson(i)).toJson(QJsonDocument::Compact) + '\n'; }
+// The line of an item, written directly (a receipt prints dozens of them, each written before it
+// answers): {"f" font, "i" image, "k" kind, "s" style, "t" text, "w" width}, as itemFromJson reads it.
+QByteArray itemLine(const TapeItem& i)
+{
+    QByteArray o;
+    o.reserve(48 + i.text.size() * 2 + i.image.size() * 4 / 3);
+    o += '{';
+    if (i.kind == TapeItem::Text) {
+        o += "\"f\":" + QByteArray::number(i.font) + ',';
+    } else if (i.kind == TapeItem::Graphics) {
+        o += "\"i\":\"" + i.image.toBase64() + "\",";
+    }
+    o += "\"k\":" + QByteArray::number(int(i.kind));
+    if (i.style)
+        o += ",\"s\":" + QByteArray::number(i.style);
+    if (i.kind == TapeItem::Text) {
+        o += ",\"t\":";
+        appendJsonString(o, i.text);
+    } else if (i.kind == TapeItem::Graphics) {
+        o += ",\"w\":" + QByteArray::number(i.widthDots);
+    }
+    o += '}';
+    return sealRecord(o) + '\n';
+}
 
 std::optional<TapeItem> itemFromJson(const QJsonObject& io)
 {
@@ -145,9 +175,8 @@ void PrintTape::load(const QJsonValue& value)
         m_rewrite = true;
     } else {
         const double bytes = o.value(u"bytes").toDouble(0);
-        // Lines past the counted bytes came from commands that saved by the log.
         if (o.value(u"file").toString() == fileName() || !o.contains(u"file"))
-            logged = readFile(fileName(), qint64(bytes));
+            readFile(fileName(), qint64(qBound(0.0, bytes, double(MaxFileBytes))));
         else
             m_rewrite = true;
     }
@@ -155,8 +184,8 @@ void PrintTape::load(const QJsonValue& value)
         m_items.remove(0, m_items.size() - MaxItems);
     m_pending = 0;
     m_total = qMax<qint64>(qint64(o.value(u"total").toDouble()) + logged, m_items.size());
-    // The printer's log (synced) says which lines went on paper since the whole save; those the
-    // file lost to a power cut come back from it, and are written at the next save.
+    // The printer's log (synced) says which lines went on paper since the whole save: they
+    // follow what the state counts, and are written at the next save.
     if (const Printer* printer = m_device.module<Printer>()) {
         const QVector<BufferedLine>& lines = printer->loggedReceiptLines();
         for (qsizetype i = qMin<qsizetype>(logged, lines.size()); i < lines.size(); ++i) {
@@ -200,55 +229,68 @@ bool takeBlob(const QByteArray& in, int& pos, QByteArray& b)
 
 } // namespace
 
-qint64 PrintTape::readFile(const QString& name, qint64 counted)
+void PrintTape::readFile(const QString& name, qint64 counted)
 {
-    // Only the last MaxItems lines are wanted: read back from the end. The tape is not fiscal
-    // data: a file shorter than the state says (a power cut before the system wrote it out)
-    // gives what it holds.
+    // Only the last MaxItems lines are wanted: read back from the end of what the state counts.
+    // Lines past it belong to a command that did not complete (a document the FN does not
+    // hold) or to commands that only printed, whose lines the printer's log gives again (see
+    // load): they are dropped. The tape is not synced line by line: a file shorter than the
+    // state says (a power cut before the system wrote it out) gives what it holds.
     m_rewrite = true;
     const QString dir = m_device.dataDir();
-    QFile f(QDir(dir).filePath(name));
-    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return 0;
-    qint64 end = f.size();
+    if (dir.isEmpty())
+        return;
+    const QString path = QDir(dir).filePath(name);
+    const DataFile head = readDataFile(path, MaxFileBytes, 0, 0);
+    if (head.state == DataFile::Refused) {
+        m_loadError = head.error;
+        return;
+    }
+    if (head.state == DataFile::Missing) {
+        if (counted > 0)
+            m_loadError = QStringLiteral("файл %1 не найден: лента утеряна").arg(path);
+        return;
+    }
+    qint64 end = qMin(head.size, counted);
     QByteArray tail;
     qint64 from = end;
     while (from > 0 && tail.count('\n') <= MaxItems) {
         const qint64 step = qMin<qint64>(from, 256 * 1024);
         from -= step;
-        if (!f.seek(from))
-            return 0;
-        tail.prepend(f.read(step));
+        const DataFile part = readDataFile(path, MaxFileBytes, from, step);
+        if (part.state != DataFile::Good || part.data.size() != step) {
+            m_loadError = part.state == DataFile::Refused ? part.error : QStringLiteral("файл %1 не читается").arg(path);
+            return;
+        }
+        tail.prepend(part.data);
     }
     // A torn last line is not an item.
     const qsizetype lastNl = tail.lastIndexOf('\n');
-    if (lastNl < 0)
-        return 0;
-    end = from + lastNl + 1;
+    end = lastNl < 0 ? from : from + lastNl + 1;
     tail.truncate(lastNl + 1);
     QList<QByteArray> lines = tail.split('\n');
     lines.removeLast(); // after the last newline
-    // The lines past the counted bytes, from the end back.
-    qint64 past = 0;
-    for (qint64 at = end; past < lines.size();) {
-        at -= lines[lines.size() - 1 - past].size() + 1;
-        if (at < counted)
-            break;
-        ++past;
-    }
-    if (from > 0)
+    if (from > 0 && !lines.isEmpty())
         lines.removeFirst(); // begun before the part read
     if (lines.size() > MaxItems)
         lines = lines.mid(lines.size() - MaxItems);
-    for (const QByteArray& line : lines) {
-        const QJsonDocument doc = QJsonDocument::fromJson(line);
+    const bool checked = m_device.stateChecked();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // A line that fails its check is never shown as printed.
+        const RecordCheck check = checkRecord(lines[i]);
+        if (check == RecordCheck::Bad || (check == RecordCheck::Unchecked && checked)) {
+            m_loadError = QStringLiteral("файл %1 повреждён: строка %2 от конца не проходит проверку").arg(path).arg(lines.size() - i);
+            m_items.clear();
+            return;
+        }
+        const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
         if (const auto t = itemFromJson(doc.object()))
             m_items.push_back(*t);
     }
     m_fileBytes = end;
     m_baseBytes = end - from;
-    m_rewrite = false;
-    return past;
+    // Lines of the time before checks are written anew, with them.
+    m_rewrite = !checked;
 }
 
 bool PrintTape::writeFiles(const QString& dataDir)
@@ -265,8 +307,9 @@ bool PrintTape::writeFiles(const QString& dataDir)
         m_rewrite = false;
         return true;
     }
-    // Lines of a command the state is written for reach the disk before the state counts them.
-    return appendPending(dataDir, true);
+    // Lines of a command the state is written for reach the file before the state counts them;
+    // not synced: the paper is not the FN, and a power cut takes only what it takes from a tape.
+    return appendPending(dataDir, false);
 }
 
 bool PrintTape::appendPending(const QString& dataDir, bool sync)

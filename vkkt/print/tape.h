@@ -44,6 +44,7 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    QString loadError() const override { return m_loadError; }
     // Appends what was printed since the last save; the state then counts the bytes that hold.
     bool writeFiles(const QString& dataDir) override;
     // Between saves of the state the file takes the new lines as they come; the state's count of
@@ -60,8 +61,10 @@ public:
     void clear();
 
 private:
-    // Reads the kept lines of the file; returns how many complete lines lie past `counted`.
-    qint64 readFile(const QString& name, qint64 counted);
+    // Reads the kept lines of the part of the file the state counts.
+    void readFile(const QString& name, qint64 counted);
+    static constexpr qint64 MaxFileBytes = 1LL << 30;
+    QString m_loadError;
     bool appendPending(const QString& dataDir, bool sync);
 
     QVector<TapeItem> m_items;

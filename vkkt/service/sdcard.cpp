@@ -51,16 +51,22 @@ QJsonValue SdCard::save() const
 
 void SdCard::load(const QJsonValue& value)
 {
+    m_loadError.clear();
     const QJsonObject o = value.toObject();
     present = o.value(u"present").toBool(true);
     const QJsonArray sizes = o.value(u"sizes").toArray();
     const QJsonArray done = o.value(u"closed").toArray();
     for (int t = 0; t < FileTypes; ++t) {
         const qint64 size = sizes.at(t).toInteger(0);
-        QFile f(QDir(m_device.dataDir()).filePath(fileName(t)));
         QByteArray bytes;
-        if (size > 0 && size <= Capacity && f.open(QIODevice::ReadOnly))
-            bytes = f.read(size);
+        if (!m_device.dataDir().isEmpty()) {
+            // A link, a FIFO or a folder in the image's place is refused, not read.
+            const DataFile f = readDataFile(QDir(m_device.dataDir()).filePath(fileName(t)), Capacity, 0, qBound<qint64>(0, size, Capacity));
+            if (f.state == DataFile::Refused)
+                m_loadError = f.error;
+            else if (size > 0 && size <= Capacity)
+                bytes = f.data;
+        }
         // A file shorter than the state says lost its end: it is not a whole file any more.
         const bool whole = bytes.size() == size;
         files[std::size_t(t)] = whole ? bytes : QByteArray();

@@ -19,6 +19,7 @@ public:
     void reset(const ModelProfile& profile) override;
     QJsonValue save() const override;
     void load(const QJsonValue& value) override;
+    QString loadError() const override { return m_loadError; }
     bool writeFiles(const QString& dataDir) override;
 
     // The device's code; the file changes only when it is 0.
@@ -34,6 +35,7 @@ public:
 private:
     static QString fileName(int type) { return QStringLiteral("sdcard-%1.bin").arg(type); }
     Device& m_device;
+    QString m_loadError;
     std::array<qint64, FileTypes> m_onDisk{}; // bytes of each file already written out
     std::array<bool, FileTypes> m_rewrite{};
 };

@@ -3,6 +3,7 @@
 #include "vkkt/core/commands.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/tagrules.h"
+#include "vkkt/print/printer.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/shift/receipt.h"
 #include "vkkt/shift/wares.h"
@@ -47,6 +48,8 @@ ReceiptClose closeInputs(const Context& c)
 void registerReceiptCommands(Device& d)
 {
     auto& e = d.addModule(std::make_unique<ReceiptEngine>(d));
+    // Lines printed while a receipt is open follow what it printed so far.
+    d.module<Printer>()->beforeOtherLines = [&e] { e.printPending(); };
     const auto fnOnly = [&d](Handler h) { return vkkt::fnOnly(d, std::move(h)); };
 
     // ---- opening ----
@@ -58,11 +61,14 @@ void registerReceiptCommands(Device& d)
             return e.open(*kind, correction, nds20, c.operatorNumber);
         };
     };
-    // Opening may open the shift, which prints.
-    d.addCommand(MethodId::OpenCheck, Access::Operator, whenPrinterReady(d, opener(false, false)));
-    d.addCommand(MethodId::OpenCheckNDS20, Access::Operator, whenPrinterReady(d, opener(false, true)));
-    d.addCommand(MethodId::FNOpenCheckCorrection, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, false))));
-    d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))));
+    // Opening may open the shift, which prints. A receipt opened is written, not synced: a power
+    // cut cancels it anyway (the shift's opening document, when there is one, is synced with the
+    // FN's archive).
+    constexpr auto unsynced = Device::Saved::Unsynced;
+    d.addCommand(MethodId::OpenCheck, Access::Operator, whenPrinterReady(d, opener(false, false)), unsynced);
+    d.addCommand(MethodId::OpenCheckNDS20, Access::Operator, whenPrinterReady(d, opener(false, true)), unsynced);
+    d.addCommand(MethodId::FNOpenCheckCorrection, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, false))), unsynced);
+    d.addCommand(MethodId::FNOpenCheckCorrectionNDS20, Access::Operator, fnOnly(whenPrinterReady(d, opener(true, true))), unsynced);
 
     // ---- items ----
     d.addCommand(MethodId::FNOperation, Access::Operator, fnOnly([&d, &e](Context& c) {

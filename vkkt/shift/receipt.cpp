@@ -84,6 +84,9 @@ void ReceiptEngine::clearReceipt()
     m_nds20 = false;
     m_cashier = 1;
     m_items.clear();
+    m_headPrinted = false;
+    m_printedItems = 0;
+    m_paper.clear();
     m_compositeTag = 0;
     m_composite.clear();
 }
@@ -118,6 +121,9 @@ void ReceiptEngine::load(const QJsonValue& value)
             m_lastDocument.append({l[0].toInt(), l[1].toString()});
     }
     m_lastQr = o.value(u"lastQr").toString();
+    // Handed over by the last program (the register stayed on): the receipt goes on (loadMemory).
+    if (m_device.resuming())
+        return;
     // The FN drops the document it was making; the register counts the receipt as cancelled.
     if (FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr) {
         if (fn->openDocument() == OpenReceipt || fn->openDocument() == OpenCorrection)
@@ -132,6 +138,105 @@ void ReceiptEngine::load(const QJsonValue& value)
     }
     if ((m_device.state().mode & 0x0F) == 8)
         m_device.state().mode = m_device.state().sessionOpen ? 2 : 4;
+}
+
+QJsonValue ReceiptEngine::saveMemory() const
+{
+    if (!m_open && m_compositeTag == 0)
+        return {};
+    QJsonObject o;
+    o[u"open"] = m_open;
+    o[u"kind"] = int(m_kind);
+    o[u"correction"] = m_correction;
+    o[u"nds20"] = m_nds20;
+    o[u"cashier"] = m_cashier;
+    o[u"compositeTag"] = m_compositeTag;
+    o[u"composite"] = QString::fromLatin1(m_composite.toHex());
+    QJsonArray items;
+    for (const ReceiptLine& l : m_items) {
+        QJsonObject j;
+        j[u"name"] = l.name;
+        j[u"price"] = sumJson(l.price);
+        j[u"quantity"] = QString::number(l.quantity);
+        j[u"numerator"] = QString::number(l.numerator);
+        j[u"denominator"] = QString::number(l.denominator);
+        j[u"amount"] = sumJson(l.amount);
+        j[u"amountGiven"] = l.amountGiven;
+        j[u"vat"] = sumJson(l.vat);
+        j[u"vatGiven"] = l.vatGiven;
+        j[u"tax"] = l.tax;
+        j[u"department"] = l.department;
+        j[u"paymentType"] = l.paymentType;
+        j[u"paymentItem"] = l.paymentItem;
+        j[u"measure"] = l.measure;
+        j[u"status"] = l.status;
+        j[u"discount"] = sumJson(l.discount);
+        j[u"charge"] = sumJson(l.charge);
+        j[u"tags"] = QString::fromLatin1(l.tags.toHex());
+        j[u"mark"] = QString::fromLatin1(l.mark.code.toHex());
+        j[u"markStatus"] = l.mark.itemStatus;
+        j[u"markCheck"] = l.mark.checkStatus;
+        j[u"ware"] = l.wareCode;
+        items.append(j);
+    }
+    o[u"items"] = items;
+    o[u"headPrinted"] = m_headPrinted;
+    o[u"printedItems"] = m_printedItems;
+    QJsonArray paper;
+    for (const PrintLine& l : m_paper)
+        paper.append(QJsonArray{l.font, l.text});
+    o[u"paper"] = paper;
+    return o;
+}
+
+void ReceiptEngine::loadMemory(const QJsonValue& value)
+{
+    const QJsonObject o = value.toObject();
+    const int kind = o.value(u"kind").toInt(-1);
+    if (kind < 0 || kind >= KindCount)
+        return;
+    m_open = o.value(u"open").toBool();
+    m_kind = Kind(kind);
+    m_correction = o.value(u"correction").toBool();
+    m_nds20 = o.value(u"nds20").toBool();
+    m_cashier = qBound(1, o.value(u"cashier").toInt(1), CashierCount);
+    m_compositeTag = o.value(u"compositeTag").toInt();
+    m_composite = QByteArray::fromHex(o.value(u"composite").toString().toLatin1());
+    m_items.clear();
+    for (const QJsonValue& v : o.value(u"items").toArray()) {
+        const QJsonObject j = v.toObject();
+        ReceiptLine l;
+        l.name = j.value(u"name").toString();
+        l.price = sumFromJson(j.value(u"price"));
+        l.quantity = j.value(u"quantity").toString().toLongLong();
+        l.numerator = j.value(u"numerator").toString().toLongLong();
+        l.denominator = j.value(u"denominator").toString().toLongLong();
+        l.amount = sumFromJson(j.value(u"amount"));
+        l.amountGiven = j.value(u"amountGiven").toBool();
+        l.vat = sumFromJson(j.value(u"vat"));
+        l.vatGiven = j.value(u"vatGiven").toBool();
+        l.tax = j.value(u"tax").toInt(4);
+        l.department = j.value(u"department").toInt(1);
+        l.paymentType = j.value(u"paymentType").toInt(4);
+        l.paymentItem = j.value(u"paymentItem").toInt(1);
+        l.measure = j.value(u"measure").toInt();
+        l.status = j.value(u"status").toInt();
+        l.discount = sumFromJson(j.value(u"discount"));
+        l.charge = sumFromJson(j.value(u"charge"));
+        l.tags = QByteArray::fromHex(j.value(u"tags").toString().toLatin1());
+        l.mark.code = QByteArray::fromHex(j.value(u"mark").toString().toLatin1());
+        l.mark.itemStatus = j.value(u"markStatus").toInt();
+        l.mark.checkStatus = j.value(u"markCheck").toInt();
+        l.wareCode = j.value(u"ware").toInt();
+        m_items.append(l);
+    }
+    m_headPrinted = o.value(u"headPrinted").toBool();
+    m_printedItems = qBound(0, o.value(u"printedItems").toInt(), int(m_items.size()));
+    m_paper.clear();
+    for (const QJsonValue& v : o.value(u"paper").toArray()) {
+        const QJsonArray l = v.toArray();
+        m_paper.append({l.at(0).toInt(), l.at(1).toString()});
+    }
 }
 
 // ---- the receipt ----
@@ -321,6 +426,8 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
         l.mark = marking->takeItemCode();
     if (!productCode.isEmpty())
         marking->takeProductCode();
+    // The head, or the item before, goes on paper now: this one waits for what is bound to it.
+    printPending();
     // Not written through: a receipt still open when the register stops is cancelled anyway,
     // and a write per item would make receipts slow.
     m_items.append(l);
@@ -349,6 +456,8 @@ int ReceiptEngine::stornoItem(const ReceiptLine& s)
         return ReceiptClosed;
     if (s.price < Currency() || s.quantity <= 0)
         return D_BADPARAM;
+    // What is taken back was printed first.
+    printPending();
     const Currency price = strict ? s.price : roundKopecks(s.price);
     const int department = s.department != 0 ? s.department : int(m_device.tables().intValue(CoreTable, 1, DefDepartment));
     for (int i = int(m_items.size()) - 1; i >= 0; --i) {
@@ -361,7 +470,9 @@ int ReceiptEngine::stornoItem(const ReceiptLine& s)
             if (!l.mark.code.isEmpty())
                 if (MarkingStore* marking = m_device.module<MarkingStore>())
                     marking->returnItemCode(l.mark.code);
+            printStorno(l, l.quantity, l.amount);
             m_items.removeAt(i);
+            m_printedItems = int(m_items.size());
             return 0;
         }
         // Part of an item whose sum was changed cannot be taken back: which part had the discount?
@@ -370,6 +481,7 @@ int ReceiptEngine::stornoItem(const ReceiptLine& s)
         const auto amount = lineAmount(l.price, l.quantity - s.quantity);
         if (!amount)
             return SumRange;
+        printStorno(l, s.quantity, l.amount - *amount);
         l.quantity -= s.quantity;
         l.amount = *amount;
         if (!l.vatGiven)
@@ -413,7 +525,56 @@ int ReceiptEngine::adjustLast(bool charge, bool storno, Currency amount)
         l.vat = includedVat(l.amount, taxRate(l.tax));
     else if (l.vat > l.amount)
         l.vat = l.amount;
+    // An item not yet printed shows it with its own lines; one on paper already gets a line now.
+    if (m_printedItems == m_items.size()) {
+        Printout p(m_device);
+        const QString what = charge ? (storno ? QStringLiteral("СТОРНО НАДБАВКИ") : QStringLiteral("НАДБАВКА"))
+                                    : (storno ? QStringLiteral("СТОРНО СКИДКИ") : QStringLiteral("СКИДКА"));
+        p.pair(what, u'=' + amount.toString(2), p.font(21));
+        printReceiptPart(p.lines);
+    }
     return 0;
+}
+
+void ReceiptEngine::printPending()
+{
+    if (!m_open)
+        return;
+    if (!m_headPrinted) {
+        m_headPrinted = true;
+        // The receipt counts as the register's next document when it is closed or cancelled.
+        printReceiptPart(renderReceiptHead(m_device, m_correction, int(m_kind), cashierName(m_device, m_cashier),
+                                           m_device.module<ShiftModel>()->documentNumber() + 1));
+    }
+    while (m_printedItems < m_items.size()) {
+        const ReceiptLine& l = m_items[m_printedItems++];
+        printReceiptPart(renderReceiptItem(m_device, itemTlv(l), l.discount, l.charge, m_nds20));
+    }
+}
+
+void ReceiptEngine::printReceiptPart(const PrintLines& lines)
+{
+    printPart(m_device, lines);
+    m_paper += lines;
+    m_device.markDirty();
+}
+
+void ReceiptEngine::printStorno(const ReceiptLine& item, qint64 quantity, Currency amount)
+{
+    Printout p(m_device);
+    const int f = p.font(21);
+    // The quantity with as few decimals as it needs.
+    QString q = QString::number(quantity / QuantityScale);
+    if (const qint64 part = quantity % QuantityScale) {
+        QString decimals = QStringLiteral("%1").arg(part, 6, 10, QChar(u'0'));
+        while (decimals.endsWith(u'0'))
+            decimals.chop(1);
+        q += u'.' + decimals;
+    }
+    p.center(QStringLiteral("СТОРНО"), f);
+    p.text(item.name, f);
+    p.pair(QStringLiteral("%1 X %2").arg(q, item.price.toString(2)), u'=' + amount.toString(2), f);
+    printReceiptPart(p.lines);
 }
 
 void ReceiptEngine::dropEmpty()
@@ -633,12 +794,19 @@ int ReceiptEngine::close(const ReceiptClose& in, Currency& change, FnStamp& stam
             marking->receiptEnded(true);
         }
     }
+    // What is not on paper yet goes before the end, under the number the head carries.
+    printPending();
     shift->addReceipt(r);
     const QByteArray document = fn && fn->document(stamp.number) ? fn->document(stamp.number)->tlv : QByteArray();
-    const bool nds20 = m_nds20;
+    const PrintedDocument tail = renderReceiptTail(m_device, document, r, in.text, change, m_nds20,
+                                                   {in.discount, Currency::fromKopecks(in.rounding), in.charge});
+    const PrintLines printed = m_paper;
     clearReceipt();
     setMode();
-    remember(renderReceipt(m_device, document, r, in.text, change, nds20));
+    emitDocument(m_device, tail);
+    m_lastDocument = printed + tail.lines;
+    m_lastQr = tail.qr;
+    m_device.markDirty();
     return 0;
 }
 
@@ -654,6 +822,8 @@ int ReceiptEngine::cancel()
         return 0;
     }
     const Currency total = subtotal();
+    if (!m_items.isEmpty())
+        printPending();
     if (FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr) {
         fn->cancelDocument();
         // Nothing was sold: the items' codes are saved again for the next receipt.

@@ -80,6 +80,9 @@ public:
     QJsonValue save() const override;
     // A receipt found open is cancelled: its process died before it was closed.
     void load(const QJsonValue& value) override;
+    // The open receipt whole (items, their tags and codes), and the composite being put together.
+    QJsonValue saveMemory() const override;
+    void loadMemory(const QJsonValue& value) override;
 
     // Lenient (the default) rounds a price to kopecks; strict refuses it. Not kept with the state.
     bool strict = false;
@@ -111,6 +114,9 @@ public:
     int cash(bool in, int cashier, Currency amount);
     // The last document again.
     int repeatLast();
+    // What the open receipt has made so far and not yet printed (its head, the items before the
+    // last one, or all of them) goes on paper: before other lines, and before the receipt goes on.
+    void printPending();
 
     // The composite tag being put together (FNBeginSTLVTag, FNAddTag).
     int beginComposite(int tag);
@@ -128,6 +134,10 @@ private:
     // Prints the document and keeps it for a copy.
     void remember(const PrintedDocument& doc);
     void clearReceipt();
+    // Part of the open receipt on paper, kept for its copy.
+    void printReceiptPart(const PrintLines& lines);
+    // A storno on paper: the item's name, its quantity and price, the sum taken back.
+    void printStorno(const ReceiptLine& item, qint64 quantity, Currency amount);
 
     Device& m_device;
     bool m_open = false;
@@ -136,6 +146,10 @@ private:
     bool m_nds20 = false;
     int m_cashier = 1;
     QVector<ReceiptLine> m_items;
+    // What of the open receipt is on paper: its head, and its first items.
+    bool m_headPrinted = false;
+    int m_printedItems = 0;
+    PrintLines m_paper;
     int m_compositeTag = 0;
     QByteArray m_composite;
     PrintLines m_lastDocument;

@@ -1,6 +1,7 @@
 #include "vkkt/shift/receiptprint.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/print/tape.h"
+#include "vkkt/shift/receiptmath.h"
 #include "vkkt/shift/shift.h"
 #include "protocol/ffd.h"
 
@@ -155,131 +156,274 @@ bool printedUnderMask(int tag, quint32 mask)
     return bit(mask, it->second.bit) == it->second.printWhenSet;
 }
 
-PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Receipt& r, const QString& text, Currency change,
-                              bool nds20)
+namespace {
+
+// Table 17: the switches of the printed receipt.
+constexpr int ShiftAndNumberField = 19;
+constexpr int FnsSiteField = 20;
+constexpr int FnsSiteTableField = 13; // of the FN's table
+
+bool tableSwitch(Device& d, int table, int field)
 {
-    PrintedDocument out;
-    Printout p(d);
-    const quint32 mask = quint32(d.tables().intValue(17, 1, MaskField));
-    const auto parsed = ffd::parse(documentTlv);
-    const ffd::Tlv* doc = parsed && !parsed->isEmpty() ? &parsed->first() : nullptr;
-    const QVector<ffd::Tlv> tags = doc ? doc->children : QVector<ffd::Tlv>();
-    auto value = [&](int tag) -> const ffd::Tlv* {
+    const QVariant v = d.tables().value(table, 1, field);
+    return !v.isValid() || v.toLongLong() != 0;
+}
+
+quint32 printMask(Device& d) { return quint32(d.tables().intValue(17, 1, MaskField)); }
+
+// The document's elements, the outer STLV taken off; empty without a document.
+struct DocumentTags {
+    bool present = false;
+    int type = 0;
+    QVector<ffd::Tlv> tags;
+    explicit DocumentTags(const QByteArray& tlv)
+    {
+        const auto parsed = ffd::parse(tlv);
+        if (parsed && !parsed->isEmpty()) {
+            present = true;
+            type = parsed->first().tag;
+            tags = parsed->first().children;
+        }
+    }
+    const ffd::Tlv* value(int tag) const
+    {
         for (const ffd::Tlv& t : tags)
             if (t.tag == tag)
                 return &t;
         return nullptr;
-    };
-    const int f = p.font(21);
-    const bool correction = doc && doc->tag == ffd::DocCorrectionReceipt;
-    const quint32 number = value(1040) ? quint32(ffd::toUInt(*value(1040))) : 0;
-    printHeader(d, p, correction ? QStringLiteral("КАССОВЫЙ ЧЕК КОРРЕКЦИИ") : QStringLiteral("КАССОВЫЙ ЧЕК"), number, r.cashier,
-                !bit(mask, MaskUser), !bit(mask, MaskAddress));
-    p.center(QString::fromUtf8(KindTitles[int(r.kind)]), p.font(20));
-    if (bit(mask, MaskShiftAndNumber) && value(1038) && value(1042))
-        p.pair(QStringLiteral("СМЕНА %1").arg(ffd::toUInt(*value(1038))), QStringLiteral("ЧЕК %1").arg(ffd::toUInt(*value(1042))), f);
+    }
+};
 
-    // Items.
-    std::map<int, Currency> vatByCode;
-    for (const ffd::Tlv& item : tags) {
-        if (item.tag != 1059)
-            continue;
-        QString name, quantity, unit;
-        Currency price, amount, vat;
-        int code = 0, paymentType = 0, paymentItem = 0, check = -1;
-        bool hasVat = false;
-        for (const ffd::Tlv& t : item.children) {
-            switch (t.tag) {
-            case 1030: name = ffd::toString(t); break;
-            case 1079: price = kopecks(t); break;
-            case 1023:
-                if (quantity.isEmpty())
-                    quantity = ffd::valueText(t);
-                break;
-            case 1291: // a fraction of the whole
-                if (const ffd::Tlv* n = ffd::find(t.children, 1293); n && ffd::find(t.children, 1294))
-                    quantity = QStringLiteral("%1/%2").arg(ffd::toUInt(*n)).arg(ffd::toUInt(*ffd::find(t.children, 1294)));
-                break;
-            case 2108:
-                if (printedUnderMask(2108, mask))
-                    unit = measureName(int(ffd::toUInt(t)));
-                break;
-            case 1043: amount = kopecks(t); break;
-            case 1199: code = int(ffd::toUInt(t)); break;
-            case 1200: vat = kopecks(t); hasVat = true; break;
-            case 1214: paymentType = int(ffd::toUInt(t)); break;
-            case 1212: paymentItem = int(ffd::toUInt(t)); break;
-            case 2106: check = int(ffd::toUInt(t)); break;
-            }
+void itemLines(Printout& p, const ffd::Tlv& item, Currency discount, Currency charge, quint32 mask, bool nds20)
+{
+    const int f = p.font(21);
+    QString name, quantity, unit;
+    Currency price, amount, vat;
+    int code = 0, paymentType = 0, paymentItem = 0, check = -1;
+    bool hasVat = false;
+    for (const ffd::Tlv& t : item.children) {
+        switch (t.tag) {
+        case 1030: name = ffd::toString(t); break;
+        case 1079: price = kopecks(t); break;
+        case 1023:
+            if (quantity.isEmpty())
+                quantity = ffd::valueText(t);
+            break;
+        case 1291: // a fraction of the whole
+            if (const ffd::Tlv* n = ffd::find(t.children, 1293); n && ffd::find(t.children, 1294))
+                quantity = QStringLiteral("%1/%2").arg(ffd::toUInt(*n)).arg(ffd::toUInt(*ffd::find(t.children, 1294)));
+            break;
+        case 2108:
+            if (printedUnderMask(2108, mask))
+                unit = measureName(int(ffd::toUInt(t)));
+            break;
+        case 1043: amount = kopecks(t); break;
+        case 1199: code = int(ffd::toUInt(t)); break;
+        case 1200: vat = kopecks(t); hasVat = true; break;
+        case 1214: paymentType = int(ffd::toUInt(t)); break;
+        case 1212: paymentItem = int(ffd::toUInt(t)); break;
+        case 2106: check = int(ffd::toUInt(t)); break;
         }
-        p.text(check >= 0 && printedUnderMask(2106, mask) ? checkMark(check) + u' ' + name : name, f);
-        p.pair(QStringLiteral("%1%2 X %3").arg(quantity, unit.isEmpty() ? QString() : u' ' + unit, price.toString(2)), money(amount), f);
-        if (printedUnderMask(1212, mask))
-            p.text(paymentItemName(paymentItem), f);
-        p.text(paymentTypeName(paymentType), f);
-        if (printedUnderMask(1199, mask))
-            p.pair(vatName(code, nds20), hasVat ? money(vat) : QString(), f);
-        if (hasVat)
-            vatByCode[code] += vat;
-        QVector<ffd::Tlv> rest;
-        for (const ffd::Tlv& t : item.children)
-            if (t.tag != 1030 && t.tag != 1079 && t.tag != 1023 && t.tag != 1043 && t.tag != 1199 && t.tag != 1200
-                && t.tag != 1214 && t.tag != 1212 && t.tag != 1291 && t.tag != 2108 && t.tag != 2106 && t.tag != 2000)
-                rest.append(t);
-        printTags(p, rest, mask, f);
     }
-    if (!doc) {
-        for (const ReceiptItem& i : r.items)
-            p.pair(i.name, money(i.amount), f);
-    }
+    p.text(check >= 0 && printedUnderMask(2106, mask) ? checkMark(check) + u' ' + name : name, f);
+    // Quantity times price is the sum before what the item was given: those follow on lines
+    // of their own, so that the lines add up.
+    p.pair(QStringLiteral("%1%2 X %3").arg(quantity, unit.isEmpty() ? QString() : u' ' + unit, price.toString(2)),
+           money(amount + discount - charge), f);
+    if (discount != Currency())
+        p.pair(QStringLiteral("СКИДКА"), money(discount), f);
+    if (charge != Currency())
+        p.pair(QStringLiteral("НАДБАВКА"), money(charge), f);
+    if (printedUnderMask(1212, mask))
+        p.text(paymentItemName(paymentItem), f);
+    p.text(paymentTypeName(paymentType), f);
+    if (printedUnderMask(1199, mask))
+        p.pair(vatName(code, nds20), hasVat ? money(vat) : QString(), f);
+    QVector<ffd::Tlv> rest;
+    for (const ffd::Tlv& t : item.children)
+        if (t.tag != 1030 && t.tag != 1079 && t.tag != 1023 && t.tag != 1043 && t.tag != 1199 && t.tag != 1200 && t.tag != 1214
+            && t.tag != 1212 && t.tag != 1291 && t.tag != 2108 && t.tag != 2106 && t.tag != 2000)
+            rest.append(t);
+    printTags(p, rest, mask, f);
+}
+
+void headLines(Device& d, Printout& p, bool correction, int kind, const QString& cashier, quint32 documentNumber, quint32 mask)
+{
+    printHeader(d, p, correction ? QStringLiteral("КАССОВЫЙ ЧЕК КОРРЕКЦИИ") : QStringLiteral("КАССОВЫЙ ЧЕК"), documentNumber, cashier,
+                !bit(mask, MaskUser), !bit(mask, MaskAddress));
+    if (kind >= 0 && kind < KindCount)
+        p.center(QString::fromUtf8(KindTitles[kind]), p.font(20));
+}
+
+void tailLines(Device& d, Printout& p, PrintedDocument& out, const DocumentTags& doc, const Receipt& r, const QString& text,
+               Currency change, bool nds20, const ReceiptAdjustments& adjustments, quint32 mask)
+{
+    const int f = p.font(21);
     if (!text.trimmed().isEmpty())
         p.text(text, f);
+    if (adjustments.discount != Currency())
+        p.pair(QStringLiteral("СКИДКА НА ЧЕК"), money(adjustments.discount), f);
+    if (adjustments.rounding != Currency())
+        p.pair(QStringLiteral("ОКРУГЛЕНИЕ"), money(adjustments.rounding), f);
+    if (adjustments.charge != Currency())
+        p.pair(QStringLiteral("НАДБАВКА НА ЧЕК"), money(adjustments.charge), f);
 
     // Totals and payments.
-    const Currency total = value(1020) ? kopecks(*value(1020)) : r.total();
+    const Currency total = doc.value(1020) ? kopecks(*doc.value(1020)) : r.total();
     p.pair(QStringLiteral("ИТОГ"), money(total), p.font(22));
     const std::pair<int, const char*> payments[] = {{1081, "БЕЗНАЛИЧНЫМИ"}, {1215, "ПРЕДВАРИТЕЛЬНАЯ ОПЛАТА (АВАНС)"},
                                                     {1216, "ПОСЛЕДУЮЩАЯ ОПЛАТА (КРЕДИТ)"}, {1217, "ИНАЯ ФОРМА ОПЛАТЫ"}};
-    const Currency cash = (value(1031) ? kopecks(*value(1031)) : r.payments[0] - change) + change;
+    const Currency cash = (doc.value(1031) ? kopecks(*doc.value(1031)) : r.payments[0] - change) + change;
     if (cash != Currency())
         p.pair(QStringLiteral("НАЛИЧНЫМИ"), money(cash), f);
     for (const auto& [tag, label] : payments)
-        if (value(tag) && kopecks(*value(tag)) != Currency())
-            p.pair(QString::fromUtf8(label), money(kopecks(*value(tag))), f);
+        if (doc.value(tag) && kopecks(*doc.value(tag)) != Currency())
+            p.pair(QString::fromUtf8(label), money(kopecks(*doc.value(tag))), f);
     if (change != Currency())
         p.pair(QStringLiteral("СДАЧА"), money(change), f);
+
+    // The receipt's VAT by rate: the sums of VAT, and the sums paid at 0 % and without VAT, as
+    // the document has them; the newer rates from its items.
     if (!bit(mask, MaskReceiptVat)) {
-        for (const auto& [code, sum] : vatByCode)
-            p.pair(QStringLiteral("СУММА ") + vatName(code, nds20), money(sum), f);
-        if (correction) {
-            const std::pair<int, int> vatTags[] = {{1102, 1}, {1103, 2}, {1106, 3}, {1107, 4}};
-            for (const auto& [tag, code] : vatTags)
-                if (vatByCode.empty() && value(tag) && kopecks(*value(tag)) != Currency())
-                    p.pair(QStringLiteral("СУММА ") + vatName(code, nds20), money(kopecks(*value(tag))), f);
+        std::map<int, Currency> byCode;
+        for (const ffd::Tlv& item : doc.tags)
+            if (item.tag == 1059)
+                if (const ffd::Tlv* v = ffd::find(item.children, 1200))
+                    if (const ffd::Tlv* c = ffd::find(item.children, 1199))
+                        byCode[int(ffd::toUInt(*c))] += kopecks(*v);
+        const std::pair<int, int> receiptTags[] = {{1102, 1}, {1103, 2}, {1106, 3}, {1107, 4}, {1104, 5}, {1105, 6}};
+        for (const auto& [tag, code] : receiptTags) {
+            const Currency sum = doc.value(tag) ? kopecks(*doc.value(tag)) : byCode[code];
+            if (sum == Currency())
+                continue;
+            const QString label = code == 5   ? QStringLiteral("СУММА С НДС 0%")
+                                  : code == 6 ? QStringLiteral("СУММА БЕЗ НДС")
+                                              : QStringLiteral("СУММА ") + vatName(code, nds20);
+            p.pair(label, money(sum), f);
         }
+        for (const auto& [code, sum] : byCode)
+            if (code > 6 && sum != Currency())
+                p.pair(QStringLiteral("СУММА ") + vatName(code, nds20), money(sum), f);
     }
-    if (const ffd::Tlv* t = value(1055))
+    if (const ffd::Tlv* t = doc.value(1055))
         p.pair(QStringLiteral("СНО"), taxSystemName(int(ffd::toUInt(*t))), f);
 
     // The document's own attributes (customer, agent, correction basis…) as the mask lets them.
     QVector<ffd::Tlv> rest;
-    for (const ffd::Tlv& t : tags)
+    for (const ffd::Tlv& t : doc.tags)
         if (t.tag != 1059)
             rest.append(t);
     printTags(p, rest, mask, f);
 
+    // The shift and the receipt's number in it, unless both table 17 and the mask leave them out.
+    if ((tableSwitch(d, 17, ShiftAndNumberField) || bit(mask, MaskShiftAndNumber)) && doc.value(1038) && doc.value(1042))
+        p.pair(QStringLiteral("СМЕНА %1").arg(ffd::toUInt(*doc.value(1038))), QStringLiteral("ЧЕК %1").arg(ffd::toUInt(*doc.value(1042))), f);
+
     printFooter(d, p);
-    if (doc) {
+    if (doc.present && tableSwitch(d, 17, FnsSiteField) && printedUnderMask(1060, mask)) {
+        const QString site = tableText(d, d.modelProfile().layout.fnTable, 1, FnsSiteTableField);
+        if (!site.isEmpty())
+            p.pair(QStringLiteral("САЙТ ФНС"), site, p.font(21));
+    }
+    if (doc.present) {
         const FiscalStorage* fn = d.module<FiscalStorage>();
-        p.pair(QStringLiteral("ФН"), fn->serial(), f);
-        p.pair(QStringLiteral("ФД"), QString::number(number), f);
+        const quint32 number = doc.value(1040) ? quint32(ffd::toUInt(*doc.value(1040))) : 0;
+        const int rf = p.font(RequisitesFontField);
+        p.pair(QStringLiteral("ФН"), doc.value(1041) ? ffd::toString(*doc.value(1041)).trimmed() : fn->serial(), rf);
+        p.pair(QStringLiteral("ФД"), QString::number(number), rf);
         if (const FnDocument* stored = fn->document(number)) {
-            p.pair(QStringLiteral("ФП"), QString::number(stored->fiscalSign), f);
+            p.pair(QStringLiteral("ФП"), QString::number(stored->fiscalSign), rf);
             const QVariant qr = d.tables().value(17, 1, QrField);
             if (!qr.isValid() || qr.toLongLong() != 0)
                 out.qr = fn->fiscalBarcode(*stored);
         }
     }
+}
+
+} // namespace
+
+PrintLines renderReceiptHead(Device& d, bool correction, int kind, const QString& cashier, quint32 documentNumber)
+{
+    Printout p(d);
+    headLines(d, p, correction, kind, cashier, documentNumber, printMask(d));
+    return p.lines;
+}
+
+PrintLines renderReceiptItem(Device& d, const QByteArray& itemTlv, Currency discount, Currency charge, bool nds20)
+{
+    Printout p(d);
+    const auto parsed = ffd::parse(itemTlv);
+    if (parsed && !parsed->isEmpty())
+        itemLines(p, parsed->first(), discount, charge, printMask(d), nds20);
+    return p.lines;
+}
+
+PrintedDocument renderReceiptTail(Device& d, const QByteArray& documentTlv, const Receipt& r, const QString& text, Currency change,
+                                  bool nds20, const ReceiptAdjustments& adjustments)
+{
+    PrintedDocument out;
+    Printout p(d);
+    tailLines(d, p, out, DocumentTags(documentTlv), r, text, change, nds20, adjustments, printMask(d));
+    out.lines = p.lines;
+    return out;
+}
+
+PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Receipt& r, const QString& text, Currency change,
+                              bool nds20)
+{
+    PrintedDocument out;
+    Printout p(d);
+    const quint32 mask = printMask(d);
+    const DocumentTags doc(documentTlv);
+    headLines(d, p, doc.type == ffd::DocCorrectionReceipt || r.correction, int(r.kind), cashierName(d, r.cashier),
+              d.module<ShiftModel>()->documentNumber(), mask);
+    for (qsizetype i = 0, n = 0; i < doc.tags.size(); ++i)
+        if (doc.tags[i].tag == 1059) {
+            const ReceiptItem* given = n < r.items.size() ? &r.items[n] : nullptr;
+            itemLines(p, doc.tags[i], given ? given->discount : Currency(), given ? given->charge : Currency(), mask, nds20);
+            ++n;
+        }
+    if (!doc.present)
+        for (const ReceiptItem& i : r.items)
+            p.pair(i.name, money(i.amount), p.font(21));
+    tailLines(d, p, out, doc, r, text, change, nds20, {}, mask);
+    out.lines = p.lines;
+    return out;
+}
+
+PrintedDocument renderReceiptCopy(Device& d, const QByteArray& documentTlv)
+{
+    PrintedDocument out;
+    Printout p(d);
+    const quint32 mask = printMask(d);
+    const DocumentTags doc(documentTlv);
+    const int kind = doc.value(1054) ? int(ffd::toUInt(*doc.value(1054))) - 1 : -1;
+    const QString cashier = doc.value(1021) ? ffd::toString(*doc.value(1021)).trimmed() : QString();
+    headLines(d, p, doc.type == ffd::DocCorrectionReceipt, kind, cashier, countDocument(d), mask);
+    // The document keeps what each item came to: what the price and quantity make besides is
+    // the discount or charge it was given, on a line of its own so that the lines add up.
+    for (const ffd::Tlv& item : doc.tags)
+        if (item.tag == 1059) {
+            Currency discount, charge;
+            const ffd::Tlv* price = ffd::find(item.children, 1079);
+            const ffd::Tlv* quantity = ffd::find(item.children, 1023);
+            const ffd::Tlv* amount = ffd::find(item.children, 1043);
+            if (price && quantity && amount && !ffd::find(item.children, 1291) && quantity->value.size() >= 2
+                && quantity->value.size() <= 7 && quint8(quantity->value[0]) <= 6) {
+                qint64 mantissa = 0;
+                for (qsizetype i = quantity->value.size() - 1; i >= 1; --i)
+                    mantissa = mantissa << 8 | quint8(quantity->value[i]);
+                for (int k = quint8(quantity->value[0]); k < 6 && mantissa <= MaxQuantity; ++k)
+                    mantissa *= 10;
+                if (const auto gross = mantissa <= MaxQuantity ? lineAmount(kopecks(*price), mantissa) : std::nullopt) {
+                    const Currency paid = kopecks(*amount);
+                    (*gross > paid ? discount : charge) = *gross > paid ? *gross - paid : paid - *gross;
+                }
+            }
+            itemLines(p, item, discount, charge, mask, false);
+        }
+    Receipt none;
+    tailLines(d, p, out, doc, none, QString(), Currency(), false, {}, mask);
     out.lines = p.lines;
     return out;
 }

@@ -1,11 +1,15 @@
 #pragma once
-// Receipts and cash documents on paper, as the register prints them: drawn from the FN's
-// document, honouring the print mask of table 17 (field 12), with the receipt's QR code.
+// Receipts and cash documents on paper, as the register prints them, honouring the print mask
+// of table 17 (field 12). A receipt prints as it is made: its head with the first item, each item
+// when the next operation comes (its elements are bound to it until then), the end from the
+// FN's document with the receipt's QR code.
 #include "vkkt/print/printout.h"
 #include "protocol/currency.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <array>
 
 namespace vkkt {
 
@@ -29,9 +33,25 @@ bool printedUnderMask(int tag, quint32 mask);
 // checked and found right, "[М-]" either found wrong, "[М]" not checked (no answer, autonomous).
 QString checkMark(int checkResult);
 
+// The head of a receipt: the document's header and the kind of calculation (0..3).
+PrintLines renderReceiptHead(Device& d, bool correction, int kind, const QString& cashier, quint32 documentNumber);
+// One item (tag 1059 with its elements): quantity × price = its sum before the discount and
+// charge given to it, those, the signs, the VAT, the elements bound to it.
+PrintLines renderReceiptItem(Device& d, const QByteArray& itemTlv, zelmor::Currency discount, zelmor::Currency charge, bool nds20);
+// What the receipt as a whole took off or put on at its close.
+struct ReceiptAdjustments {
+    zelmor::Currency discount, rounding, charge;
+};
+// The end of a receipt: its text, the adjustments, the total, payments, VAT by rate, the
+// document's own attributes, the register's and the FN's numbers, the QR code.
 // documentTlv: the FN's document (empty on a register without an FN: the totals only).
+PrintedDocument renderReceiptTail(Device& d, const QByteArray& documentTlv, const Receipt& r, const QString& text, zelmor::Currency change,
+                                  bool nds20, const ReceiptAdjustments& adjustments = {});
+// The whole receipt at once (the one-step correction, the register without an FN).
 PrintedDocument renderReceipt(Device& d, const QByteArray& documentTlv, const Receipt& r, const QString& text, zelmor::Currency change,
                               bool nds20);
+// A receipt of the FN's archive printed again, from its document alone.
+PrintedDocument renderReceiptCopy(Device& d, const QByteArray& documentTlv);
 PrintedDocument renderCashDocument(Device& d, bool in, int cashier, zelmor::Currency amount);
 // Lines, the QR code as a picture, the cut (unless table 1 turns it off).
 void emitDocument(Device& d, const PrintedDocument& doc);

@@ -181,10 +181,11 @@ int ShiftModel::reportAllowed() const
     return 0;
 }
 
-void ShiftModel::countDocument()
+quint32 ShiftModel::countDocument()
 {
-    ++m_documentNumber;
     ++m_shift.documents;
+    m_device.markDirty();
+    return ++m_documentNumber;
 }
 
 int ShiftModel::open(int cashier)
@@ -419,8 +420,8 @@ int ShiftModel::addCashOut(int cashier, Currency amount)
 
 void ShiftModel::addCalculationStateReport()
 {
+    // The document itself was counted when it printed.
     ++m_calculationReports;
-    countDocument();
     m_device.markDirty();
 }
 
@@ -547,7 +548,7 @@ void ShiftModel::footer(Printout& p) const
 ShiftModel::Lines ShiftModel::renderStamp(const FnStamp& stamp) const
 {
     Printout p(m_device);
-    const int f = p.font(24);
+    const int f = p.font(RequisitesFontField);
     p.pair(QStringLiteral("ФН"), m_device.module<FiscalStorage>()->serial(), f);
     p.pair(QStringLiteral("ФД"), QString::number(stamp.number), f);
     p.pair(QStringLiteral("ФП"), QString::number(stamp.fiscalSign), f);

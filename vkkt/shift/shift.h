@@ -113,6 +113,8 @@ public:
     // Receipts of a kind ever closed, and the register's last document number.
     int receiptsEver(Kind kind) const { return m_receiptsEver[std::size_t(kind)]; }
     quint32 documentNumber() const { return m_documentNumber; }
+    // One more document of the register, of whatever kind: its through number ("ДОК." on paper).
+    quint32 countDocument();
 
     // Z report: prints (or, toBuffer, keeps for later), closes the shift, clears its totals.
     int close(int cashier, bool toBuffer);
@@ -172,7 +174,6 @@ private:
     int reportAllowed() const;
     bool cashControl() const;
     int apply(const Receipt& r, ShiftTotals& shift, std::array<Currency, KindCount>& grand, Currency& cash) const;
-    void countDocument();
     Lines render(Report report, int cashier) const;
     Lines renderOpen(int cashier, const FnStamp* stamp) const;
     Lines renderStamp(const FnStamp& stamp) const;
