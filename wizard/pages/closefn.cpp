@@ -3,6 +3,7 @@
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
 #include "wizard/pages/pending.h"
+#include "wizard/report/reportfiles.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 

@@ -5,8 +5,8 @@
 #include "wizard/pages/fiscalizationbefore.h"
 #include "wizard/pages/labeltext.h"
 #include "wizard/pages/pending.h"
-#include "wizard/pages/x5pages.h"
 #include "wizard/report/registrationslip.h"
+#include "wizard/report/reportfiles.h"
 #include "wizard/shell/guard.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
@@ -14,7 +14,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -184,12 +183,6 @@ void TfmFiscalizationInfo::PrintReport()
         RaiseError(QStringLiteral("Не напечатано строк отчета: %1 из %2").arg(missed).arg(lines.size()));
     // The user takes the slip to the OFD's cabinet: say that it is there to take.
     QMessageBox::information(this, QStringLiteral("Информация"), QStringLiteral("Чек для регистрации в ЛК ОФД напечатан."));
-}
-
-QString ReportFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 void TfmFiscalizationInfo::SaveReport()
