@@ -1,4 +1,6 @@
-// Driver call rates, document reading and start-up time. Prints figures; never fails a build.
+// Driver call rates, document reading and start-up time. Prints figures; never fails a build. A part that
+// cannot set its register up says why on standard error, and the program then exits with 1: a figure of
+// nothing measured is no figure.
 //   bench_driver [--calls N] [--documents N] [--only embedded|receipts|tcpreceipts|print|picture|tcp|documents|startup]
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
 // started here, receipts of ten items per second (embedded, and over TCP as a till sells), text
@@ -22,6 +24,40 @@
 namespace {
 
 QTextStream out(stdout);
+bool setupFailed = false;
+
+// A step the measurement needs went wrong: said now, and the exit status says it too.
+bool failSetup(const QString& part, const QString& step, zelmor::Zelmor& d)
+{
+    out.flush();
+    QTextStream(stderr) << QStringLiteral("bench_driver: %1: %2 failed: %3, %4\n")
+                               .arg(part, step).arg(d.ResultCode()).arg(d.ResultCodeDescription());
+    setupFailed = true;
+    return false;
+}
+
+// The register's FN registered, as it is or by a registration now, and a shift open when asked for.
+bool registered(const QString& part, zelmor::Zelmor& d, const QString& inn, bool openShift)
+{
+    d.setPassword(30);
+    if (d.FNGetStatus() != 0)
+        return failSetup(part, QStringLiteral("FNGetStatus"), d);
+    if (!(d.FNLifeState() & 2)) {
+        d.ReadSerialNumber(); // the FN checks the RNM against the factory number
+        d.setINN(inn);
+        d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), d.INN(), d.SerialNumber()));
+        d.setTaxType(1);
+        d.setWorkMode(0);
+        d.setRegistrationReasonCode(0);
+        if (d.FNBuildRegistrationReport() != 0)
+            return failSetup(part, QStringLiteral("FNBuildRegistrationReport"), d);
+        if (d.FNGetStatus() != 0)
+            return failSetup(part, QStringLiteral("FNGetStatus"), d);
+    }
+    if (openShift && d.FNSessionState() == 0 && d.OpenSession() != 0)
+        return failSetup(part, QStringLiteral("OpenSession"), d);
+    return true;
+}
 
 double callsPerSecond(zelmor::Zelmor& d, int calls, int* failures)
 {
@@ -34,16 +70,12 @@ double callsPerSecond(zelmor::Zelmor& d, int calls, int* failures)
     return calls * 1000.0 / qMax<qint64>(1, t.elapsed());
 }
 
-// Receipts of ten items, opened and closed, per second; the register is registered first.
-double receiptsPerSecond(zelmor::Zelmor& d, int receipts, int* failures)
+// Receipts of ten items, opened and closed, per second; the register is registered first (-1 when it
+// cannot be).
+double receiptsPerSecond(const QString& part, zelmor::Zelmor& d, int receipts, int* failures)
 {
-    d.setPassword(30);
-    d.ReadSerialNumber(); // the FN checks the RNM against the factory number
-    d.setINN(QStringLiteral("7728168971"));
-    d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), d.INN(), d.SerialNumber()));
-    d.setTaxType(1);
-    d.setWorkMode(0);
-    d.FNBuildRegistrationReport(); // refused when the register was registered before: that is fine
+    if (!registered(part, d, QStringLiteral("7728168971"), false))
+        return -1;
     QElapsedTimer t;
     t.start();
     for (int r = 0; r < receipts; ++r) {
@@ -72,31 +104,30 @@ double receiptsPerSecond(zelmor::Zelmor& d, int receipts, int* failures)
     return rate;
 }
 
-// A registered FN with a few documents in its archive; the number of the last one, 0 on failure.
-int makeDocuments(zelmor::Zelmor& d)
+// A registered FN with a few more documents in its archive (the register may have been registered
+// and used before); the number of the last one, 0 on failure.
+int makeDocuments(const QString& part, zelmor::Zelmor& d)
 {
-    d.ReadSerialNumber(); // the FN checks the RNM against the factory number
-    d.setINN(QStringLiteral("7700000009"));
-    d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), d.INN(), d.SerialNumber()));
-    d.setTaxType(1);
-    d.setWorkMode(0);
-    d.setRegistrationReasonCode(0);
-    if (d.FNBuildRegistrationReport() != 0 || d.OpenSession() != 0)
+    if (!registered(part, d, QStringLiteral("7700000009"), true))
         return 0;
     for (int i = 0; i < 8; ++i)
-        if (d.FNBuildCalculationStateReport() != 0)
-            break;
-    return d.FNGetStatus() == 0 ? d.DocumentNumber() : 0;
+        if (d.FNBuildCalculationStateReport() != 0) {
+            failSetup(part, QStringLiteral("FNBuildCalculationStateReport"), d);
+            return 0;
+        }
+    if (d.FNGetStatus() != 0) {
+        failSetup(part, QStringLiteral("FNGetStatus"), d);
+        return 0;
+    }
+    return d.DocumentNumber();
 }
 
 // Reads documents as text, cycling through those the archive holds.
 void readDocuments(const QString& link, zelmor::Zelmor& d, int count)
 {
-    const int last = makeDocuments(d);
-    if (last <= 0) {
-        out << QStringLiteral("%1 read documents: no documents (%2, %3)\n").arg(link, 10).arg(d.ResultCode()).arg(d.ResultCodeDescription());
+    const int last = makeDocuments(link + QStringLiteral(" documents"), d);
+    if (last <= 0)
         return;
-    }
     d.setRequestDocumentType(0);
     d.setShowTagNumber(true);
     int failures = 0;
@@ -145,7 +176,9 @@ void overTcp(const QString& bin, const QString& dataDir, const QString& what, co
     QProcess server;
     const int port = startServer(server, bin, dataDir);
     if (port == 0) {
-        out << QStringLiteral("tcp        %1: vkkt did not start\n").arg(what);
+        out.flush();
+        QTextStream(stderr) << QStringLiteral("bench_driver: tcp %1: vkkt did not start\n").arg(what);
+        setupFailed = true;
     } else {
         zelmor::Zelmor d;
         d.setConnectionType(6);
@@ -192,9 +225,10 @@ int main(int argc, char** argv)
         zelmor::Zelmor d;
         const int receipts = qMax(1, calls / 50);
         int failures = 0;
-        const double rate = receiptsPerSecond(d, receipts, &failures);
-        out << QStringLiteral("embedded   receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
-                   .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
+        const double rate = receiptsPerSecond(QStringLiteral("embedded receipts"), d, receipts, &failures);
+        if (rate >= 0)
+            out << QStringLiteral("embedded   receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
+                       .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
         d.Disconnect();
         out.flush();
     }
@@ -267,9 +301,10 @@ int main(int argc, char** argv)
         overTcp(bin, dir.path() + QStringLiteral("/tcpreceipts"), QStringLiteral("receipts"), [&](zelmor::Zelmor& d) {
             const int receipts = qMax(1, calls / 50);
             int failures = 0;
-            const double rate = receiptsPerSecond(d, receipts, &failures);
-            out << QStringLiteral("tcp        receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
-                       .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
+            const double rate = receiptsPerSecond(QStringLiteral("tcp receipts"), d, receipts, &failures);
+            if (rate >= 0)
+                out << QStringLiteral("tcp        receipts of 10 items: %1 receipts/s (%2 receipts, %3 failed)\n")
+                           .arg(rate, 0, 'f', 1).arg(receipts).arg(failures);
         });
 
     if (wanted("tcp"))
@@ -303,5 +338,5 @@ int main(int argc, char** argv)
                    .arg(double(t.elapsed()) / runs, 0, 'f', 1).arg(runs).arg(ok);
     }
     out.flush();
-    return 0;
+    return setupFailed ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 // The load generator's receipts per second on the embedded register. Prints figures; never fails
-// a build.
+// a build. A register it cannot set up, or a run stopped by an error, ends it with status 1.
 //   bench_generator [--shifts N] [--receipts N] [--items N]
 // Runs N shifts of N receipts of N items with random attributes and cycling departments, each
 // shift closed with its report, as the "Тестовые чеки" page does.
@@ -37,8 +37,19 @@ int main(int argc, char** argv)
     d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), d.INN(), d.SerialNumber()));
     d.setTaxType(0x3F);
     d.setWorkMode(0);
-    d.FNBuildRegistrationReport();
-    d.WriteTableInt(13, 1, 11, 0); // returns and purchases pay out cash the drawer may not hold
+    const auto setupFailed = [&](const char* step) {
+        QTextStream(stderr) << QStringLiteral("bench_generator: %1 failed: %2, %3\n")
+                                   .arg(QLatin1String(step)).arg(d.ResultCode()).arg(d.ResultCodeDescription());
+        FreeDriver();
+        return 1;
+    };
+    if (d.FNBuildRegistrationReport() != 0)
+        return setupFailed("FNBuildRegistrationReport");
+    try {
+        d.WriteTableInt(13, 1, 11, 0); // returns and purchases pay out cash the drawer may not hold
+    } catch (const std::exception&) {
+        return setupFailed("WriteTable");
+    }
 
     TTestReceiptParams p;
     p.PositionName = QStringLiteral("Товар");
@@ -71,5 +82,5 @@ int main(int argc, char** argv)
                .arg(seconds, 0, 'f', 2)
                .arg(failure);
     FreeDriver();
-    return 0;
+    return failure.isEmpty() ? 0 : 1;
 }

@@ -20,5 +20,9 @@ mkdir -p "$BUILD/corpus/$TARGET" "$BUILD/artifacts/$TARGET"
 exe=$(find "$BUILD" -name "fuzz_$TARGET" -type f -perm -u+x | head -1)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-exec "$exe" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
+# A target's dictionary (tests/fuzz/TARGET.dict), when it has one: words the inputs need, such as
+# the passwords that open the register's commands.
+dict=()
+[ -f "tests/fuzz/$TARGET.dict" ] && dict=(-dict="tests/fuzz/$TARGET.dict")
+exec "$exe" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=4096 -max_len=4096 "${dict[@]}" \
   -artifact_prefix="$BUILD/artifacts/$TARGET/" "$BUILD/corpus/$TARGET" "tests/fuzz/$TARGET"

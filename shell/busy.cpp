@@ -1,4 +1,5 @@
 #include "shell/busy.h"
+#include "driver/uibusy.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -38,6 +39,8 @@ bool TLongLoop::Step()
 
 TStopButtonScope::TStopButtonScope(QAbstractButton* Button, bool EnableNow) : FButton(Button)
 {
+    // The one button that takes clicks while the program is busy.
+    TUiBusy::SetStopButton(Button);
     if (EnableNow)
         Enable();
 }

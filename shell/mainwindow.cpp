@@ -1,5 +1,9 @@
 #include "shell/mainwindow.h"
+#include "driver/logfile.h"
+#include "driver/uibusy.h"
 #include "driver/untdriver.h"
+#include "shell/opresult.h"
+#include "zelmor/callwaiter.h"
 #include "shell/about.h"
 #include "shell/busy.h"
 #include "shell/controlparams.h"
@@ -18,7 +22,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -74,13 +81,52 @@ protected:
     }
 };
 
-QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
+QLineEdit* readOnlyEdit(QWidget* parent, const char* name, QLineEdit* e = nullptr)
 {
-    auto* e = new QLineEdit(parent);
+    if (!e)
+        e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     return e;
 }
+
+// The result line: a message too long for it is shown elided, whole in its tooltip and the log.
+class ResultLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    void SetFullText(const QString& text)
+    {
+        FFull = text;
+        Fit();
+        if (toolTip() == FFull && !FFull.isEmpty())
+            GlobalLogger().Info(QStringLiteral("Результат: ") + FFull);
+    }
+    QString FullText() const { return FFull; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLineEdit::resizeEvent(e);
+        Fit();
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QLineEdit::showEvent(e);
+        Fit();
+    }
+
+private:
+    void Fit()
+    {
+        // Room for the text inside the frame; before the window is laid out the text stays whole.
+        const int room = width() - textMargins().left() - textMargins().right() - 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+        const bool elide = isVisible() && fontMetrics().horizontalAdvance(FFull) > room;
+        setText(elide ? fontMetrics().elidedText(FFull, Qt::ElideRight, room) : FFull);
+        setToolTip(elide ? FFull : QString());
+        setCursorPosition(0);
+    }
+    QString FFull;
+};
 
 } // namespace
 
@@ -143,7 +189,11 @@ TfmMain::TfmMain(const QList<TCatalogueGroup>& catalogue, QWidget* parent) : TBa
     auto* grid = new QGridLayout(info);
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setVerticalSpacing(3);
-    edtResult = readOnlyEdit(info, "edtResult");
+    edtResult = readOnlyEdit(info, "edtResult", new ResultLine(info));
+    pbBusy = new QProgressBar(info);
+    pbBusy->setObjectName(QStringLiteral("pbBusy"));
+    pbBusy->setMaximumWidth(Scaled(120));
+    pbBusy->hide();
     edtInput = readOnlyEdit(info, "edtInput");
     edtOutput = readOnlyEdit(info, "edtOutput");
     edtTime = readOnlyEdit(info, "edtTime");
@@ -159,7 +209,11 @@ TfmMain::TfmMain(const QList<TCatalogueGroup>& catalogue, QWidget* parent) : TBa
     btnClose = new QPushButton(tr_("Закрыть"), info);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     grid->addWidget(new QLabel(tr_("Результат:"), info), 0, 0);
-    grid->addWidget(edtResult, 0, 1);
+    auto* resultRow = new QHBoxLayout;
+    resultRow->setContentsMargins(0, 0, 0, 0);
+    resultRow->addWidget(edtResult, 1);
+    resultRow->addWidget(pbBusy);
+    grid->addLayout(resultRow, 0, 1);
     grid->addWidget(new QLabel(tr_("Передано:"), info), 1, 0);
     grid->addWidget(edtInput, 1, 1);
     grid->addWidget(new QLabel(tr_("Принято:"), info), 2, 0);
@@ -426,27 +480,70 @@ void TfmMain::SaveParams()
 
 void TfmMain::PagesChanged(bool Value)
 {
+    auto* result = static_cast<ResultLine*>(edtResult);
     try {
         if (!Value) {
             FTickCount.start();
-            for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator})
+            FCallsAtStart = zelmor::callsMade();
+            for (QLineEdit* e : {edtInput, edtOutput, edtTime, edtOperator})
                 e->clear();
+            result->SetFullText(QString());
             // The cleared panel is painted before the operation runs.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return;
         }
+        // What the operation left: its error, or the driver's result when it asked the driver
+        // anything, then what it says it did. An operation that asked nothing shows no bytes.
+        const bool called = zelmor::callsMade() != FCallsAtStart;
+        QString text = OperationError();
         TDriver& d = Driver();
-        edtInput->setText(d.ECRInput());
-        edtOutput->setText(d.ECROutput());
-        edtResult->setText(QStringLiteral("(%1) %2").arg(d.ResultCode()).arg(d.ResultCodeDescription()));
+        if (text.isEmpty() && called)
+            text = QStringLiteral("(%1) %2").arg(d.ResultCode()).arg(d.ResultCodeDescription());
+        if (const QString note = OperationNote(); !note.isEmpty())
+            text = text.isEmpty() ? note : text + QStringLiteral(" — ") + note;
+        edtInput->setText(called ? d.ECRInput() : QString());
+        edtOutput->setText(called ? d.ECROutput() : QString());
+        result->SetFullText(text);
         edtTime->setText(QString::number(FTickCount.isValid() ? FTickCount.elapsed() : 0) + u' ' + tr_("мс"));
         edtOperator->setText(QString::number(d.OperatorNumber()));
-        for (QLineEdit* e : {edtInput, edtOutput, edtResult})
+        for (QLineEdit* e : {edtInput, edtOutput})
             e->setCursorPosition(0);
         UpdateCaption();
     } catch (...) {
         // The result line never stands in the way of re-enabling a page.
     }
+}
+
+QString TfmMain::ResultText() const { return static_cast<const ResultLine*>(edtResult)->FullText(); }
+
+TUiBusyPresenter TfmMain::BusyPresenter()
+{
+    QPointer<TfmMain> self(this);
+    TUiBusyPresenter p;
+    p.Show = [self](const QString& name) {
+        if (!self)
+            return;
+        self->FBusyText = tr_("Выполняется: %1").arg(name);
+        static_cast<ResultLine*>(self->edtResult)->SetFullText(self->FBusyText);
+    };
+    p.Progress = [self](int done, int total) {
+        if (!self)
+            return;
+        self->pbBusy->setVisible(total > 0);
+        if (total > 0) {
+            self->pbBusy->setRange(0, total);
+            self->pbBusy->setValue(qBound(0, done, total));
+        }
+    };
+    p.Hide = [self] {
+        if (!self)
+            return;
+        self->pbBusy->hide();
+        if (self->ResultText() == self->FBusyText)
+            static_cast<ResultLine*>(self->edtResult)->SetFullText(QString());
+        self->FBusyText.clear();
+    };
+    return p;
 }
 
 void TfmMain::PasswordChanged(const QString& text)
@@ -504,7 +601,7 @@ void TfmMain::ChooseLanguage(const QString& lang)
     SetLanguage(lang);
     actEnglish->setChecked(lang == u"EN");
     actRussian->setChecked(lang != u"EN");
-    QMessageBox::information(this, tr_("Внимание"), tr_("Для измения языка необходимо перезапустить приложение"));
+    QMessageBox::information(this, tr_("Внимание"), tr_("Для изменения языка необходимо перезапустить приложение"));
 }
 
 void TfmMain::BusyChanged(bool busy)

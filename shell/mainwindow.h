@@ -7,6 +7,8 @@
 #include <QList>
 
 class QAction;
+class QProgressBar;
+struct TUiBusyPresenter;
 class QFont;
 class QLabel;
 class QLineEdit;
@@ -49,6 +51,10 @@ public:
     void SaveParams();
     // The result line: false when an operation starts, true when it ended.
     void PagesChanged(bool Value);
+    // How the window shows that the program is busy: what runs in the result line, and how far.
+    TUiBusyPresenter BusyPresenter();
+    // The result line's whole text (shown elided when it does not fit).
+    QString ResultText() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -71,6 +77,8 @@ private:
     TPage* FPage = nullptr;
     double FScale = 1;
     QElapsedTimer FTickCount;
+    quint64 FCallsAtStart = 0;
+    QString FBusyText;
     int FTabbedCount = 0;
     bool FClosePending = false;
     bool FLoading = false;
@@ -79,6 +87,7 @@ private:
     QSplitter* FSplitter;
     QWidget* FSite;
     QLineEdit* edtResult;
+    QProgressBar* pbBusy;
     QLineEdit* edtInput;
     QLineEdit* edtOutput;
     TPasswordEdit* edtPassword;

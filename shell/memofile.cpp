@@ -1,4 +1,5 @@
 #include "shell/memofile.h"
+#include "driver/sysmessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +42,7 @@ QString WriteBytesToFile(const QString& Path, const QByteArray& Data)
     QSaveFile file(Path);
     const auto failure = [&] {
         return translated("Не удалось сохранить файл \"%1\": %2").arg(QDir::toNativeSeparators(Path),
-                                                              file.errorString());
+                                                              SystemMessage(file.errorString()));
     };
     if (!file.open(QIODevice::WriteOnly))
         return failure();
@@ -148,7 +149,7 @@ QString ReadMemoFile(const QString& Path, QString* Error)
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (Error)
-            *Error = translated("Не удалось открыть файл \"%1\": %2").arg(QDir::toNativeSeparators(Path), file.errorString());
+            *Error = translated("Не удалось открыть файл \"%1\": %2").arg(QDir::toNativeSeparators(Path), SystemMessage(file.errorString()));
         return {};
     }
     return DecodeMemoText(file.readAll());

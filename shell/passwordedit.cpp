@@ -19,7 +19,7 @@ TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent)
 void TPasswordEdit::CheckPasteText(const QString& text)
 {
     if (text.size() > 1024)
-        throw std::runtime_error(QCoreApplication::translate("brentatest", "Некорректное значение в поле \"Password\"").toStdString());
+        throw std::runtime_error(QCoreApplication::translate("brentatest", "Некорректное значение в поле \"Пароль\"").toStdString());
     bool ok = false;
     text.toInt(&ok);
     if (!ok)

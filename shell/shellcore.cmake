@@ -2,6 +2,7 @@
 set(SHELLCORE_SOURCES
   format.h format.cpp
   untutil.h untutil.cpp
+  fieldcaption.h fieldcaption.cpp
   datetimetext.h datetimetext.cpp
   memowriter.h memowriter.cpp
   memofile.h memofile.cpp

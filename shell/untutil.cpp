@@ -1,4 +1,5 @@
 #include "shell/untutil.h"
+#include "driver/sysmessage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -179,12 +180,12 @@ QByteArray ReadFileData(const QString& FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QCoreApplication::translate("brentatest", "Не удалось открыть файл \"%1\": %2")
-                                     .arg(FileName, file.errorString())
+                                     .arg(FileName, SystemMessage(file.errorString()))
                                      .toStdString());
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(QCoreApplication::translate("brentatest", "Не удалось прочитать файл \"%1\": %2")
-                                     .arg(FileName, file.errorString())
+                                     .arg(FileName, SystemMessage(file.errorString()))
                                      .toStdString());
     return data;
 }

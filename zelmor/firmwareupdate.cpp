@@ -2,6 +2,7 @@
 // to the register on a thread of the driver's own, DFU blocks or XMODEM packets, while the
 // caller polls UpdateFirmwareStatus. The register takes the image only once it is whole and
 // sound, then restarts into it; the job waits for it to answer again and reads its version.
+#include "zelmor/sysmessages.h"
 #include "protocol/firmwarefile.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
@@ -61,10 +62,10 @@ int Zelmor::updateFirmware()
         return refuse(E_FWFILE, QStringLiteral("не задан файл прошивки"));
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        return refuse(E_FWFILE, QStringLiteral("файл %1 не открывается: %2").arg(path, in.errorString()));
+        return refuse(E_FWFILE, QStringLiteral("файл %1 не открывается: %2").arg(path, russianSystemMessage(in.errorString())));
     const QByteArray bytes = in.read(firmware::HeaderSize + firmware::MaxBody + 1);
     if (in.error() != QFileDevice::NoError)
-        return refuse(E_FWFILE, QStringLiteral("файл %1 не читается: %2").arg(path, in.errorString()));
+        return refuse(E_FWFILE, QStringLiteral("файл %1 не читается: %2").arg(path, russianSystemMessage(in.errorString())));
     QString why;
     if (!firmware::parseFile(bytes, &why))
         return refuse(E_FWFILE, QStringLiteral("файл %1: %2").arg(path, why));

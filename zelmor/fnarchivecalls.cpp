@@ -1,6 +1,7 @@
 // The FN archive unloading: FNBeginReadArchive starts a collection, FNReadArchiveItem adds one
 // document (read whole, as TLV, without touching the caller's properties), FNSaveArchive writes
 // the collection as .crpt or .txt.
+#include "zelmor/sysmessages.h"
 #include "zelmor/zelmor.h"
 #include "zelmor/fnarchivefile.h"
 #include "protocol/drivertable.h"
@@ -101,7 +102,7 @@ int Zelmor::fnSaveArchive()
     QSaveFile file(name);
     const QByteArray bytes = type == 0 ? writeCrpt(f) : archiveText(f).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return setResult(E_BADPARAM, QStringLiteral("Не удалось записать файл %1: %2").arg(name, file.errorString()));
+        return setResult(E_BADPARAM, QStringLiteral("Не удалось записать файл %1: %2").arg(name, russianSystemMessage(file.errorString())));
     return setResult(0);
 }
 

@@ -1,5 +1,6 @@
 // LoadFont: a user font file sent to the register block by block; the register checks it whole
 // and takes it only when it is sound.
+#include "zelmor/sysmessages.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
@@ -25,10 +26,10 @@ int Zelmor::loadFont()
         return refuse(QStringLiteral("не задано имя файла"));
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("файл %1 не открывается: %2").arg(path, in.errorString()));
+        return refuse(QStringLiteral("файл %1 не открывается: %2").arg(path, russianSystemMessage(in.errorString())));
     const QByteArray bytes = in.read(MaxFontFile + 1);
     if (in.error() != QFileDevice::NoError)
-        return refuse(QStringLiteral("файл %1 не читается: %2").arg(path, in.errorString()));
+        return refuse(QStringLiteral("файл %1 не читается: %2").arg(path, russianSystemMessage(in.errorString())));
     if (bytes.size() > MaxFontFile)
         return refuse(QStringLiteral("файл %1 слишком велик для шрифта").arg(path));
     if (bytes.isEmpty())

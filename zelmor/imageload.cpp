@@ -1,9 +1,11 @@
 // LoadImage: the driver reads a picture file and loads it into the register's graphics memory,
 // line by line or in blocks as the model takes them, and says which lines it filled.
+#include "zelmor/sysmessages.h"
 #include "zelmor/imageload.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/links.h"
 #include "zelmor/zelmor.h"
+#include "zelmor/callwaiter.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -63,7 +65,7 @@ int Zelmor::loadImage()
     // The size is checked before anything is decoded or sent: a picture that cannot be printed
     // whole is not loaded in part.
     if (!reader.canRead())
-        return refuse(QStringLiteral("файл %1 не читается как изображение: %2").arg(path, reader.errorString()));
+        return refuse(QStringLiteral("файл %1 не читается как изображение: %2").arg(path, russianSystemMessage(reader.errorString())));
     const QSize size = reader.size();
     if (size.isValid() && (size.width() < 1 || size.height() < 1))
         return refuse(QStringLiteral("изображение %1 пусто").arg(path));
@@ -76,7 +78,7 @@ int Zelmor::loadImage()
                           .arg(size.height()).arg(first).arg(ExtendedLines));
     const QImage image = reader.read();
     if (image.isNull())
-        return refuse(QStringLiteral("файл %1 не читается как изображение: %2").arg(path, reader.errorString()));
+        return refuse(QStringLiteral("файл %1 не читается как изображение: %2").arg(path, russianSystemMessage(reader.errorString())));
     if (image.width() < 1 || image.height() < 1)
         return refuse(QStringLiteral("изображение %1 пусто").arg(path));
     if (image.width() > ImageDots::LineDots)
@@ -109,8 +111,10 @@ int Zelmor::loadImage()
     }
     int done = 0;
     auto step = [&] {
+        ++done;
         if (progress)
-            progress->setValue(++done);
+            progress->setValue(done);
+        reportProgress(done, steps);
     };
     for (int i = 0; i < count; i += perBlock) {
         QByteArray data;

@@ -1,3 +1,4 @@
+#include "zelmor/sysmessages.h"
 #include "zelmor/links.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
@@ -28,7 +29,7 @@ namespace zelmor {
 
 namespace {
 
-QString sysError() { return QString::fromLocal8Bit(strerror(errno)); }
+QString sysError() { return systemErrorText(errno); }
 
 speed_t termiosSpeed(int bps)
 {

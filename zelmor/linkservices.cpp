@@ -6,6 +6,7 @@
 #include "zelmor/links.h"
 #include "zelmor/portmap.h"
 #include "zelmor/zelmor.h"
+#include "zelmor/callwaiter.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -174,7 +175,12 @@ int Zelmor::findDevice()
     ConnectionSettings s = connectionSettings();
     s.connectionType = 0;
     s.timeout = FindTimeoutMs;
+    // Progress: one step per port and speed tried or passed over.
+    const int steps = int(ports.size() * speeds.size());
+    int portIndex = 0;
     for (int com : ports) {
+        int done = portIndex++ * int(speeds.size());
+        reportProgress(done, steps);
         if (com < 1 || (devicePathOfCom(com).isEmpty() && !isVirtualPort(com)))
             continue;
         // A port another program holds is not ours to try.
@@ -185,6 +191,7 @@ int Zelmor::findDevice()
             if (baudRateOfCode(code) == 0)
                 continue;
             s.baudRate = code;
+            reportProgress(done++, steps);
             auto link = makeLink(s, 1, 1);
             QString error;
             if (link->open(error) != 0)

@@ -1,3 +1,4 @@
+#include "zelmor/sysmessages.h"
 #include "zelmor/payclient.h"
 #include "protocol/paycodes.h"
 #include "protocol/resultcodes.h"
@@ -239,7 +240,7 @@ int request(const QString& baseUrl, const QByteArray& method, const QString& pat
             why = QStringLiteral("%1: нет ответа за %2 мс").arg(doing).arg(timeoutMs);
             return int(E_PAYTIMEOUT);
         }
-        why = QStringLiteral("%1: %2").arg(doing, socket.errorString());
+        why = QStringLiteral("%1: %2").arg(doing, russianSystemMessage(socket.errorString()));
         return int(E_PAYNOLINK);
     };
     if (!socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime()))))

@@ -1,3 +1,4 @@
+#include "zelmor/sysmessages.h"
 #include "zelmor/portmap.h"
 #include "zelmor/driversettings.h"
 #include "protocol/resultcodes.h"
@@ -386,7 +387,7 @@ std::unique_ptr<PortLock> PortLock::acquire(int comNumber, int waitMs, int& code
     };
     auto failed = [&](const QString& path) {
         code = E_PORTOPEN;
-        error = QStringLiteral("%1: %2: %3").arg(resultCodeDescription(E_PORTOPEN), path, QString::fromLocal8Bit(strerror(errno)));
+        error = QStringLiteral("%1: %2: %3").arg(resultCodeDescription(E_PORTOPEN), path, systemErrorText(errno));
         return nullptr;
     };
     if (systemLock) {
@@ -463,7 +464,7 @@ int breakPortLock(int comNumber, QString& error)
         return 0;
     // The holder keeps a lock on a file that is no longer there: the next one makes a new one.
     if (::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT) {
-        error = QStringLiteral("%1: %2: %3").arg(resultCodeDescription(E_PORTOPEN), file, QString::fromLocal8Bit(strerror(errno)));
+        error = QStringLiteral("%1: %2: %3").arg(resultCodeDescription(E_PORTOPEN), file, systemErrorText(errno));
         return E_PORTOPEN;
     }
     return 0;

@@ -1,7 +1,9 @@
 // ExportTables / ImportTables: every table cell of the register to a file of ours and back.
+#include "zelmor/sysmessages.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/tablefile.h"
 #include "zelmor/zelmor.h"
+#include "zelmor/callwaiter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +86,9 @@ int Zelmor::exportTables()
     tablefile::File file;
     file.model = UModel();
     file.description = UDescription();
+    // The structures first, so that the cells' count is known for the progress.
+    QVector<TableShape> shapes;
+    int cells = 0;
     for (int t = 1; t <= MaxTableNumber; ++t) {
         TableShape shape;
         const int rc = readShape(*this, t, shape);
@@ -91,6 +96,12 @@ int Zelmor::exportTables()
             break;
         if (rc != 0)
             return rc;
+        cells += shape.rows * int(shape.fields.size());
+        shapes.append(shape);
+    }
+    int done = 0;
+    for (int t = 1; t <= shapes.size(); ++t) {
+        const TableShape& shape = shapes[t - 1];
         for (int r = 1; r <= shape.rows; ++r) {
             for (int f = 1; f <= shape.fields.size(); ++f) {
                 tablefile::Cell c;
@@ -105,13 +116,14 @@ int Zelmor::exportTables()
                     return setResult(E_BADPARAM, QStringLiteral("%1: поле %2.%3.%4: %5")
                                                      .arg(resultCodeDescription(E_BADPARAM)).arg(t).arg(r).arg(f).arg(why));
                 file.cells.append(c);
+                reportProgress(++done, cells);
             }
         }
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(tablefile::write(file)) < 0 || !out.commit())
         return setResult(E_BADPARAM, QStringLiteral("%1: не удалось записать файл %2: %3")
-                                         .arg(resultCodeDescription(E_BADPARAM), path, out.errorString()));
+                                         .arg(resultCodeDescription(E_BADPARAM), path, russianSystemMessage(out.errorString())));
     return setResult(0);
 }
 
@@ -138,6 +150,9 @@ int Zelmor::importTables()
                           .arg(file.model).arg(file.description).arg(UModel()).arg(UDescription()));
 
     // Every cell is checked against the register's structure before anything is written.
+    // Progress: each cell is read once and written at most once.
+    const int steps = int(file.cells.size()) * 2;
+    int done = 0;
     QHash<int, TableShape> shapes;
     for (const tablefile::Cell& c : file.cells) {
         auto it = shapes.find(c.table);
@@ -172,14 +187,18 @@ int Zelmor::importTables()
         tablefile::Cell old = c;
         if (const int rc = readCell(*this, old); rc != 0)
             return rc;
+        reportProgress(++done, steps);
         if (old.isString ? old.text == c.text : old.number == c.number)
             continue;
         changed.append(c);
         before.append(old);
     }
+    const int total = done + int(changed.size());
     for (qsizetype i = 0; i < changed.size(); ++i) {
-        if (writeCell(*this, changed[i]) == 0)
+        if (writeCell(*this, changed[i]) == 0) {
+            reportProgress(++done, total);
             continue;
+        }
         const int rc = ResultCode();
         const QString description = ResultCodeDescription();
         for (qsizetype j = i - 1; j >= 0; --j)

@@ -1,4 +1,5 @@
 #include "zelmor/zelmor.h"
+#include "zelmor/callwaiter.h"
 #include "zelmor/fnarchivefile.h"
 #include "zelmor/driversettings.h"
 #include "zelmor/links.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QThread>
 #include <QWidget> // complete: the tape window is deleted here
 
@@ -301,28 +303,49 @@ int Zelmor::setResult(int code, const QString& description)
     return code;
 }
 
+namespace {
+std::atomic<CallWaiter*> g_waiter{nullptr};
+std::atomic<quint64> g_callsMade{0};
+} // namespace
+
+CallWaiter* setCallWaiter(CallWaiter* waiter) { return g_waiter.exchange(waiter); }
+CallWaiter* callWaiter() { return g_waiter.load(); }
+quint64 callsMade() { return g_callsMade.load(); }
+
+void reportProgress(int done, int total)
+{
+    if (CallWaiter* w = callWaiter())
+        w->progress(done, total);
+}
+
 int Zelmor::call(MethodId id)
 {
-    // The driver's dialogs run without the lock: other threads' calls go on while a dialog is
-    // open, and the dialog's own calls take it one at a time.
+    ++g_callsMade;
+    // The driver's dialogs run without the lock and in the thread of the windows: other
+    // threads' calls go on while a dialog is open, and the dialog's own calls wait one by one.
     if (id == MethodId::ShowProperties || id == MethodId::ShowTablesDlg)
         return callLocal(id);
-    QMutexLocker lock(&m_mutex);
-    const MethodInfo& m = methodInfo(id);
-    if (!m.isDevice())
-        return callLocal(id);
-    if (id == MethodId::ReadModelParamValue)
-        return readModelParamValue();
-    if (id == MethodId::FNBeginReadArchive)
-        return fnBeginReadArchive();
-    if (id == MethodId::FNReadArchiveItem)
-        return fnReadArchiveItem();
-    const int rc = deviceCall(m);
-    if (rc == 0) {
-        keepDocument(id);
-        noteTaxPassword(id);
-    }
-    return rc;
+    auto now = [this, id]() -> int {
+        QMutexLocker lock(&m_mutex);
+        const MethodInfo& m = methodInfo(id);
+        if (!m.isDevice())
+            return callLocal(id);
+        if (id == MethodId::ReadModelParamValue)
+            return readModelParamValue();
+        if (id == MethodId::FNBeginReadArchive)
+            return fnBeginReadArchive();
+        if (id == MethodId::FNReadArchiveItem)
+            return fnReadArchiveItem();
+        const int rc = deviceCall(m);
+        if (rc == 0) {
+            keepDocument(id);
+            noteTaxPassword(id);
+        }
+        return rc;
+    };
+    if (CallWaiter* w = callWaiter())
+        return w->wait(methodName(id), now);
+    return now();
 }
 
 // The register took the tax inspector's password: the driver remembers it was entered (a
@@ -623,8 +646,16 @@ int Zelmor::waitForCheckClose()
 
 void Zelmor::writeConnected(bool on)
 {
-    QMutexLocker lock(&m_mutex);
-    callLocal(on ? MethodId::Connect : MethodId::Disconnect);
+    const MethodId id = on ? MethodId::Connect : MethodId::Disconnect;
+    ++g_callsMade;
+    auto run = [this, id] {
+        QMutexLocker lock(&m_mutex);
+        return callLocal(id);
+    };
+    if (CallWaiter* w = callWaiter())
+        w->wait(methodName(id), run);
+    else
+        run();
 }
 
 int Zelmor::saveParams()
@@ -665,6 +696,9 @@ int Zelmor::callLocal(MethodId id)
             m_portLock.reset();
         QByteArray command;
         wire::putCode(command, id == MethodId::LockPort ? portserver::Lock : id == MethodId::UnlockPort ? portserver::Unlock : portserver::AdminUnlock);
+        // Taking or breaking the lock takes a password of the register, as its commands do.
+        if (id != MethodId::UnlockPort)
+            wire::putU32(command, quint32(Password()));
         // The server waits for another client's lock up to our time-out, and answers then.
         if (id == MethodId::LockPort)
             wire::putU32(command, quint32(qMax(0, Timeout())));
@@ -690,6 +724,8 @@ int Zelmor::callLocal(MethodId id)
             return setResult(E_PORTBUSY, QStringLiteral("%1: регистратор заблокирован другим клиентом сервера").arg(resultCodeDescription(E_PORTBUSY)));
         if (answer == QByteArray(1, portserver::NotLocked))
             return setResult(E_PORTNOTLOCKED);
+        if (answer == QByteArray(1, portserver::WrongPassword))
+            return setResult(D_WRONGPASSWORD);
         // A register on the line answers these itself: there is no port server in front of it.
         const int code = answer.isEmpty() ? int(E_BADANSWER) : int(quint8(answer[0]));
         return setResult(code, QStringLiteral("%1: нет сервера портов").arg(resultCodeDescription(code)));
@@ -727,7 +763,16 @@ int Zelmor::callLocal(MethodId id)
     case MethodId::ServerConnect: {
         // The register of another computer, through the server there (vkkt serves its register
         // over TCP): the driver works with it as with its own.
-        const QString host = ComputerName().trimmed();
+        QString host = ComputerName().trimmed();
+        // "host:port" (or "[v6 address]:port") names the server's port as well.
+        static const QRegularExpression withPort(QStringLiteral("^(?:\\[([^\\]]+)\\]|([^:\\[\\]]+)):(\\d{1,5})$"));
+        if (const auto m = withPort.match(host); m.hasMatch()) {
+            const int port = m.captured(3).toInt();
+            if (port < 1 || port > 65535)
+                return setResult(E_BADPARAM, QStringLiteral("%1: неверный порт сервера %2").arg(resultCodeDescription(E_BADPARAM), m.captured(3)));
+            host = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            setTCPPort(port);
+        }
         if (host.isEmpty())
             return setResult(E_BADPARAM, QStringLiteral("%1: ComputerName пуст").arg(resultCodeDescription(E_BADPARAM)));
         setComputerName(host);
@@ -869,18 +914,26 @@ namespace zelmor {
 
 int Zelmor::quietExchange(const QByteArray& command, QByteArray& answer)
 {
-    QMutexLocker lock(&m_mutex);
-    const QVariant keep[] = {value(P::ResultCode), value(P::ResultCodeDescription), value(P::ECRInput), value(P::ECROutput)};
-    int rc = exchange(command, answer);
-    if (rc == 0 && answer.isEmpty())
-        rc = E_BADANSWER;
-    const QString description = ResultCodeDescription();
-    m_values[std::size_t(P::ResultCode)] = keep[0];
-    m_values[std::size_t(P::ResultCodeDescription)] = keep[1];
-    m_values[std::size_t(P::ECRInput)] = keep[2];
-    m_values[std::size_t(P::ECROutput)] = keep[3];
-    m_exchanged[0].pending = m_exchanged[1].pending = false;
-    return rc == 0 ? quint8(answer[0]) : rc;
+    auto now = [&]() -> int {
+        QMutexLocker lock(&m_mutex);
+        const QVariant keep[] = {value(P::ResultCode), value(P::ResultCodeDescription), value(P::ECRInput), value(P::ECROutput)};
+        int rc = exchange(command, answer);
+        if (rc == 0 && answer.isEmpty())
+            rc = E_BADANSWER;
+        const QString description = ResultCodeDescription();
+        m_values[std::size_t(P::ResultCode)] = keep[0];
+        m_values[std::size_t(P::ResultCodeDescription)] = keep[1];
+        m_values[std::size_t(P::ECRInput)] = keep[2];
+        m_values[std::size_t(P::ECROutput)] = keep[3];
+        m_exchanged[0].pending = m_exchanged[1].pending = false;
+        return rc == 0 ? quint8(answer[0]) : rc;
+    };
+    // The tape window reads while a page may wait for a call: it waits the same way.
+    if (CallWaiter* w = callWaiter()) {
+        static const QString what = QStringLiteral("ExchangeBytes");
+        return w->wait(what, now);
+    }
+    return now();
 }
 
 void Zelmor::showTapeWindow(QDialog* over)

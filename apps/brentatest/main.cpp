@@ -1,6 +1,7 @@
 // The driver test bench.
 #include "apps/brentatest/catalogue.h"
 #include "apps/common/infooptions.h"
+#include "driver/uibusy.h"
 #include "pages/fn/reasoncodes.h"
 #include "pages/print/expayments.h"
 #include "shell/controlparams.h"
@@ -46,8 +47,11 @@ int main(int argc, char** argv)
         auto exPayments2 = std::make_unique<TfmExPayments2>(&main);
         auto exPayments = std::make_unique<TfmExPayments>(&main);
         SetExPaymentsDialogs(exPayments.get(), exPayments2.get());
+        // From here on no driver call freezes the window.
+        TUiBusy::Install(main.BusyPresenter());
         main.show();
         rc = app.exec();
+        TUiBusy::Uninstall();
         // Dialogs save before the main window and the driver go.
         exPayments.reset();
         exPayments2.reset();

@@ -249,7 +249,10 @@ int main(int argc, char** argv)
     }
     if (!parser.isSet(noAnnounceOpt))
         server.startAnnouncing();
-    // After a restart of the register the listener moves to its new address.
+    // After a restart of the register the listener moves to its new address, never onto the
+    // payment provider's port.
+    if (payServer)
+        server.setPortsInUse([pay = payServer->port()] { return QList<quint16>{pay}; });
     server.followNetworkAddress();
     QObject::connect(&server, &vkkt::Server::listenerMoved, &app, [&out](const QString& address, quint16 moved) {
         out << "vkkt: TCP " << address << ":" << moved << "\n";

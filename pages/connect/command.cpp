@@ -77,6 +77,7 @@ void TfmCommand::Send()
     Driver().setTransferBytes(edtTxData->text());
     Driver().ExchangeBytes();
     edtRxData->setText(Driver().TransferBytes());
+    edtRxData->setCursorPosition(0); // the answer's code and first bytes matter most
 }
 
 void TfmCommand::ListUnsupported()
@@ -84,6 +85,7 @@ void TfmCommand::ListUnsupported()
     memOut->clear();
     memOut->appendPlainText(tr_("Неподдерживаемые команды"));
     TLongLoop loop;
+    bool complete = true;
     for (int code = 0; code <= 0xFF; ++code) {
         if (code == SkippedCode)
             continue;
@@ -94,11 +96,17 @@ void TfmCommand::ListUnsupported()
             memOut->appendPlainText(Format(QStringLiteral("%.2x"), {code}));
         if (rc < 0) {
             memOut->appendPlainText(QStringLiteral("Error: ") + Format(QStringLiteral("%.2x"), {rc}));
+            complete = false;
             break;
         }
-        if (!loop.Step())
+        if (!loop.Step()) {
+            complete = false;
             break;
+        }
     }
+    // A list that ran to its end is a success, whatever the last command answered.
+    if (complete)
+        Driver().ClearResult();
 }
 
 void TfmCommand::Ping()

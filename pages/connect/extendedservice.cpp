@@ -101,7 +101,7 @@ TfmExtendedService::TfmExtendedService(QWidget* parent) : TPage(parent)
     button(right, tr_("Вернуть значение чувств. датчика чеков. ленты"), "btnSensorDefault", field(PaperSensorField, 130));
     auto* logging = new QHBoxLayout;
     logging->addWidget(cbLogging, 1);
-    logging->addWidget(button(nullptr, tr_("Записать настроойку логирования"), "btnLogging",
+    logging->addWidget(button(nullptr, tr_("Записать настройку логирования"), "btnLogging",
                               [this] { WriteServiceField(LoggingField, cbLogging->currentIndex()); }));
     right->addLayout(logging);
     button(right, tr_("Поддержка ФН-ом ОСУ:"), "btnOSUSupport", [this] { ReadOSUSupport(); });

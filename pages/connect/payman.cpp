@@ -1,4 +1,5 @@
 #include "pages/connect/payman.h"
+#include "shell/fieldcaption.h"
 #include "pages/connect/controls.h"
 #include "driver/untdriver.h"
 #include "shell/controlparams.h"
@@ -72,6 +73,10 @@ TfmPayMan::TfmPayMan(QWidget* parent) : TPage(parent)
     edtCashRegisterCode = named(new QLineEdit(this), "edtCashRegisterCode", "PayManCashRegisterCode");
     edtCashRegisterCode->setProperty("tag", SkipSettingsTag); // the driver keeps it
     memResult = CreateResultMemo(this, QStringLiteral("memResult"));
+    // The service's answers are JSON lines far wider than the page: wrapped, at any character.
+    memResult->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memResult->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pbQr = named(new TQrBox(this), "pbQr");
 
     struct Button {
@@ -175,7 +180,7 @@ void TfmPayMan::CreatePayData()
     AddLine(QStringLiteral("CREATE PAY DATA"));
     edtServerPaymentID->clear();
     edtClientPaymentID->clear();
-    Driver().setSumm1(GetSumm(edtSum->text(), QStringLiteral("Summ1")));
+    Driver().setSumm1(GetSumm(edtSum->text(), FieldCaption(edtSum, QStringLiteral("Summ1"))));
     Check(Driver().PayManCreatePayData());
     edtServerPaymentID->setText(Driver().PayManServerPaymentID());
     edtClientPaymentID->setText(Driver().PayManClientPaymentID());
@@ -190,7 +195,7 @@ void TfmPayMan::CreatePayDataByCode()
     edtClientPaymentID->clear();
     Driver().setPayManCashRegisterCode(edtCashRegisterCode->text());
     DrawQR(edtCashRegisterCode->text());
-    Driver().setSumm1(GetSumm(edtSum->text(), QStringLiteral("Summ1")));
+    Driver().setSumm1(GetSumm(edtSum->text(), FieldCaption(edtSum, QStringLiteral("Summ1"))));
     Check(Driver().PayManCreatePayDataByCode());
     edtServerPaymentID->setText(Driver().PayManServerPaymentID());
     edtClientPaymentID->setText(Driver().PayManClientPaymentID());
@@ -218,7 +223,7 @@ void TfmPayMan::Refund()
 {
     AddLine(QStringLiteral("REFUND"));
     Driver().setPayManServerPaymentID(edtServerPaymentID->text());
-    Driver().setSumm1(GetSumm(edtSum->text(), QStringLiteral("Summ1")));
+    Driver().setSumm1(GetSumm(edtSum->text(), FieldCaption(edtSum, QStringLiteral("Summ1"))));
     Check(Driver().PayManRefund());
     AddStatus();
     AddLine(QStringLiteral("Processing response: ") + Driver().PayManProcessingResponse());

@@ -5,6 +5,7 @@
 #include "shell/hostnamedialog.h"
 #include "shell/notifythread.h"
 #include "shell/operation.h"
+#include "shell/opresult.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -54,8 +55,10 @@ TfmPrintServer::TfmPrintServer(QWidget* parent) : TPage(parent)
         ConnectOperation(b, this, std::move(body));
     };
     button(tr_("Подключиться к серверу"), "btnServerConnect", "ServerConnect", [this] {
-        Driver().setComputerName(edtComputerName->text());
-        Driver().ServerConnect();
+        TDriver& D = Driver();
+        D.setComputerName(edtComputerName->text());
+        if (D.ServerConnect() == 0)
+            SetOperationNote(tr_("подключено к серверу %1, порт %2").arg(D.ComputerName()).arg(D.TCPPort()));
     });
     button(tr_("Отключиться от сервера"), "btnServerDisconnect", "ServerDisconnect", [] { Driver().ServerDisconnect(); });
     button(tr_("Занять порт"), "btnLockPort", "LockPort", [this] {
@@ -71,7 +74,11 @@ TfmPrintServer::TfmPrintServer(QWidget* parent) : TPage(parent)
     buttons->addWidget(btnCreate);
     buttons->addStretch(1);
     connect(btnDelete, &QPushButton::clicked, this, [this] { Guarded(this, [this] { DeleteDriver(); }); });
-    ConnectOperation(btnCreate, this, [] { Driver(); });
+    ConnectOperation(btnCreate, this, [] {
+        const bool existed = DriverExists();
+        Driver();
+        SetOperationNote(existed ? tr_("Объект драйвера уже создан") : tr_("Объект драйвера создан"));
+    });
     connect(btnBrowse, &QPushButton::clicked, this, [this] {
         Guarded(this, [this] {
             QString name;

@@ -1,4 +1,5 @@
 #include "pages/connect/zurezodeved.h"
+#include "driver/sysmessage.h"
 #include "pages/connect/controls.h"
 #include "protocol/codepages.h"
 #include "shell/errorbox.h"
@@ -145,9 +146,9 @@ void TfmZureZodeved::OpenPortClick()
     // Any address, IPv4 and IPv6 alike.
     if (rbTCP->isChecked()) {
         if (!FTcpServer->listen(QHostAddress::Any, port))
-            throw std::runtime_error(FTcpServer->errorString().toStdString());
+            throw std::runtime_error(SystemMessage(FTcpServer->errorString()).toStdString());
     } else if (!FUdpServer->bind(QHostAddress::Any, port)) {
-        const QString error = FUdpServer->errorString();
+        const QString error = SystemMessage(FUdpServer->errorString());
         FUdpServer->close();
         throw std::runtime_error(error.toStdString());
     }

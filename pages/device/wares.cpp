@@ -1,4 +1,5 @@
 #include "pages/device/wares.h"
+#include "shell/fieldcaption.h"
 
 #include "driver/untdriver.h"
 #include "pages/receipt/receiptform.h"
@@ -100,7 +101,7 @@ void TfmWares::UpdateWare()
 {
     TDriver& D = Driver();
     // A price that does not parse stops here, before anything is sent.
-    const zelmor::Currency price = GetSumm(edtPrice->text(), QStringLiteral("Price"));
+    const zelmor::Currency price = GetSumm(edtPrice->text(), FieldCaption(edtPrice, QStringLiteral("Price")));
     D.setWareCode(edtWareCode->value());
     D.setDepartment(edtDepartment->value());
     D.setPrice(price);

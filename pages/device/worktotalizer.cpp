@@ -62,8 +62,11 @@ void TfmWorkTotalizer::ReadAll()
             registerlist::Step();
             D.setRegisterNumber(n);
             if (D.GetOperationReg() != 0) {
-                if (D.ResultCode() == zelmor::D_BADPARAM)
+                if (D.ResultCode() == zelmor::D_BADPARAM) {
+                    // Past the last register: the list is complete, which is a success.
+                    D.ClearResult();
                     return;
+                }
                 registerlist::Fail();
             }
             const int value = D.ContentsOfOperationRegister();

@@ -229,7 +229,7 @@ void TfmFN::ShowFreeMemoryResource()
     Memo.AddLine(tr_("Ресурс данных 30 дневного хранения"), UnsignedText(D.FN30DayResource()) + u' ' + tr_("Кб"));
     // A negative percentage: the FN does not report it.
     if (D.FNMarkingFillPercentage() >= 0)
-        Memo.AddLine(tr_("Процент заполнения оласти хранения увед. о реализации маркир. товара"),
+        Memo.AddLine(tr_("Процент заполнения области хранения увед. о реализации маркир. товара"),
                      QString::number(D.FNMarkingFillPercentage()) + u' ' + QStringLiteral("%"));
 }
 

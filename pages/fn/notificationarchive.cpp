@@ -1,4 +1,5 @@
 #include "pages/fn/notificationarchive.h"
+#include "driver/sysmessage.h"
 
 #include "pages/fn/notificationreader.h"
 #include "protocol/codepages.h"
@@ -87,5 +88,5 @@ void TFNNotificationArchive::SaveToFile(const QString& FileName) const
     const QByteArray bytes = Build();
     QSaveFile f(FileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(FileName, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(FileName, SystemMessage(f.errorString())).toStdString());
 }

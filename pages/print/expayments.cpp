@@ -1,4 +1,5 @@
 #include "pages/print/expayments.h"
+#include "shell/fieldcaption.h"
 #include "shell/controlparams.h"
 #include "shell/operation.h"
 #include "shell/untutil.h"
@@ -51,7 +52,7 @@ QLineEdit* TExPaymentsDialog::Edit(int n) const { return n >= FFirst && n <= FLa
 void TExPaymentsDialog::UpdateValues()
 {
     for (int n = FFirst; n <= FLast; ++n)
-        FSumms[n - FFirst] = GetSumm(FEdits[n - FFirst]->text(), QStringLiteral("Summ%1").arg(n));
+        FSumms[n - FFirst] = GetSumm(FEdits[n - FFirst]->text(), FieldCaption(FEdits[n - FFirst], QStringLiteral("Summ%1").arg(n)));
 }
 
 void TExPaymentsDialog::accept()

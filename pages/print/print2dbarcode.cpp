@@ -105,8 +105,10 @@ Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent)
     auto* sg = new QGridLayout(stringGroup);
     edtBarcode = edit(this, "edtBarcode", QString(), 0, QStringLiteral("BarCode"));
     QPushButton* btnPrintBarcode = button(this, "btnPrintBarcode", tr_("Распечатать ШК"), QStringLiteral("LoadAndPrint2DBarcode"));
+    chbBarcodeBytes = checkBox(this, "chbBarcodeBytes", tr_("Строка как байты (кодировка ККТ)"), false);
     addRow(sg, 0, tr_("Штрихкод:"), edtBarcode);
-    sg->addWidget(btnPrintBarcode, 1, 1, Qt::AlignLeft);
+    sg->addWidget(chbBarcodeBytes, 1, 1);
+    sg->addWidget(btnPrintBarcode, 2, 1, Qt::AlignLeft);
     sg->setColumnStretch(1, 1);
 
     // The parameters on the left, the two sources of the data on the right: the page fits the
@@ -196,7 +198,12 @@ void Tfm2DBarcode::PrintFromFile()
 void Tfm2DBarcode::PrintFromString()
 {
     TDriver& D = Driver();
-    D.setBarCode(edtBarcode->text());
+    // A QR code carries text as UTF-8 (the register marks it so), which every phone reads; the
+    // register's own code page only when asked.
+    if (cbBarcodeType->currentData().toInt() == 3 && !chbBarcodeBytes->isChecked())
+        D.setBlockDataHex(StrToHex(edtBarcode->text().toUtf8(), true));
+    else
+        D.setBarCode(edtBarcode->text());
     SetBarcodeParams();
     D.LoadAndPrint2DBarcode();
     Cut();

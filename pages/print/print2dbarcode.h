@@ -37,6 +37,7 @@ private:
     QComboBox* cbBarcodeAlignment;
     QCheckBox* chbCutPaper;
     QCheckBox* chbDelayedPrint;
+    QCheckBox* chbBarcodeBytes; // the string goes as the register's bytes, not as UTF-8 text
     QLineEdit* edtFileStatus;
     QLineEdit* edtBarcode;
 };

@@ -74,7 +74,7 @@ void TfmPrintBuffer::ReadLineCount()
     TDriver& D = Driver();
     Check(D.ReadPrintBufferLineNumber());
     FMemo.AddDirect(Format(QStringLiteral("%s : %d"), {tr_("Количество строк в буфере печати"), D.PrintBufferLineNumber()}));
-    FMemo.AddDirect(Format(QStringLiteral("%s : %d"), {tr_("Количество напечатаных строк"), D.LineNumber()}));
+    FMemo.AddDirect(Format(QStringLiteral("%s : %d"), {tr_("Количество напечатанных строк"), D.LineNumber()}));
 }
 
 void TfmPrintBuffer::ReadLine()

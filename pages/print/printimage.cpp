@@ -1,4 +1,5 @@
 #include "pages/print/printimage.h"
+#include "driver/uibusy.h"
 
 #include "driver/untdriver.h"
 #include "pages/receipt/receiptform.h"
@@ -81,24 +82,33 @@ QByteArray TfmPrintImage::GetBlockData(const QImage& Image, int BufferType, int 
     return data;
 }
 
-QImage TfmPrintImage::Threshold(const QImage& Image)
+QImage TfmPrintImage::Threshold(const QImage& Image, const TProgress& Progress)
 {
     const int w = Image.width(), h = Image.height();
     if (w == 0 || h == 0)
         return Image;
+    // Two passes over the rows: the mean, then the decision.
+    auto step = [&](int done) {
+        if (Progress)
+            Progress(done, 2 * h);
+    };
     double sum = 0;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
             sum += pixelColor(Image.pixel(x, y));
+        step(y + 1);
+    }
     const double mean = sum / (double(w) * h);
     QVector<bool> black(w * h);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
             black[y * w + x] = mean > pixelColor(Image.pixel(x, y));
+        step(h + y + 1);
+    }
     return monochrome(black, w, h, Image);
 }
 
-QImage TfmPrintImage::Neighbourhood(const QImage& Image)
+QImage TfmPrintImage::Neighbourhood(const QImage& Image, const TProgress& Progress)
 {
     const int w = Image.width(), h = Image.height();
     if (w == 0 || h == 0)
@@ -108,7 +118,7 @@ QImage TfmPrintImage::Neighbourhood(const QImage& Image)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             black[y * w + x] = (Image.pixel(x, y) & 0xFFFFFF) == 0;
-    for (int x = 1; x < w; ++x)
+    for (int x = 1; x < w; ++x) {
         for (int y = 1; y < h; ++y) {
             if (x == w - 1 || y == h - 1) {
                 black[y * w + x] = false;
@@ -121,6 +131,9 @@ QImage TfmPrintImage::Neighbourhood(const QImage& Image)
                         s += colorToInt(Image.pixel(x + dx, y + dy));
             black[y * w + x] = 8 * colorToInt(Image.pixel(x, y)) < s;
         }
+        if (Progress)
+            Progress(x, w - 1);
+    }
     return monochrome(black, w, h, Image);
 }
 
@@ -210,18 +223,19 @@ TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent), Ribbons(this)
                 ShowError(this, tr_("Не удалось открыть изображение"));
         });
     });
-    connect(b[1], &QPushButton::clicked, this, [this] {
-        if (!FImage.isNull()) {
-            FImage = Threshold(FImage);
-            ShowPicture();
-        }
-    });
-    connect(b[2], &QPushButton::clicked, this, [this] {
-        if (!FImage.isNull()) {
-            FImage = Neighbourhood(FImage);
-            ShowPicture();
-        }
-    });
+    // A large picture takes a while: the window shows how far it is and keeps painting.
+    auto monochromize = [this](QImage (*convert)(const QImage&, const TProgress&)) {
+        if (FImage.isNull())
+            return;
+        TUiActivity progress{QString()};
+        FImage = convert(FImage, [&](int done, int total) {
+            progress.SetProgress(done, total);
+            progress.Step();
+        });
+        ShowPicture();
+    };
+    ConnectOperation(b[1], this, [monochromize] { monochromize(&TfmPrintImage::Threshold); });
+    ConnectOperation(b[2], this, [monochromize] { monochromize(&TfmPrintImage::Neighbourhood); });
     ConnectOperation(b[3], this, [this] { LoadLines(); });
     ConnectOperation(b[4], this, [this] { LoadLinesEx(); });
     ConnectOperation(b[5], this, [this] { LoadWide(); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // "Изображение": a picture made into dot lines by the program, loaded into the register's
 // graphics memory by one of five loaders and printed by one of four commands.
 #include "pages/print/printform.h"
@@ -24,8 +25,10 @@ public:
     // The clipped lines of rows FirstLine.. (1-based), LinesPerBlock at most, cut at the last row.
     static QByteArray GetBlockData(const QImage& Image, int BufferType, int LinesPerBlock, int FirstLine, int& Count, bool& IsLast);
     // The two black-and-white filters: darker than the picture's mean, darker than the neighbours.
-    static QImage Threshold(const QImage& Image);
-    static QImage Neighbourhood(const QImage& Image);
+    // Progress, when given, hears of each row done (Done of Total).
+    using TProgress = std::function<void(int Done, int Total)>;
+    static QImage Threshold(const QImage& Image, const TProgress& Progress = {});
+    static QImage Neighbourhood(const QImage& Image, const TProgress& Progress = {});
 
     // Opens the picture as "Открыть файл" does, without the dialog; false when it cannot be read.
     bool OpenImage(const QString& Path);

@@ -114,7 +114,7 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
     // ---- correction ----
     auto* gbCorrection = named(new QGroupBox(tr_("Атрибуты чека коррекции"), this), "gbCorrection");
     cbCorrectionType = named(new QComboBox(gbCorrection), "cbCorrectionType");
-    cbCorrectionType->addItems({tr_("0. Cамостоятельно "), tr_("1. По предписанию")});
+    cbCorrectionType->addItems({tr_("0. Самостоятельно "), tr_("1. По предписанию")});
     cbCorrectionType->setCurrentIndex(0);
     edtDocNumber = edit(gbCorrection, "edtDocNumber", QStringLiteral("0"), 32);
     dtpDate = dateEdit(gbCorrection, "dtpDate", QDate(2019, 1, 1));
@@ -267,7 +267,7 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
     cashless->setVerticalSpacing(3);
     addRow(cashless, 0, tr_("Сумма оплаты безнал.:"), edtCashlessSumm, 1);
     addRow(cashless, 1, tr_("Признак способа оплаты безнал.:"), edtCashlessPaymentSign, 1);
-    addRow(cashless, 2, tr_("Индентификаторы безнал. оплаты:"), edtCashlessID, 1);
+    addRow(cashless, 2, tr_("Идентификаторы безнал. оплаты:"), edtCashlessID, 1);
     cashless->addWidget(chkCashlessDet, 3, 0);
     addRow(cashless, 3, tr_("Доп. сведения о безнал. оплате:"), edtCashlessDet, 1);
     cashless->addWidget(btnCashless, 3, 3);

@@ -1,4 +1,5 @@
 #include "pages/receipt/fnoperation.h"
+#include "shell/fieldcaption.h"
 
 #include "driver/untdriver.h"
 #include "pages/fn/fnlines.h"
@@ -361,14 +362,14 @@ void TfmFNOperation::SetItemProperties()
     const bool quantityUsed = edtQuantity->isEnabled();
     if (quantityUsed)
         CheckIntStr(edtQuantity->text(), tr_("Количество"));
-    D.setTaxValue(GetSumm(edtTaxValue->text(), QStringLiteral("TaxValue")));
+    D.setTaxValue(GetSumm(edtTaxValue->text(), FieldCaption(edtTaxValue, QStringLiteral("TaxValue"))));
     D.setTax1(cbTax1->currentIndex() + 1);
-    D.setSumm1(GetSumm(edtSumm1Position->text(), QStringLiteral("Summ1")));
+    D.setSumm1(GetSumm(edtSumm1Position->text(), FieldCaption(edtSumm1Position, QStringLiteral("Summ1"))));
     D.setPaymentTypeSign(cbPaymentTypeSign->currentIndex() + 1);
     D.setPaymentItemSign(cbPaymentItemSign->currentData().toInt());
     D.setProductAssignedStatus(cbProductAssignedStatus->isEnabled() ? cbProductAssignedStatus->currentData().toInt() : 0);
     D.setDepartment(cbDepartment->currentIndex());
-    D.setPrice(GetSumm(edtPrice->text(), QStringLiteral("Price")));
+    D.setPrice(GetSumm(edtPrice->text(), FieldCaption(edtPrice, QStringLiteral("Price"))));
     D.setQuantity(quantityUsed ? StrToFloat(edtQuantity->text()) : 1.0);
     D.setStringForPrinting(edtName->text());
     D.setMeasureUnit(cbMeasureUnit->currentData().toInt());
@@ -392,22 +393,22 @@ void TfmFNOperation::CloseCheck()
     TDriver& D = Driver();
     // Kinds 3-13 as the dialog last accepted them; none without the dialog.
     TfmExPayments* ex = fmExPayments();
-    D.setSumm1(GetSumm(edtSumm1->text(), QStringLiteral("Summ1")));
-    D.setSumm2(GetSumm(edtSumm2->text(), QStringLiteral("Summ2")));
+    D.setSumm1(GetSumm(edtSumm1->text(), FieldCaption(edtSumm1, QStringLiteral("Summ1"))));
+    D.setSumm2(GetSumm(edtSumm2->text(), FieldCaption(edtSumm2, QStringLiteral("Summ2"))));
     using Setter = void (zelmor::Zelmor::*)(zelmor::Currency);
     static const Setter exSetters[] = {&TDriver::setSumm3, &TDriver::setSumm4,  &TDriver::setSumm5,  &TDriver::setSumm6,
                                        &TDriver::setSumm7, &TDriver::setSumm8,  &TDriver::setSumm9,  &TDriver::setSumm10,
                                        &TDriver::setSumm11, &TDriver::setSumm12, &TDriver::setSumm13};
     for (int n = FirstExPayment; n <= LastExPayment; ++n)
         (D.*exSetters[n - FirstExPayment])(ex ? ex->Summ(n) : zelmor::Currency());
-    D.setSumm14(GetSumm(edtSumm14->text(), QStringLiteral("Summ14")));
-    D.setSumm15(GetSumm(edtSumm15->text(), QStringLiteral("Summ15")));
-    D.setSumm16(GetSumm(edtSumm16->text(), QStringLiteral("Summ16")));
+    D.setSumm14(GetSumm(edtSumm14->text(), FieldCaption(edtSumm14, QStringLiteral("Summ14"))));
+    D.setSumm15(GetSumm(edtSumm15->text(), FieldCaption(edtSumm15, QStringLiteral("Summ15"))));
+    D.setSumm16(GetSumm(edtSumm16->text(), FieldCaption(edtSumm16, QStringLiteral("Summ16"))));
     static const Setter taxSetters[] = {&TDriver::setTaxValue1, &TDriver::setTaxValue2, &TDriver::setTaxValue3, &TDriver::setTaxValue4,
                                         &TDriver::setTaxValue5, &TDriver::setTaxValue6, &TDriver::setTaxValue7, &TDriver::setTaxValue8,
                                         &TDriver::setTaxValue9, &TDriver::setTaxValue10};
     for (int i = 0; i < 10; ++i)
-        (D.*taxSetters[i])(GetSumm(edtTaxValues[i]->text(), QStringLiteral("TaxValue%1").arg(i + 1)));
+        (D.*taxSetters[i])(GetSumm(edtTaxValues[i]->text(), FieldCaption(edtTaxValues[i], QStringLiteral("TaxValue%1").arg(i + 1))));
     D.setAddTaxesEnabled(chkAddTaxes->isChecked());
     D.setRoundingSumm(StrToInt(edtRoundingSumm->text()));
     D.setTaxType(cbTaxSystem->currentData().toInt());
@@ -434,7 +435,7 @@ void TfmFNOperation::CashInOut(bool Income)
 {
     TDriver& D = Driver();
     CheckIntStr(edtSumm1->text(), tr_("Сумма 1"));
-    D.setSumm1(GetSumm(edtSumm1->text(), QStringLiteral("Summ1")));
+    D.setSumm1(GetSumm(edtSumm1->text(), FieldCaption(edtSumm1, QStringLiteral("Summ1"))));
     if (Income)
         D.CashIncome();
     else

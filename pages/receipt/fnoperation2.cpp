@@ -1,4 +1,5 @@
 #include "pages/receipt/fnoperation2.h"
+#include "shell/fieldcaption.h"
 
 #include "driver/untdriver.h"
 #include "pages/fn/fnlines.h"
@@ -66,7 +67,7 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent)
     setWindowTitle(tr_("Чек коррекции (ФФД 1.05)"));
 
     cbCorrectionType = named(new QComboBox(this), "cbCorrectionType");
-    cbCorrectionType->addItems({tr_("0. Cамостоятельно "), tr_("1. По предписанию")});
+    cbCorrectionType->addItems({tr_("0. Самостоятельно "), tr_("1. По предписанию")});
     cbCorrectionType->setCurrentIndex(0);
     cbCorrectionType->setToolTip(QStringLiteral("CorrectionType"));
     cbCalculationSign = named(new QComboBox(this), "cbCalculationSign");
@@ -179,7 +180,7 @@ void TfmFNOperation2::Build2()
 {
     TDriver& D = Driver();
     for (const SumField& f : SumFields)
-        (D.*f.set)(GetSumm(edtSumm[f.number]->text(), QStringLiteral("Summ%1").arg(f.number)));
+        (D.*f.set)(GetSumm(edtSumm[f.number]->text(), FieldCaption(edtSumm[f.number], QStringLiteral("Summ%1").arg(f.number))));
     D.setAddTaxesEnabled(chkAddTaxes->isChecked());
     D.setCorrectionType(cbCorrectionType->currentIndex());
     D.setCalculationSign(CalculationSign());
@@ -191,7 +192,7 @@ void TfmFNOperation2::Build2()
 void TfmFNOperation2::Build1()
 {
     TDriver& D = Driver();
-    D.setSumm1(GetSumm(edtSumm[1]->text(), QStringLiteral("Summ1")));
+    D.setSumm1(GetSumm(edtSumm[1]->text(), FieldCaption(edtSumm[1], QStringLiteral("Summ1"))));
     D.setCheckType(CalculationSign());
     Check(D.FNBuildCorrectionReceipt());
     AddResult();

@@ -41,7 +41,7 @@ const TypeItem TypeItems[] = {
     {QT_TRANSLATE_NOOP("brentatest", "11. Тип FVLN"), 11, UseFVLN | UseLength},
     {QT_TRANSLATE_NOOP("brentatest", "5. Тип \"битовое поле\""), 5, UseBin | UseLength},
     {QT_TRANSLATE_NOOP("brentatest", "6. Тип UnixTime\""), 6, UseDateTime},
-    {QT_TRANSLATE_NOOP("brentatest", "7. Тип \"строка\"\""), 7, UseStr},
+    {QT_TRANSLATE_NOOP("brentatest", "7. Тип \"строка\""), 7, UseStr},
     {QT_TRANSLATE_NOOP("brentatest", "8. Тип STLV"), 8, 0},
     {QT_TRANSLATE_NOOP("brentatest", "9. Тип ByteArray"), 9, 0},
 };
@@ -69,7 +69,7 @@ TfmFNTag::TfmFNTag(QWidget* parent) : TPage(parent)
     // A type is chosen from the start: the page never sends a tag without one unasked.
     cbTagType->setCurrentIndex(0);
     edtTagValueInt = edit(this, "edtTagValueInt", QStringLiteral("0"), 0, QStringLiteral("TagValueInt"));
-    edtTagValueStr = edit(this, "edtTagValueStr", QStringLiteral(" "), 0, QStringLiteral("TagValueStr"));
+    edtTagValueStr = edit(this, "edtTagValueStr", QString(), 0, QStringLiteral("TagValueStr"));
     edtTagVAlueFVLN = edit(this, "edtTagVAlueFVLN", QStringLiteral("0"), 0, QStringLiteral("TagValueFVLND"));
     edtTagValueBin = edit(this, "edtTagValueBin", QStringLiteral("0"), 0, QStringLiteral("TagValueBin"));
     edtTagValueLength = edit(this, "edtTagValueLength", QStringLiteral("0"), 0, QStringLiteral("TagValueLength"));
@@ -90,7 +90,7 @@ TfmFNTag::TfmFNTag(QWidget* parent) : TPage(parent)
     addRow(grid, row++, tr_("Значение тега строка:"), edtTagValueStr);
     addRow(grid, row++, tr_("Значение тега FVLN:"), edtTagVAlueFVLN);
     addRow(grid, row++, tr_("Значение тега BIN:"), edtTagValueBin);
-    addRow(grid, row++, tr_("Длина значеня тега, байт:"), edtTagValueLength);
+    addRow(grid, row++, tr_("Длина значения тега, байт:"), edtTagValueLength);
     auto* dateTime = new QWidget(this);
     auto* dt = new QHBoxLayout(dateTime);
     dt->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "pages/receipt/legacyreceipt.h"
+#include "shell/fieldcaption.h"
 
 #include "driver/untdriver.h"
 #include "pages/print/expayments.h"
@@ -252,9 +253,9 @@ void TfmReceipt::SetParams()
 {
     TDriver& D = Driver();
     CheckIntStr(edtQuantity->text(), tr_("Количество"));
-    D.setSumm1(GetSumm(edtSumms[0]->text(), QStringLiteral("Summ1")));
-    D.setPrice(GetSumm(edtPrice->text(), QStringLiteral("Price")));
-    D.setQuantity(GetFloat(edtQuantity->text(), QStringLiteral("Quantity")));
+    D.setSumm1(GetSumm(edtSumms[0]->text(), FieldCaption(edtSumms[0], QStringLiteral("Summ1"))));
+    D.setPrice(GetSumm(edtPrice->text(), FieldCaption(edtPrice, QStringLiteral("Price"))));
+    D.setQuantity(GetFloat(edtQuantity->text(), FieldCaption(edtQuantity, QStringLiteral("Quantity"))));
     D.setDepartment(seDepartment->value());
     for (int i = 0; i < 4; ++i)
         (D.*TaxSetters[i])(cbTaxes[i]->currentIndex());
@@ -273,7 +274,7 @@ void TfmReceipt::ItemOperation(int (TDriver::*Method)())
 void TfmReceipt::CashOperation(int (TDriver::*Method)())
 {
     CheckIntStr(edtSumms[0]->text(), tr_("Сумма 1"));
-    Driver().setSumm1(GetSumm(edtSumms[0]->text(), QStringLiteral("Summ1")));
+    Driver().setSumm1(GetSumm(edtSumms[0]->text(), FieldCaption(edtSumms[0], QStringLiteral("Summ1"))));
     (Driver().*Method)();
 }
 
@@ -291,7 +292,7 @@ void TfmReceipt::ExcisableOperation()
     D.setOperationType(cbOperationType->currentData().toInt());
     D.setExciseCode(seExciseCode->value());
     D.setDepartment(seDepartment->value());
-    D.setPrice(GetSumm(edtPrice->text(), QStringLiteral("Price")));
+    D.setPrice(GetSumm(edtPrice->text(), FieldCaption(edtPrice, QStringLiteral("Price"))));
     for (int i = 0; i < 4; ++i)
         (D.*TaxSetters[i])(cbTaxes[i]->currentIndex());
     D.setStringForPrinting(edtStringForPrint->text());
@@ -307,7 +308,7 @@ void TfmReceipt::SetCloseSumms(bool Checked)
             CheckIntStr(edtSumms[i]->text(), tr_("Сумма %1").arg(i + 1));
     CheckIntStr(edtDiscountOnCheck->text(), tr_("Скидка на чек"));
     for (int i = 0; i < 4; ++i)
-        (D.*SummSetters[i])(GetSumm(edtSumms[i]->text(), QStringLiteral("Summ%1").arg(i + 1)));
+        (D.*SummSetters[i])(GetSumm(edtSumms[i]->text(), FieldCaption(edtSumms[i], QStringLiteral("Summ%1").arg(i + 1))));
 }
 
 void TfmReceipt::ShowCloseResult(int Code, bool Kpk)
@@ -330,7 +331,7 @@ void TfmReceipt::CloseCheck(int (TDriver::*Method)(), bool Kpk)
     SetCloseSumms(false);
     for (int i = 0; i < 4; ++i)
         (D.*TaxSetters[i])(cbTaxes[i]->currentIndex());
-    D.setDiscountOnCheck(GetFloat(edtDiscountOnCheck->text(), QStringLiteral("DiscountOnCheck")));
+    D.setDiscountOnCheck(GetFloat(edtDiscountOnCheck->text(), FieldCaption(edtDiscountOnCheck, QStringLiteral("DiscountOnCheck"))));
     D.setStringForPrinting(edtStringForPrint->text());
     ShowCloseResult((D.*Method)(), Kpk);
 }
@@ -348,7 +349,7 @@ void TfmReceipt::CloseCheckEx()
         (D.*SummSetters[n - 1])(extra[n - 5]);
     for (int i = 0; i < 4; ++i)
         (D.*TaxSetters[i])(cbTaxes[i]->currentIndex());
-    D.setDiscountOnCheck(GetFloat(edtDiscountOnCheck->text(), QStringLiteral("DiscountOnCheck")));
+    D.setDiscountOnCheck(GetFloat(edtDiscountOnCheck->text(), FieldCaption(edtDiscountOnCheck, QStringLiteral("DiscountOnCheck"))));
     D.setStringForPrinting(edtStringForPrint->text());
     ShowCloseResult(D.CloseCheckEx(), false);
 }
@@ -357,9 +358,9 @@ void TfmReceipt::CloseCheckBel()
 {
     TDriver& D = Driver();
     SetCloseSumms(true);
-    D.setDiscountValue(GetSumm(edtDiscountValue->text(), QStringLiteral("DiscountValue")));
-    D.setChargeValue(GetSumm(edtChargeValue->text(), QStringLiteral("ChargeValue")));
-    D.setDiscountOnCheck(GetFloat(edtDiscountOnCheck->text(), QStringLiteral("DiscountOnCheck")));
+    D.setDiscountValue(GetSumm(edtDiscountValue->text(), FieldCaption(edtDiscountValue, QStringLiteral("DiscountValue"))));
+    D.setChargeValue(GetSumm(edtChargeValue->text(), FieldCaption(edtChargeValue, QStringLiteral("ChargeValue"))));
+    D.setDiscountOnCheck(GetFloat(edtDiscountOnCheck->text(), FieldCaption(edtDiscountOnCheck, QStringLiteral("DiscountOnCheck"))));
     ShowCloseResult(D.CloseCheckBel(), false);
 }
 

@@ -1,4 +1,5 @@
 #include "pages/receipt/testmultireceipt.h"
+#include "shell/fieldcaption.h"
 
 #include "driver/untdriver.h"
 #include "pages/receipt/receiptform.h"
@@ -110,9 +111,10 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
     edtPositionName = edit(this, "edtPositionName", tr_("Товар"), NameLength, QStringLiteral("StringForPrinting"));
     chkPositionAddNumber = check(this, "chkPositionAddNumber", QT_TRANSLATE_NOOP("brentatest", "Добавить номер"), true);
     cbTax = list(this, "cbTax",
-                 {QT_TRANSLATE_NOOP("brentatest", "НДС 20%"), QT_TRANSLATE_NOOP("brentatest", "НДС 10%"),
+                 // The rates in force, as the register prints them.
+                 {QT_TRANSLATE_NOOP("brentatest", "НДС 22%"), QT_TRANSLATE_NOOP("brentatest", "НДС 10%"),
                   QT_TRANSLATE_NOOP("brentatest", "НДС 0%"), QT_TRANSLATE_NOOP("brentatest", "БЕЗ НДС"),
-                  QT_TRANSLATE_NOOP("brentatest", "НДС 20/120"), QT_TRANSLATE_NOOP("brentatest", "НДС 10/110")},
+                  QT_TRANSLATE_NOOP("brentatest", "НДС 22/122"), QT_TRANSLATE_NOOP("brentatest", "НДС 10/110")},
                  QStringLiteral("Tax1"));
     cbTaxApplyType = applyList(this, "cbTaxApplyType");
     cbItemType = list(this, "cbItemType",
@@ -276,9 +278,9 @@ TTestReceiptParams TfmTestMultiReceipt::ReadParams() const
     P.ReceiptTypeApplyType = cbReceipTypeApplyType->currentIndex();
     P.Department = cbDepartment->currentIndex();
     P.DepartmentApplyType = cbDepartmentApplyType->currentIndex();
-    P.Quantity = GetFloat(edtQuantity->text(), QStringLiteral("Quantity"));
+    P.Quantity = GetFloat(edtQuantity->text(), FieldCaption(edtQuantity, QStringLiteral("Quantity")));
     P.RandomQuantity = chkRandomQuantity->isChecked();
-    P.Price = GetSumm(edtPrice->text(), QStringLiteral("Price"));
+    P.Price = GetSumm(edtPrice->text(), FieldCaption(edtPrice, QStringLiteral("Price")));
     P.RandomPrice = chkRandomPrice->isChecked();
     P.OperationCount = seOperationCount->value();
     P.RandomOperationCount = chkRandomOperationCount->isChecked();

@@ -42,7 +42,13 @@ TfmSDCard::TfmSDCard(QWidget* parent) : TPage(parent)
 
     connect(btnLoader, &QPushButton::clicked, this, [this] { ChooseAndWrite(0); });
     connect(btnFirmware, &QPushButton::clicked, this, [this] { ChooseAndWrite(1); });
-    ConnectOperation(btnFormat, this, [this] { Check(Driver().SendCommand(QByteArray::fromHex("FE0400000000"))); });
+    ConnectOperation(btnFormat, this, [this] {
+        // What an earlier file transfer left on the page is not this operation's result.
+        lblResult->setVisible(false);
+        Check(Driver().SendCommand(QByteArray::fromHex("FE0400000000")));
+    });
+    // "Прервать" is on only while a file goes: the operation bracket leaves it off.
+    btnStop->setProperty("restDisabled", true);
     // Pressed while a file goes, so outside the operation bracket.
     connect(btnStop, &QPushButton::clicked, this, [] { TShellBusy::Instance().RequestStop(); });
 
@@ -90,7 +96,7 @@ void TfmSDCard::WriteFile(int FileType, const QString& FileName)
         const QByteArray data = ReadFileData(FileName);
         const qint64 size = data.size();
         if (size < (FileType == 0 ? MinLoaderSize : MinFirmwareSize))
-            throw std::runtime_error("Invalid file size");
+            throw std::runtime_error(tr_("Неверный размер файла").toStdString());
         ProgressBar->setRange(0, 100);
         ProgressBar->setValue(1);
         stop.Enable();

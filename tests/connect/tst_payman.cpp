@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QTcpServer>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace connecttest;
@@ -142,6 +144,23 @@ private Q_SLOTS:
     }
 
     // A failing print puts BarCode back too.
+    // The service's answers are long JSON lines: the log wraps them, nothing hides past its right edge.
+    void logLinesWrap()
+    {
+        TfmPayMan page;
+        page.resize(700, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* memo = child<QPlainTextEdit>(&page, "memResult");
+        click(&page, "btnCreatePayData");
+        QCOMPARE(errors, QStringList());
+        const QString response = lines(memo).value(1);
+        QVERIFY(memo->fontMetrics().horizontalAdvance(response) > memo->viewport()->width());
+        QCoreApplication::processEvents();
+        QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(memo->document()->documentLayout()->documentSize().height() > memo->document()->blockCount());
+    }
+
     void printFailureRestoresBarCode()
     {
         TfmPayMan page;
@@ -204,7 +223,7 @@ private Q_SLOTS:
         edit(&page, "edtSum")->setText(QStringLiteral("1o.50"));
         click(&page, "btnCreatePayData");
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors[0].contains(QStringLiteral("\"Summ1\"")));
+        QVERIFY(errors[0].contains(QStringLiteral("\"Сумма, руб\"")));
         QCOMPARE(console(QStringLiteral("pay")), before);
 
         // A failing creation: both IDs empty, the code on screen as it was.

@@ -53,6 +53,39 @@ private Q_SLOTS:
         QVERIFY(errors.isEmpty());
     }
 
+    // "host:port" in the computer field names the server's port; a port that is no port is refused.
+    void hostWithPort_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("code");
+        QTest::newRow("v4") << "127.0.0.1:%1" << 0;
+        QTest::newRow("blanks around") << " 127.0.0.1:%1 " << 0;
+        QTest::newRow("port 0") << "127.0.0.1:0" << int(zelmor::E_BADPARAM);
+        QTest::newRow("port too large") << "127.0.0.1:70000" << int(zelmor::E_BADPARAM);
+    }
+    void hostWithPort()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, code);
+        Server server;
+        QVERIFY(server.start(testenv::isolate().path() + QStringLiteral("/hostport"), false));
+        TfmPrintServer page;
+        page.Initialize();
+        Driver().setTCPPort(1); // not the server's: the field's port must win
+        child<QLineEdit>(&page, "edtComputerName")->setText(form.arg(server.tcpPort));
+        click(&page, "btnServerConnect");
+        QCOMPARE(Driver().ResultCode(), code);
+        if (code == 0) {
+            QCOMPARE(Driver().TCPPort(), server.tcpPort);
+            device()->clearCommandLog();
+            QCOMPARE(Driver().GetShortECRStatus(), 0);
+            QVERIFY(device()->commandLog().isEmpty()); // the server's register answered
+            click(&page, "btnServerDisconnect");
+        }
+        server.stop();
+        QVERIFY(errors.isEmpty());
+    }
+
     // Another program's call waits while the page holds the port and goes through once freed.
     void lockAcrossProcesses()
     {

@@ -245,9 +245,9 @@ private Q_SLOTS:
         const QStringList resources{" Ресурс данных 5 летнего хранения: 4294967295 документов", " Ресурс данных 30 дневного хранения: 6144 Кб"};
         QTest::newRow("not reported") << -1 << resources;
         QTest::newRow("empty") << 0
-                               << resources + QStringList{" Процент заполнения оласти хранения увед. о реализации маркир. товара: 0 %"};
+                               << resources + QStringList{" Процент заполнения области хранения увед. о реализации маркир. товара: 0 %"};
         QTest::newRow("filled") << 37
-                                << resources + QStringList{" Процент заполнения оласти хранения увед. о реализации маркир. товара: 37 %"};
+                                << resources + QStringList{" Процент заполнения области хранения увед. о реализации маркир. товара: 37 %"};
     }
     void freeMemoryResource()
     {

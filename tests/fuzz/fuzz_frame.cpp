@@ -7,12 +7,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static vkkt::Device device({}); // in memory: nothing reaches the disk
+    static vkkt::Device& device = *[] {
+        auto* d = new vkkt::Device({}); // in memory: nothing reaches the disk
+        // A restart answers nothing for a moment; at once here, so that the inputs after a
+        // restart still reach the commands.
+        d->setRestartTime(0);
+        return d;
+    }();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     vkkt::LinkSession session([](const QByteArray& command) { return device.process(command); });
     session.feed(bytes, 0);
     const QByteArray answer = device.process(bytes);
-    if (answer.isEmpty())
-        __builtin_trap(); // every command gets at least its error byte
+    // Every command gets at least its error byte, unless the register is away (a restart it was
+    // told to make keeps it silent for a moment, as designed).
+    if (answer.isEmpty() && device.awayMs() == 0)
+        __builtin_trap();
     return 0;
 }

@@ -222,6 +222,15 @@ private Q_SLOTS:
             click(&page, "btnPrintBarcode");
             QVERIFY(screenshot(&page, QStringLiteral("page-2dbarcode")));
         }) << QStringList{QStringLiteral("QRCode:") + url};
+        // Cyrillic text reads back as written: UTF-8, marked as such.
+        QTest::newRow("QR of Cyrillic text") << std::function<void()>([] {
+            Tfm2DBarcode page;
+            auto* type = child<QComboBox>(&page, "cbBarcodeType");
+            type->setCurrentIndex(type->findData(3));
+            child<QSpinBox>(&page, "seBarcodeParameter3")->setValue(4);
+            child<QLineEdit>(&page, "edtBarcode")->setText(QStringLiteral("Привет, мир"));
+            click(&page, "btnPrintBarcode");
+        }) << QStringList{QStringLiteral("QRCode:Привет, мир")};
         QTest::newRow("DataMatrix from loaded blocks") << std::function<void()>([] {
             QTemporaryDir dir;
             Tfm2DBarcode page;
@@ -303,7 +312,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::function<int()>>("call");
         QTest::addColumn<int>("code");
-        auto printer = [](int type, const char* data, std::function<void(TDriver&)> more = {}) {
+        auto printer = [](int type, const QByteArray& data, std::function<void(TDriver&)> more = {}) {
             return std::function<int()>([=] {
                 TDriver& D = Driver();
                 D.setBarcodeType(type);
@@ -314,7 +323,7 @@ private Q_SLOTS:
                 return D.PrintBarcodeUsingPrinter();
             });
         };
-        auto graph = [](bool lines, int type, const char* data, std::function<void(TDriver&)> more = {}) {
+        auto graph = [](bool lines, int type, const QByteArray& data, std::function<void(TDriver&)> more = {}) {
             return std::function<int()>([=] {
                 TDriver& D = Driver();
                 D.setBarcodeType(type);
@@ -324,7 +333,7 @@ private Q_SLOTS:
                 return lines ? D.PrintBarcodeLine() : D.PrintBarcodeGraph();
             });
         };
-        auto twoD = [](int type, const char* data, QList<int> p) {
+        auto twoD = [](int type, const QByteArray& data, QList<int> p) {
             return std::function<int()>([=] {
                 TDriver& D = Driver();
                 D.setBarcodeType(type);
@@ -390,7 +399,7 @@ private Q_SLOTS:
         QTest::newRow("2D: PDF417 correction 9") << twoD(0, "abc", {0, 0, 0, 0, 9}) << BP;
         QTest::newRow("2D: PDF417 too wide") << twoD(0, "abc", {20, 0, 8}) << TooWide;
         QTest::newRow("2D: no data") << twoD(0, "", {}) << NoData;
-        QTest::newRow("2D: PDF417 too little room") << twoD(0, QByteArray(300, 'x').constData(), {1, 3}) << TooLong;
+        QTest::newRow("2D: PDF417 too little room") << twoD(0, QByteArray(300, 'x'), {1, 3}) << TooLong;
         QTest::newRow("2D: DataMatrix encoding 1") << twoD(1, "abc", {1}) << BP;
         QTest::newRow("2D: DataMatrix rotation 4") << twoD(1, "abc", {0, 4}) << BP;
         QTest::newRow("2D: DataMatrix module 2") << twoD(1, "abc", {0, 0, 2}) << BP;

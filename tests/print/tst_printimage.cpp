@@ -239,6 +239,32 @@ private Q_SLOTS:
         QCOMPARE(TfmPrintImage::GetLineData(nb, 3, 0, true), QByteArray(1, char(0x01))); // column 0 kept
     }
 
+    // Both filters tell how far they are, to the end, never backwards; the result is the same.
+    void filtersProgress_data()
+    {
+        QTest::addColumn<bool>("neighbourhood");
+        QTest::newRow("Монохромизировать1") << false;
+        QTest::newRow("Монохромизировать2") << true;
+    }
+    void filtersProgress()
+    {
+        QFETCH(bool, neighbourhood);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                picture.setPixel(x, y, qRgb(x * 6, y * 8, 90));
+        QList<QPair<int, int>> seen;
+        auto note = [&](int done, int total) { seen.append({done, total}); };
+        const QImage with = neighbourhood ? TfmPrintImage::Neighbourhood(picture, note) : TfmPrintImage::Threshold(picture, note);
+        const QImage without = neighbourhood ? TfmPrintImage::Neighbourhood(picture) : TfmPrintImage::Threshold(picture);
+        QCOMPARE(with, without);
+        QVERIFY(seen.size() > 10);
+        QVERIFY(seen.last().second > 0);
+        QCOMPARE(seen.last().first, seen.last().second);
+        for (int i = 1; i < seen.size(); ++i)
+            QVERIFY(seen[i].first >= seen[i - 1].first && seen[i].second == seen[0].second);
+    }
+
     // Every loader, then its print command: the tape holds the picture's rows dot for dot.
     void loadersPrintDotForDot_data()
     {

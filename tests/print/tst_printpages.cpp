@@ -216,7 +216,7 @@ private Q_SLOTS:
         }
         click(&page, "btnReadPrintBufferLineNumber");
         QCOMPARE(memoLines(&page, "Memo"),
-                 (QStringList{"Количество строк в буфере печати : 2", "Количество напечатаных строк : 2"}));
+                 (QStringList{"Количество строк в буфере печати : 2", "Количество напечатанных строк : 2"}));
         click(&page, "btnReadPrintBuffer");
         QCOMPARE(memoLines(&page, "Memo"), (QStringList{"000: <0E><1B>Eодин", "001: <0E><1B>Eдва"}));
         child<QComboBox>(&page, "cbPrintBufferFormat")->setCurrentIndex(1);

@@ -105,7 +105,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("Cамостоятельно") << 0 << QStringList{"1173=0", "1178=05.06.2026"};
+        QTest::newRow("Самостоятельно") << 0 << QStringList{"1173=0", "1178=05.06.2026"};
         QTest::newRow("По предписанию") << 1 << QStringList{"1173=1", "1179=ПР-1", "1178=05.06.2026"};
     }
     void correctionData()

@@ -171,12 +171,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("button");
         QTest::addColumn<QString>("name");
-        QTest::newRow("price") << QByteArray("edtPrice") << "1x" << QByteArray("btnFNOperation") << "Price";
-        QTest::newRow("over the limit") << QByteArray("edtPrice") << "10995116277,01" << QByteArray("btnFNOperation") << "Price";
-        QTest::newRow("item sum") << QByteArray("edtSumm1Position") << "" << QByteArray("btnFNOperation") << "Summ1";
-        QTest::newRow("credit") << QByteArray("edtSumm15") << "-" << QByteArray("btnFNCloseCheckEx") << "Summ15";
-        QTest::newRow("VAT 7/107") << QByteArray("edtTaxValue10") << "1,2,3" << QByteArray("btnFNCloseCheckEx") << "TaxValue10";
-        QTest::newRow("cash in") << QByteArray("edtSumm1") << "a" << QByteArray("btnCashIncome") << "Summ1";
+        QTest::newRow("price") << QByteArray("edtPrice") << "1x" << QByteArray("btnFNOperation") << "Цена";
+        QTest::newRow("over the limit") << QByteArray("edtPrice") << "10995116277,01" << QByteArray("btnFNOperation") << "Цена";
+        QTest::newRow("item sum") << QByteArray("edtSumm1Position") << "" << QByteArray("btnFNOperation") << "Сумма";
+        QTest::newRow("credit") << QByteArray("edtSumm15") << "-" << QByteArray("btnFNCloseCheckEx") << "Кредит";
+        QTest::newRow("VAT 7/107") << QByteArray("edtTaxValue10") << "1,2,3" << QByteArray("btnFNCloseCheckEx") << "НДС 7/107, сумма";
+        QTest::newRow("cash in") << QByteArray("edtSumm1") << "a" << QByteArray("btnCashIncome") << "Наличн.";
     }
     void badAmounts()
     {

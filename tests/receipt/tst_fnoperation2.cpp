@@ -50,7 +50,7 @@ private Q_SLOTS:
 
     void lists()
     {
-        QCOMPARE(combo("cbCorrectionType")->itemText(0), QStringLiteral("0. Cамостоятельно "));
+        QCOMPARE(combo("cbCorrectionType")->itemText(0), QStringLiteral("0. Самостоятельно "));
         QCOMPARE(combo("cbCalculationSign")->count(), 2);
         QCOMPARE(combo("cbTaxSystem")->count(), 6);
         QCOMPARE(child<QLineEdit>(page.get(), "edtSumm12")->maxLength(), 16);
@@ -152,7 +152,7 @@ private Q_SLOTS:
     {
         set("edtSumm19", QStringLiteral("1;2"));
         click(page.get(), "btnFNBuildCorrectionReceipt2");
-        QCOMPARE(errors, QStringList{"Некорректное значение в поле\n\"Summ19\""});
+        QCOMPARE(errors, QStringList{"Некорректное значение в поле\n\"Сумма рас. рпл расч. ст. 5/105\""});
         errors.clear();
         QCOMPARE(sent(), QStringList());
     }

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QTest::newRow("11") << 11 << "11. Тип FVLN" << "FL";
         QTest::newRow("5") << 5 << "5. Тип \"битовое поле\"" << "BL";
         QTest::newRow("6") << 6 << "6. Тип UnixTime\"" << "D";
-        QTest::newRow("7") << 7 << "7. Тип \"строка\"\"" << "S";
+        QTest::newRow("7") << 7 << "7. Тип \"строка\"" << "S";
         QTest::newRow("8") << 8 << "8. Тип STLV" << "";
         QTest::newRow("9") << 9 << "9. Тип ByteArray" << "";
     }
@@ -115,6 +115,16 @@ private Q_SLOTS:
     }
 
     // Only the fields the type uses reach the driver.
+    // A fresh page sends no blank of its own: what the string field starts with is what the user typed.
+    void defaultStringValueSendsNoBlank()
+    {
+        Driver().setTagValueStr(QStringLiteral("старое"));
+        selectType(7);
+        edit("edtTagNumber")->setText(QStringLiteral("1008"));
+        page->UpdateDrvObject();
+        QCOMPARE(Driver().TagValueStr(), QString());
+    }
+
     void stringTypeSetsOnlyItsValue()
     {
         TDriver& D = Driver();

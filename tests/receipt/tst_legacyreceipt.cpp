@@ -144,14 +144,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("button");
         QTest::addColumn<QString>("message");
         const QString bad = QStringLiteral("Некорректное значение в поле\n\"%1\"");
-        QTest::newRow("sum over the limit") << QByteArray("edtSumm1") << "10995116278" << QByteArray("btnSale") << bad.arg("Summ1");
-        QTest::newRow("price") << QByteArray("edtPrice") << "сто" << QByteArray("btnSale") << bad.arg("Price");
-        QTest::newRow("quantity") << QByteArray("edtQuantity") << "1.2.3" << QByteArray("btnSale") << bad.arg("Quantity");
+        QTest::newRow("sum over the limit") << QByteArray("edtSumm1") << "10995116278" << QByteArray("btnSale") << bad.arg("Сумма1");
+        QTest::newRow("price") << QByteArray("edtPrice") << "сто" << QByteArray("btnSale") << bad.arg("Цена");
+        QTest::newRow("quantity") << QByteArray("edtQuantity") << "1.2.3" << QByteArray("btnSale") << bad.arg("Кол-во");
         QTest::newRow("discount on the receipt") << QByteArray("edtDiscountOnCheck") << "x" << QByteArray("btnCloseCheck")
-                                                 << bad.arg("DiscountOnCheck");
-        QTest::newRow("sum 2 of the closing") << QByteArray("edtSumm2") << "-" << QByteArray("btnCloseCheckEx") << bad.arg("Summ2");
+                                                 << bad.arg("Скидка на чек,%");
+        QTest::newRow("sum 2 of the closing") << QByteArray("edtSumm2") << "-" << QByteArray("btnCloseCheckEx") << bad.arg("Сумма2");
         QTest::newRow("absolute discount") << QByteArray("edtDiscountValue") << "1e5" << QByteArray("btnCloseCheckBel")
-                                           << bad.arg("DiscountValue");
+                                           << bad.arg("Абс. скидка (Бел.)");
         QTest::newRow("quantity too long") << QByteArray("edtQuantity") << QString(1025, u'1') << QByteArray("btnSale")
                                            << QStringLiteral("Некорректное значение в поле \"Количество\"");
     }

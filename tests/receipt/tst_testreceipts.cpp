@@ -13,6 +13,8 @@
 #include "vkkt/shift/receiptmath.h"
 #include "protocol/ffd.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -430,8 +432,34 @@ private Q_SLOTS:
         QCOMPARE(page.ReadParams().Quantity, 1.5);
         child<QLineEdit>(&page, "edtQuantity")->setText(QStringLiteral("полтора"));
         click(&page, "btnStart");
-        QCOMPARE(errors, QStringList{QStringLiteral("Некорректное значение в поле\n\"Quantity\"")});
+        QCOMPARE(errors, QStringList{QStringLiteral("Некорректное значение в поле\n\"Количество\"")});
         errors.clear();
+    }
+
+    // The page's tax list names the rates the register prints on the receipt.
+    void taxListAsPrinted_data()
+    {
+        QTest::addColumn<int>("tax");
+        QTest::newRow("rate") << 0;
+        QTest::newRow("calculated rate") << 4;
+    }
+    void taxListAsPrinted()
+    {
+        QFETCH(int, tax);
+        TfmTestMultiReceipt page;
+        page.SetSeed(5);
+        page.UpdatePage();
+        child<QSpinBox>(&page, "seReceiptCount")->setValue(1);
+        child<QComboBox>(&page, "cbTaxApplyType")->setCurrentIndex(atExact);
+        auto* list = child<QComboBox>(&page, "cbTax");
+        list->setCurrentIndex(tax);
+        device()->clearPrintTape();
+        click(&page, "btnStart");
+        QCOMPARE(Driver().ResultCode(), 0);
+        const QString name = list->currentText();
+        const QStringList tape = device()->printTape();
+        QVERIFY2(std::any_of(tape.begin(), tape.end(), [&](const QString& l) { return l.startsWith(name); }),
+                 qPrintable(name + QStringLiteral(" not on the tape:\n") + tape.join(u'\n')));
     }
 
     void enablingRules()

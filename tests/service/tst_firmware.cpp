@@ -220,8 +220,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.last(), QStringLiteral("Внимание!|Смена не закрыта. Продолжить?"));
         QCOMPARE(Driver().ResultCode(), int(E_FWFILE));
         QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
-        QTest::qWait(700);
-        QCOMPARE(ticks, 1);
+        QCOMPARE(ticks, 1); // a stopped timer ticks no more: nothing to wait for
         const QString text = child<QLineEdit>(&page, "edtFWUpdateStatus")->text();
         QVERIFY2(text.startsWith(QStringLiteral("3, Ошибка: файл %1 не открывается").arg(missing)), qPrintable(text));
         QCOMPARE(sent(), codes({MethodId::GetECRStatus, MethodId::FNGetVersion, MethodId::GetECRStatus}));

@@ -354,7 +354,7 @@ private Q_SLOTS:
         // Too short: refused before anything is sent.
         device()->clearCommandLog();
         page.WriteFile(0, writeFile(dir, fileOf(28671, 2)));
-        QCOMPARE(errors, QStringList{QStringLiteral("Invalid file size")});
+        QCOMPARE(errors, QStringList{QStringLiteral("Неверный размер файла")});
         QCOMPARE(countBlocks(), 0);
         errors.clear();
 
@@ -378,8 +378,13 @@ private Q_SLOTS:
         QVERIFY(!stop->isEnabled());
         vkkt::setSdCardPresent(*device(), true);
 
+        // The format is an operation of its own: the last writing's result goes, "Прервать" stays off.
+        page.WriteFile(0, writeFile(dir, loader));
+        QVERIFY(result->isVisibleTo(&page));
         click(&page, "btnFormat");
         QCOMPARE(D.ResultCode(), 0);
+        QVERIFY(!result->isVisibleTo(&page));
+        QVERIFY(!stop->isEnabled());
         QVERIFY(vkkt::sdCardFile(*device(), 0).isEmpty());
         QVERIFY(vkkt::sdCardFile(*device(), 1).isEmpty());
         QVERIFY(errors.isEmpty());

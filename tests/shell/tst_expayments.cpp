@@ -58,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(d.Summ(3), Currency::fromUnits(10));
         QCOMPARE(d.Summ(5), Currency());
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors[0].contains(QStringLiteral("\"Summ4\"")));
+        QVERIFY2(errors[0].contains(QStringLiteral("\"Сумма 4\"")), qPrintable(errors[0]));
     }
 };
 

@@ -1,14 +1,17 @@
 // The main window: its groups, caption, result line, password field and what comes back after a restart.
+#include "driver/uibusy.h"
 #include "driver/untdriver.h"
 #include "shell/controlparams.h"
 #include "shell/mainwindow.h"
 #include "shell/operation.h"
+#include "shell/opresult.h"
 #include "shell/passwordedit.h"
 #include "testenv.h"
 #include "testpages.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QtTest>
@@ -132,6 +135,80 @@ private Q_SLOTS:
         Driver().setPassword(30);
     }
 
+    // What the result line says when the driver's last result is not the operation's: a refused
+    // input, an operation that asked the driver nothing, one that says what it did. The bytes of
+    // an earlier command never stay.
+    void resultLineSaysWhatTheOperationDid_data()
+    {
+        QTest::addColumn<bool>("call");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("refused after a good call") << true << "Неверная длина линии" << "" << "Неверная длина линии";
+        QTest::newRow("refused before any call") << false << "Неверная длина линии" << "" << "Неверная длина линии";
+        QTest::newRow("no call") << false << "" << "" << "";
+        QTest::newRow("note alone") << false << "" << "Объект драйвера создан" << "Объект драйвера создан";
+        QTest::newRow("note after the result") << true << "" << "сервер 127.0.0.1:7778" << "(0) Ошибок нет — сервер 127.0.0.1:7778";
+    }
+    void resultLineSaysWhatTheOperationDid()
+    {
+        QFETCH(bool, call);
+        QFETCH(QString, error);
+        QFETCH(QString, note);
+        QFETCH(QString, result);
+        TfmMain w(testCatalogue());
+        Driver().setPassword(30);
+        auto* page = w.Pages().PageByClass<TfmTestPage>();
+        RunOperation(page, [&] { Driver().Check(Driver().Beep()); });
+        QVERIFY(!edit(w, "edtInput")->text().isEmpty());
+        RunOperation(page, [&] {
+            if (call)
+                Driver().Check(Driver().Beep());
+            if (!note.isEmpty())
+                SetOperationNote(note);
+            if (!error.isEmpty())
+                throw std::runtime_error(error.toStdString());
+        });
+        QCOMPARE(w.ResultText(), result);
+        QCOMPARE(edit(w, "edtInput")->text().isEmpty(), !call);
+        QCOMPARE(edit(w, "edtOutput")->text().isEmpty(), !call);
+        QCOMPARE(errors, error.isEmpty() ? QStringList() : QStringList{error});
+    }
+
+    // A message longer than the line: shown elided, whole in the tooltip.
+    void longResultWhole()
+    {
+        TfmMain w(testCatalogue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString message = QStringLiteral("Ошибка: ") + QString(60, u'ы') + QStringLiteral(" конец сообщения ") + QString(300, u'ж');
+        RunOperation(w.Pages().PageByClass<TfmTestPage>(), [&] { throw std::runtime_error(message.toStdString()); });
+        QCOMPARE(w.ResultText(), message);
+        QLineEdit* line = edit(w, "edtResult");
+        QCOMPARE(line->toolTip(), message);
+        QVERIFY(line->text().endsWith(QStringLiteral("…")));
+        QVERIFY(line->text().size() < message.size());
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+        QCOMPARE(line->cursorPosition(), 0);
+    }
+
+    // While an operation runs a while, the result line names it and shows how far it is.
+    void busyPresenter()
+    {
+        TfmMain w(testCatalogue());
+        TUiBusyPresenter p = w.BusyPresenter();
+        p.Show(QStringLiteral("Сохранить таблицы в файл (ExportTables)"));
+        QCOMPARE(w.ResultText(), QStringLiteral("Выполняется: Сохранить таблицы в файл (ExportTables)"));
+        auto* bar = w.findChild<QProgressBar*>(QStringLiteral("pbBusy"));
+        p.Progress(30, 120);
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->value(), 30);
+        QCOMPARE(bar->maximum(), 120);
+        p.Hide();
+        QVERIFY(bar->isHidden());
+        QCOMPARE(w.ResultText(), QString());
+    }
+
     void everythingComesBackAfterARestart()
     {
         {
@@ -214,7 +291,7 @@ private Q_SLOTS:
         } catch (const std::exception& e) {
             passed = false;
             if (text.size() > 1024)
-                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Некорректное значение в поле \"Password\""));
+                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Некорректное значение в поле \"Пароль\""));
         }
         QCOMPARE(passed, ok);
     }

@@ -467,7 +467,7 @@ private Q_SLOTS:
     }
 
     // The register's clock keeps to the years its documents can hold: no offset moves it out,
-    // and a clock that is out anyway (a state saved before) makes no document.
+    // and a clock set out anyway (a state saved before) stands at the last second it can show.
     void clockRange()
     {
         Device d({});
@@ -479,9 +479,69 @@ private Q_SLOTS:
         QCOMPARE(d.now().date().year(), 2099);
         QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
         d.control([](Device& dev) { dev.state().clockOffsetMs = msToYear(2100) + HourMs; });
-        QCOMPARE(run(d, MethodId::FNBuildCalculationStateReport), 0x07);
-        QCOMPARE(run(d, MethodId::OpenSession), 0x07);
-        QCOMPARE(call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber), 1);
+        QCOMPARE(d.now(), QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        QCOMPARE(call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber), 3);
+        d.control([](Device& dev) { dev.state().clockOffsetMs = msToYear(1999); });
+        QCOMPARE(d.now(), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    }
+
+    // Set a few seconds before the end of its last year, the clock stops there instead of
+    // running on into a year no document can keep: the shift opened before still closes.
+    void clockStopsAtTheEndOfItsRange()
+    {
+        Device d({});
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        FieldValues date;
+        date.set(PropId::Date, QDateTime(QDate(2099, 12, 31), QTime(0, 0)));
+        QCOMPARE(run(d, MethodId::SetDate, date), 0);
+        QCOMPARE(run(d, MethodId::ConfirmDate, date), 0);
+        FieldValues time;
+        time.set(PropId::Time, QDateTime(QDate(1899, 12, 30), QTime(23, 59, 57)));
+        QCOMPARE(run(d, MethodId::SetTime, time), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QTest::qWait(3500);
+        QCOMPARE(d.now(), QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
+        const Reply status = call(d, MethodId::GetECRStatus);
+        QCOMPARE(status.out.toDateTime(PropId::Date).date(), QDate(2099, 12, 31));
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        const Reply last = find(d, call(d, MethodId::FNGetStatus).out.toInt64(PropId::DocumentNumber));
+        QCOMPARE(last.out.toInt(PropId::DocumentType), 5); // the shift's closing
+        QCOMPARE(last.out.toDateTime(PropId::Date).date(), QDate(2099, 12, 31));
+    }
+
+    // Within a shift the clock is not set back before the FN's last document (the shift could
+    // not be closed then); one put back anyway is brought to that document by the firmware's
+    // command, and the shift closes.
+    void shiftClosesAfterTheClockWentBack()
+    {
+        Device d({});
+        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        FieldValues date;
+        date.set(PropId::Date, QDateTime(QDate(2030, 6, 15), QTime(0, 0)));
+        QCOMPARE(run(d, MethodId::SetDate, date), 0);
+        QCOMPARE(run(d, MethodId::ConfirmDate, date), 0);
+        FieldValues noon;
+        noon.set(PropId::Time, QDateTime(QDate(1899, 12, 30), QTime(12, 0)));
+        QCOMPARE(run(d, MethodId::SetTime, noon), 0);
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        FieldValues earlier;
+        earlier.set(PropId::Time, QDateTime(QDate(1899, 12, 30), QTime(11, 0)));
+        QCOMPARE(run(d, MethodId::SetTime, earlier), int(D_FNDATETIME));
+        QCOMPARE(d.now().time().hour(), 12);
+        // Moved back by hand (the service console): the FN refuses the closing, the last
+        // document's date mends it.
+        QVERIFY(d.setClockOffset(d.clockOffset() - HourMs));
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), int(D_FNDATETIME));
+        QByteArray lastDate = QByteArray::fromHex("FEE2");
+        wire::putU32(lastDate, 0xC3A55A3C);
+        QCOMPARE(d.process(lastDate), QByteArray(1, '\0'));
+        QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
+        // Outside a shift it answers as before; within one only while the clock is behind.
+        QCOMPARE(d.process(lastDate), QByteArray(1, '\0'));
+        QCOMPARE(run(d, MethodId::OpenSession), 0);
+        QCOMPARE(d.process(lastDate), QByteArray(1, char(D_SHIFTOPEN)));
     }
 
     // The clock of a real server moved past any year a document can keep: the console refuses

@@ -3,10 +3,16 @@
 #include "vkkt/core/device.h"
 #include "vkkt/ofd/network.h"
 #include "vkkt/server/server.h"
+#include "testenv.h"
+#include "vkktserver.h"
+#include "zelmor/zelmor.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -49,6 +55,7 @@ class TstServer : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { testenv::isolate(); }
     void init()
     {
         device = std::make_shared<vkkt::Device>(QString());
@@ -127,6 +134,48 @@ private Q_SLOTS:
         QCOMPARE(server->tcpAddress(), QStringLiteral("127.0.0.1"));
         QCOMPARE(server->tcpPort(), before);
         QVERIFY(answers(QStringLiteral("127.0.0.1"), before));
+    }
+
+    // The register's network settings name the port of the server's own payment provider: the
+    // listener stays where it is rather than take it (on any loopback address), and says why.
+    void neverOntoThePaymentProvidersPort()
+    {
+        QTemporaryDir dir;
+        const quint16 pay = freePort(QStringLiteral("127.0.0.1"));
+        QVERIFY(pay);
+        ::Server vkkt;
+        QVERIFY(vkkt.start(dir.path(), false, false, {QStringLiteral("--pay-port"), QString::number(pay)}));
+        QCOMPARE(QUrl(vkkt.payUrl).port(), int(pay));
+        zelmor::Zelmor drv;
+        drv.setConnectionType(6);
+        drv.setIPAddress(QStringLiteral("127.0.0.1"));
+        drv.setTCPPort(vkkt.tcpPort);
+        auto write = [&drv](int table, int field, int value) {
+            drv.setTableNumber(table);
+            drv.setRowNumber(1);
+            drv.setFieldNumber(field);
+            drv.setValueOfFieldInteger(value);
+            return drv.WriteTable();
+        };
+        QCOMPARE(write(21, 6, 0), 0); // Ethernet
+        QCOMPARE(write(16, 1, 1), 0); // a static address: 127.0.0.2
+        const int ip[] = {127, 0, 0, 2};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(write(16, 3 + i, ip[i]), 0);
+        QCOMPARE(write(21, 4, pay), 0);
+        vkkt.proc.readAllStandardOutput();
+        QCOMPARE(drv.RebootKKT(), 0);
+        drv.Disconnect();
+        QByteArray out;
+        const QByteArray mark = "127.0.0.2:" + QByteArray::number(pay);
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains(mark) && t.elapsed() < 5000 && vkkt.proc.waitForReadyRead(200))
+            out += vkkt.proc.readAllStandardOutput();
+        out += vkkt.proc.readAllStandardOutput();
+        QVERIFY2(out.contains(mark + ": ") && out.contains("payment provider"), out.constData());
+        QVERIFY(!answers(QStringLiteral("127.0.0.2"), pay));
+        QVERIFY(answers(QStringLiteral("127.0.0.1"), quint16(vkkt.tcpPort)));
     }
 
     // A server gone leaves no hook behind that would reach it.

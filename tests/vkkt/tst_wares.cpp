@@ -248,12 +248,13 @@ private Q_SLOTS:
         Device d(QString{});
         QCOMPARE(registerKkt(d), 0);
         QCOMPARE(call(d, MethodId::UpdateWare, ware(9, "3.00", 5, QStringLiteral("Хлеб"))).error, 0);
+        // Lines print as they are sold, not at the close.
+        d.clearPrintTape();
         QCOMPARE(call(d, MethodId::Sale, byCode(404, 1)).error, int(D_NODATA));
         QCOMPARE(call(d, MethodId::Sale, byCode(9, 3)).error, 0);
         FieldValues storno = byCode(9, 1);
         QCOMPARE(call(d, MethodId::Storno, storno).error, 0);
         QCOMPARE(regs(d, 9)[0], QStringLiteral("6.00"));
-        d.clearPrintTape();
         QCOMPARE(closeCash(d, "6"), 0);
         QVERIFY2(d.printTape().join(u'\n').contains(QStringLiteral("Хлеб")), qPrintable(d.printTape().join(u'\n')));
         QCOMPARE(regs(d, 9)[4], QStringLiteral("6.00"));
@@ -267,6 +268,7 @@ private Q_SLOTS:
         QCOMPARE(registerKkt(d), 0);
         QCOMPARE(call(d, MethodId::UpdateWare, ware(9, "3.00", 5, QStringLiteral("Хлеб"), {0, 2, 0, 0})).error, 0);
         QCOMPARE(open(d, 0), 0);
+        d.clearPrintTape();
         const Currency department5 = cashReg(d, 4), department1 = cashReg(d, 0);
         FieldValues unknown = byCode(404, 1);
         QCOMPARE(fnItem(d, 0, unknown), int(D_NODATA));
@@ -281,7 +283,6 @@ private Q_SLOTS:
         Reply sub = call(d, MethodId::CheckSubTotal);
         QCOMPARE(Currency::fromRaw(sub.out.toInt64(PropId::Summ1)).toString(2), QStringLiteral("10.00"));
         QCOMPARE(regs(d, 9)[0], QStringLiteral("9.00"));
-        d.clearPrintTape();
         QCOMPARE(closeCash(d, "10"), 0);
         const QString tape = d.printTape().join(u'\n');
         QVERIFY2(tape.contains(QStringLiteral("Хлеб")), qPrintable(tape));

@@ -1181,9 +1181,9 @@ private Q_SLOTS:
         QTest::newRow("FFD 1.0 asks nothing more") << QStringList{user, op, addr, "", "", ""} << 1 << cancel << false << "";
         QTest::newRow("cashier INN") << QStringList{user, op, addr, place, mail, ValidPersonInn} << 4 << cancel << false << "";
         QTest::newRow("cashier INN wrong digit") << QStringList{user, op, addr, place, mail, "501234567803"} << 4 << cancel << false
-                                                 << "Введен невалидный \"ИНН кассира\" !";
+                                                 << "Введен невалидный \"ИНН кассира\"!";
         QTest::newRow("cashier INN letters") << QStringList{user, op, addr, place, mail, "ИНН"} << 4 << cancel << false
-                                             << "Введен невалидный \"ИНН кассира\" !";
+                                             << "Введен невалидный \"ИНН кассира\"!";
     }
     void userNext()
     {

@@ -34,7 +34,7 @@ namespace {
 const QString ValidINN10 = QStringLiteral("7707083893");
 const QString ValidINN12 = QStringLiteral("500100732259");
 const QString NoTaxText = QStringLiteral("Внимание!\nВыберите систему налогообложения");
-const QString NoReasonText = QStringLiteral("Внимание!\nНе выбрана ни один из расширенных кодов\nпричин изменения сведений о ККТ.\n"
+const QString NoReasonText = QStringLiteral("Внимание!\nНе выбран ни один из расширенных кодов\nпричин изменения сведений о ККТ.\n"
                                             "Если причины нет в списке, укажите \"32. Иные причины\"");
 
 // "ok", "abort" for the silent abort, or the refusal's text.

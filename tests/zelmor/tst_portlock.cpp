@@ -4,6 +4,7 @@
 #include "testenv.h"
 #include "vkktserver.h"
 #include "zelmor/driversettings.h"
+#include "protocol/portserver.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
@@ -223,6 +224,41 @@ private Q_SLOTS:
         QCOMPARE(d.UnlockPort(), 0);
         holder.kill();
         holder.waitForFinished();
+    }
+
+    // Holding the register keeps every other client out, so the lock takes a password the
+    // register accepts, and breaking another's lock the administrator's: a stray client (or a
+    // bare frame) neither takes the register nor frees it.
+    void lockTakesAPassword()
+    {
+        Server s;
+        QVERIFY(s.start(testenv::isolate().path() + QStringLiteral("/servers/lock3"), false));
+        Zelmor stray;
+        useTcp(stray, s.tcpPort, 300);
+        stray.setPassword(12345678);
+        QCOMPARE(stray.LockPort(), int(D_WRONGPASSWORD));
+        stray.setBinaryConversion(1);
+        stray.setTransferBytes(QStringLiteral("FE C0 00 00 00 00"));
+        QCOMPARE(stray.ExchangeBytes(), int(portserver::WrongPassword));
+        Zelmor other;
+        useTcp(other, s.tcpPort, 300);
+        QCOMPARE(other.Beep(), 0); // nobody holds it
+
+        // An operator's password takes it; the administrator's alone breaks it.
+        Zelmor cashier;
+        useTcp(cashier, s.tcpPort, 300);
+        cashier.setPassword(1);
+        QCOMPARE(cashier.LockPort(), 0);
+        QCOMPARE(other.Beep(), int(E_PORTBUSY));
+        QCOMPARE(stray.AdminUnlockPort(), int(D_WRONGPASSWORD));
+        other.setPassword(1);
+        QCOMPARE(other.AdminUnlockPort(), int(D_WRONGPASSWORD));
+        stray.setTransferBytes(QStringLiteral("FE C2"));
+        QCOMPARE(stray.ExchangeBytes(), int(portserver::WrongPassword));
+        QCOMPARE(other.Beep(), int(E_PORTBUSY));
+        other.setPassword(30);
+        QCOMPARE(other.AdminUnlockPort(), 0);
+        QCOMPARE(other.Beep(), 0);
     }
 
     // A register without a port server in front of it knows none of the lock's commands.

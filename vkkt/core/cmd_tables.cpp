@@ -27,9 +27,6 @@ void putFieldStruct(FieldValues& out, const FieldDef& f)
 // link it is reached by).
 constexpr int ExchangeTable = 11;
 
-// Service settings (table 10) are written with the firmware's fixed service password.
-constexpr quint32 ServicePassword = 0;
-
 } // namespace
 
 void registerTableCommands(Device& d)
@@ -103,7 +100,7 @@ void registerTableCommands(Device& d)
             return int(D_NOTABLE);
         const int access = f->writeAccess >= 0 ? f->writeAccess : t->writeAccess;
         if (access == 2) {
-            if (c.password != ServicePassword)
+            if (c.password != Device::ServicePassword) // the service table's, fixed by the firmware
                 return int(D_WRONGPASSWORD);
         } else {
             const int rc = d.checkPassword(c.password, access == 1 ? Access::Admin : Access::Operator, c.operatorNumber);

@@ -181,7 +181,14 @@ QByteArray Device::dispatch(const QByteArray& command)
     }
 
     // Raw commands: the password (when checked) follows the code; the handler forms the data.
-    if (cmd.access != Access::None && cmd.access != Access::Tax) {
+    if (cmd.access == Access::Service) {
+        const auto password = wire::getU32(command, codeLength);
+        if (!password)
+            return QByteArray(1, char(D_BADLENGTH));
+        if (*password != ServicePassword)
+            return QByteArray(1, char(D_WRONGPASSWORD));
+        ctx.password = *password;
+    } else if (cmd.access != Access::None && cmd.access != Access::Tax) {
         const auto password = wire::getU32(command, codeLength);
         if (!password)
             return QByteArray(1, char(D_BADLENGTH));
@@ -197,8 +204,29 @@ QByteArray Device::dispatch(const QByteArray& command)
     return answer;
 }
 
+int Device::authorize(quint32 password, Access access) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_loadError.isEmpty())
+        return D_STORAGEFAILED;
+    int operatorNumber = 0;
+    return checkPassword(password, access, operatorNumber);
+}
+
+std::vector<std::uint16_t> Device::commandCodes() const
+{
+    QMutexLocker lock(&m_mutex);
+    std::vector<std::uint16_t> codes;
+    codes.reserve(m_commands.size());
+    for (const auto& [code, cmd] : m_commands)
+        codes.push_back(code);
+    return codes;
+}
+
 int Device::checkPassword(quint32 password, Access access, int& operatorNumber) const
 {
+    if (access == Access::Service)
+        return password == ServicePassword ? 0 : int(D_WRONGPASSWORD);
     // Operators are the rows of table 2; row 30 is the system administrator.
     const TableDef* t = m_tables.table(2);
     const int rows = t ? t->rows : 0;
@@ -762,7 +790,18 @@ QString Device::serialNumber() const
 QDateTime Device::now() const
 {
     // One conversion to local time, not two (current time, then the offset added).
-    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + m_state.clockOffsetMs);
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + m_state.clockOffsetMs;
+    // A day inside either end in any time zone: no local time to work out.
+    constexpr qint64 DayMs = 24LL * 3600 * 1000;
+    static const qint64 safeFirst = QDateTime(QDate(FirstYear, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() + DayMs;
+    static const qint64 safeLast = QDateTime(QDate(LastYear, 12, 31), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() - DayMs;
+    if (ms >= safeFirst && ms <= safeLast)
+        return QDateTime::fromMSecsSinceEpoch(ms);
+    // The clock stops at either end of the dates it can show: past the last second of its last
+    // year every document would be refused, the shift's closing too.
+    const qint64 first = QDateTime(QDate(FirstYear, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 last = QDateTime(QDate(LastYear, 12, 31), QTime(23, 59, 59)).toMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(qBound(first, ms, last));
 }
 
 bool Device::clockInRange(const QDateTime& t)

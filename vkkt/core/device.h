@@ -28,9 +28,10 @@ using zelmor::MethodId;
 using zelmor::PropId;
 
 // Who may run a command: any operator, the system administrator, nobody without a password
-// check, or the tax inspector (registers with a fiscal memory only; the handler checks his
-// password, and while a wrong one blocks the register only his commands and the status are taken).
-enum class Access { None, Operator, Admin, Tax };
+// check, the tax inspector (registers with a fiscal memory only; the handler checks his
+// password, and while a wrong one blocks the register only his commands and the status are taken),
+// or service staff with the firmware's service password.
+enum class Access { None, Operator, Admin, Tax, Service };
 
 // The persistent state of the register itself (everything else lives in its own store).
 struct DeviceState {
@@ -248,6 +249,12 @@ public:
     int portNumber() const { return m_portNumber; }
     // 0 and the operator's number, or the device's error code.
     int checkPassword(quint32 password, Access access, int& operatorNumber) const;
+    // The same from outside a command (the port server asks it): takes the device lock.
+    int authorize(quint32 password, Access access) const;
+    // The firmware's fixed password of the service commands and the service table.
+    static constexpr quint32 ServicePassword = 0;
+    // The codes of every command the register knows, driver table and raw alike.
+    std::vector<std::uint16_t> commandCodes() const;
 
 private:
     struct Command {

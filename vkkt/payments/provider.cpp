@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QUrl>
 
 #include <functional>
 #include <future>
@@ -485,6 +486,15 @@ QString embeddedProviderUrl(const QString& dataDir, QString* error)
     providerThreads() << t;
     providerUrls().insert(key, got);
     return got;
+}
+
+QList<quint16> embeddedProviderPorts()
+{
+    std::lock_guard guard(providersMutex);
+    QList<quint16> ports;
+    for (const QString& url : std::as_const(providerUrls()))
+        ports.append(quint16(QUrl(url).port()));
+    return ports;
 }
 
 } // namespace vkkt::payments

@@ -6,6 +6,7 @@
 // the same payments.
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -81,6 +82,9 @@ private:
 // The provider of the embedded register: one per process, on a thread of its own (the driver's
 // calls wait for its answers), its book in dataDir. Its URL, or empty with error set.
 QString embeddedProviderUrl(const QString& dataDir, QString* error = nullptr);
+
+// The ports of the embedded providers running in this process.
+QList<quint16> embeddedProviderPorts();
 
 // Where a data folder keeps its payments.
 QString bookFile(const QString& dataDir);

@@ -75,14 +75,40 @@ struct Dots {
     QString text; // what a human reads under a linear code; empty for matrix codes
 };
 
+// Valid UTF-8 with at least one character beyond ASCII.
+bool isUtf8Text(const QByteArray& data)
+{
+    bool wide = false;
+    for (qsizetype i = 0; i < data.size();) {
+        const auto c = quint8(data[i]);
+        int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (more < 0 || (more == 1 && c < 0xC2) || i + more >= data.size())
+            return false;
+        for (int k = 1; k <= more; ++k)
+            if ((quint8(data[i + k]) & 0xC0) != 0x80)
+                return false;
+        wide = wide || more > 0;
+        i += more + 1;
+    }
+    return wide;
+}
+
 // QR modules of the data, each a square of `module` dots with the quiet zone around.
 // version 0 is automatic; level 0-3 is L, M, Q, H.
 int qrDots(const QByteArray& data, int version, int level, int module, Dots& out)
 {
     if (version < 0 || version > 40 || level < 0 || level > 3)
         return D_BADPARAM;
-    QRcode* code = QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), version,
-                                     QRecLevel(QR_ECLEVEL_L + level));
+    // Text in UTF-8 says so (ECI 26), so that a phone does not read it in its default code page;
+    // other bytes go as they are.
+    QRcode* code = nullptr;
+    if (QRinput* input = QRinput_new2(version, QRecLevel(QR_ECLEVEL_L + level))) {
+        const bool utf8 = isUtf8Text(data);
+        if ((!utf8 || QRinput_appendECIheader(input, 26) == 0)
+            && QRinput_append(input, QR_MODE_8, int(data.size()), reinterpret_cast<const unsigned char*>(data.constData())) == 0)
+            code = QRcode_encodeInput(input);
+        QRinput_free(input);
+    }
     // The library grows the version to fit the data; the register prints the version asked for.
     if (!code || (version > 0 && code->version != version)) {
         if (code)
@@ -670,7 +696,8 @@ void registerBarcodeCommands(Device& d)
         const int height = c.in.toInt(P::LineNumber);
         const int module = c.in.toInt(P::BarWidth);
         const int hri = c.in.toInt(P::HRIPosition);
-        const int font = c.in.toInt(P::FontType) + 1;
+        const int fontType = c.in.toInt(P::FontType); // 0 or 1: font A or B
+        const int font = fontType >= 0 && fontType <= 1 ? fontType + 1 : 0;
         QByteArray data = wire::barcodeBytes(c.in.toString(P::BarCode));
         if (height < 1 || height > 255 || module < 2 || module > 6 || hri < 0 || hri > 3 || font < 1 || font > 2
             || fontLineWidth(d, font) <= 0)

@@ -29,7 +29,8 @@ struct GraphicsBuffer {
     QVector<QByteArray> data;
     GraphicsBuffer(int l, int b, int p = 0, int first = 1) : lines(l), bytes(b), printed(p ? p : b), base(first) {}
     int last() const { return base + lines - 1; }
-    bool contains(int first, int count) const { return first >= base && count >= 1 && first + count - 1 <= last(); }
+    // In 64 bits: a first line near the top of int would wrap round and pass.
+    bool contains(int first, int count) const { return first >= base && count >= 1 && qint64(first) + count - 1 <= last(); }
     void put(int number, const QByteArray& line)
     {
         if (data.size() < lines)

@@ -1,6 +1,7 @@
 #include "vkkt/server/networkpresence.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
+#include "vkkt/payments/provider.h"
 #include "vkkt/server/server.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ protected:
                                          : QStringLiteral("TCP %1:%2: %3").arg(address).arg(port).arg(error));
             });
             QObject::connect(&server, &Server::connectionRefused, &server, [d](const QString& why) { d->note(QStringLiteral("TCP: %1").arg(why)); });
+            server.setPortsInUse([] { return payments::embeddedProviderPorts(); });
             server.followNetworkAddress();
             m_ready.release();
             exec();

@@ -35,9 +35,13 @@ constexpr qint64 MaxUnsentBytes = 1 << 20;
 // After a failed accept (out of descriptors) the listener rests instead of spinning.
 constexpr int AcceptPauseMs = 200;
 
-// A listening socket on address:port; -1 with error set.
-int openListenerAt(const QString& address, quint16 port, quint16* bound, QString* error)
+// A listening socket on address:port; -1 with error set. Never on a port in inUse.
+int openListenerAt(const QString& address, quint16 port, quint16* bound, QString* error, const QList<quint16>& inUse = {})
 {
+    if (port != 0 && inUse.contains(port)) {
+        *error = QStringLiteral("port %1 is taken by this server's payment provider").arg(port);
+        return -1;
+    }
     // Only loopback addresses: the virtual register is never reachable from another machine.
     const QHostAddress host(address);
     bool v4 = false;
@@ -275,7 +279,12 @@ void Server::setClientLimits(int maxClients, int idleTimeoutMs)
 
 int Server::openListener(const QString& address, quint16 port, quint16* bound)
 {
-    return openListenerAt(address, port, bound, &m_error);
+    return openListenerAt(address, port, bound, &m_error, *m_portsInUse ? (*m_portsInUse)() : QList<quint16>());
+}
+
+void Server::setPortsInUse(PortsInUse ports)
+{
+    *m_portsInUse = std::move(ports);
 }
 
 bool Server::listenTcp(quint16 port, const QString& address)
@@ -330,17 +339,18 @@ void Server::followNetworkAddress()
 {
     QPointer<Server> self(this);
     m_following = true;
-    m_device->control([self](Device& d) {
+    m_device->control([self, inUse = m_portsInUse](Device& d) {
         NetworkModel* net = d.module<NetworkModel>();
         if (!net)
             return;
-        net->onAddress = [self](const QString& address, int port) {
+        net->onAddress = [self, inUse](const QString& address, int port) {
             // Under the device lock, maybe on another thread: the socket listens at once, so a
             // client that saw the register's new address connects (its connection waits in the
             // backlog); the server takes it over on its own thread.
             quint16 bound = 0;
             QString error = QStringLiteral("bad port %1").arg(port);
-            const int fd = port < 1 || port > 65535 ? -1 : openListenerAt(address, quint16(port), &bound, &error);
+            const int fd = port < 1 || port > 65535 ? -1
+                                                    : openListenerAt(address, quint16(port), &bound, &error, *inUse ? (*inUse)() : QList<quint16>());
             auto listener = std::shared_ptr<int>(new int(fd), [](int* f) {
                 if (*f >= 0)
                     ::close(*f); // never taken over: the server went first
@@ -519,10 +529,17 @@ std::optional<QByteArray> Server::serve(TcpClient* client, const QByteArray& com
         return m_device->process(command, 2); // interface 2: TCP
     }
     auto answer = [](char c) { return QByteArray(1, c); };
+    // The lock and its breaking are the register's users' to ask for: a password it takes.
+    auto passwordOk = [this, &command](Access access) {
+        const auto password = zelmor::wire::getU32(command, 2);
+        return password && m_device->authorize(*password, access) == 0;
+    };
     switch (*code) {
     case ps::Lock:
     case ps::WaitFree: {
         const bool take = *code == ps::Lock;
+        if (take && (command.size() != 10 || !passwordOk(Access::Operator)))
+            return answer(ps::WrongPassword);
         // A client asks again when its earlier wait ran out on its side: that one is over.
         dropWaiters(client);
         if (!m_lockHolder || m_lockHolder == client) {
@@ -530,7 +547,7 @@ std::optional<QByteArray> Server::serve(TcpClient* client, const QByteArray& com
                 m_lockHolder = client;
             return answer(ps::Ok);
         }
-        const auto waitMs = zelmor::wire::getU32(command, 2);
+        const auto waitMs = zelmor::wire::getU32(command, take ? 6 : 2);
         if (!waitMs || *waitMs == 0)
             return answer(ps::Busy);
         m_lockWaiters.push_back({client, QDeadlineTimer(qint64(qMin<quint32>(*waitMs, 600000))), take});
@@ -544,6 +561,8 @@ std::optional<QByteArray> Server::serve(TcpClient* client, const QByteArray& com
         grantLock();
         return answer(ps::Ok);
     default: // AdminUnlock
+        if (command.size() != 6 || !passwordOk(Access::Admin))
+            return answer(ps::WrongPassword);
         m_lockHolder = nullptr;
         grantLock();
         return answer(ps::Ok);

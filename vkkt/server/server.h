@@ -3,6 +3,7 @@
 // itself over UDP for network searches. Runs on the Qt event loop of its thread.
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -48,6 +49,11 @@ public:
     // After the register restarts, the listener follows the address and port its network
     // settings give (a DHCP lease: once it comes).
     void followNetworkAddress();
+    // The ports this server's other services listen at (the payment provider's): the listener
+    // never moves onto one, on any address. Asked at each move, from any thread; set it before
+    // followNetworkAddress().
+    using PortsInUse = std::function<QList<quint16>()>;
+    void setPortsInUse(PortsInUse ports);
 
 Q_SIGNALS:
     void listenerMoved(const QString& address, quint16 port);
@@ -106,6 +112,7 @@ private:
     quint16 m_udpPort = 16327;
     QString m_error;
     ConnectionGuard m_guard;
+    std::shared_ptr<PortsInUse> m_portsInUse = std::make_shared<PortsInUse>();
     struct LockWaiter {
         TcpClient* client;
         QDeadlineTimer deadline;

@@ -26,9 +26,18 @@ constexpr std::uint16_t EthernetSpeed = 0xFE0E;
 // The firmware's key for setting the clock from the last document: a stray frame never does it.
 constexpr quint32 LastDocumentDateKey = 0xC3A55A3C;
 constexpr int ServiceTable = 10;
-constexpr quint32 ServicePassword = 0;
 constexpr int Ethernet100Field = 22;
 constexpr int EthernetSpeedSetting = 1;
+
+// The time of the FN's last document on the register's clock (the FN keeps the wall clock's
+// fields); invalid without one.
+QDateTime lastDocumentLocalTime(Device& d)
+{
+    const FiscalStorage* fn = d.module<FiscalStorage>();
+    const QDateTime last = fn ? fn->lastDocumentTime() : QDateTime();
+    return last.isValid() ? QDateTime(last.date(), last.time()) : QDateTime();
+}
+
 } // namespace
 
 void registerServiceCommands(Device& d)
@@ -179,7 +188,12 @@ void registerServiceCommands(Device& d)
         const QTime time = c.in.toDateTime(P::Time).time();
         if (!time.isValid())
             return int(D_BADPARAM);
-        setClock(QDateTime(d.now().date(), QTime(time.hour(), time.minute(), time.second())));
+        const QDateTime target(d.now().date(), QTime(time.hour(), time.minute(), time.second()));
+        // Within a shift the clock never goes back before the FN's last document: the FN would
+        // refuse every document after it, the shift's closing too.
+        if (d.state().sessionOpen && target < lastDocumentLocalTime(d))
+            return int(D_FNDATETIME);
+        setClock(target);
         return 0;
     });
 
@@ -201,11 +215,9 @@ void registerServiceCommands(Device& d)
     // outside a shift: the program stops and the loader runs. It answers the status (its own
     // version in it), the board query, the firmware download and the restart; anything else is
     // refused until an image is installed or the register restarts into its old program.
-    d.addRawCommand(EnterDfu, Access::None, [&d](Context& c) {
+    d.addRawCommand(EnterDfu, Access::Service, [&d](Context& c) {
         if (c.raw.size() != 6)
             return int(D_BADLENGTH);
-        if (wire::getU32(c.raw, 2).value_or(1) != ServicePassword)
-            return int(D_WRONGPASSWORD);
         if (d.state().sessionOpen)
             return int(D_SHIFTOPEN);
         d.state().inLoader = true;
@@ -218,18 +230,18 @@ void registerServiceCommands(Device& d)
         d.hearInLoader(methodInfo(m).code);
 
     // The clock put to the time of the FN's last document: the way out for a register whose clock
-    // went before it (the FN then refuses every document).
+    // went before it (the FN then refuses every document). Within a shift only forward, so that
+    // the shift can be closed.
     d.addRawCommand(LastDocumentDate, Access::None, [&d](Context& c) {
         if (c.raw.size() != 6)
             return int(D_BADLENGTH);
         if (wire::getU32(c.raw, 2).value_or(0) != LastDocumentDateKey)
             return int(D_WRONGPASSWORD);
-        if (d.state().sessionOpen)
-            return int(D_SHIFTOPEN);
-        const FiscalStorage* fn = d.module<FiscalStorage>();
-        const QDateTime last = fn ? fn->lastDocumentTime() : QDateTime();
+        const QDateTime last = lastDocumentLocalTime(d);
         if (!last.isValid())
             return int(D_WRONGSTATE);
+        if (d.state().sessionOpen && d.now() >= last)
+            return int(D_SHIFTOPEN);
         d.state().clockOffsetMs = QDateTime::currentDateTime().msecsTo(last);
         d.markDirty();
         return 0;

@@ -151,8 +151,8 @@ void registerSdCardCommands(Device& d)
             d.markDirty();
         return 0;
     });
-    // FE 04 and four zero bytes: the card emptied.
-    d.addRawCommand(FormatCommand, Access::None, [&d, &card](Context& c) {
+    // FE 04 and the service password: the card emptied.
+    d.addRawCommand(FormatCommand, Access::Service, [&d, &card](Context& c) {
         if (c.raw.size() != 6)
             return int(D_BADLENGTH);
         if (!card.present)

@@ -87,7 +87,7 @@ void TfmUserParams::Next()
     const QString cashierINN = edtCashierINN->text().trimmed();
     if (!cashierINN.isEmpty() && !IsValidINN(cashierINN)) {
         edtCashierINN->setFocus();
-        RaiseError(QStringLiteral("Введен невалидный \"ИНН кассира\" !"));
+        RaiseError(QStringLiteral("Введен невалидный \"ИНН кассира\"!"));
     }
     r.User = edtUser->text().trimmed();
     r.Cashier = edtOperator->text().trimmed();

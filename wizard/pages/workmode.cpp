@@ -303,7 +303,7 @@ void TfmWorkMode::Next()
     // A registration gives no reasons: a locked field cannot hold the user up.
     const quint32 reasons = p.FirstTime ? 0 : ReasonCodes();
     if (p.FFD == FFD12 && !p.FirstTime && reasons == 0)
-        RaiseError(QStringLiteral("Внимание!\nНе выбрана ни один из расширенных кодов\nпричин изменения сведений о ККТ.\n"
+        RaiseError(QStringLiteral("Внимание!\nНе выбран ни один из расширенных кодов\nпричин изменения сведений о ККТ.\n"
                                   "Если причины нет в списке, укажите \"32. Иные причины\""));
     if (UsesOSU()) {
         TDriver& d = Driver();

@@ -141,7 +141,7 @@ void TfmKKTParamsX5::Next()
 
 // ---- TfmOpenRegParamsX5 ----
 
-TfmOpenRegParamsX5::TfmOpenRegParamsX5(QWidget* parent) : TParamPage(QStringLiteral("Открыть файл с парметрами (X5)"), parent)
+TfmOpenRegParamsX5::TfmOpenRegParamsX5(QWidget* parent) : TParamPage(QStringLiteral("Открыть файл с параметрами (X5)"), parent)
 {
     setObjectName(QStringLiteral("fmOpenRegParamsX5"));
     auto* layout = new QVBoxLayout(this);

@@ -25,7 +25,7 @@ private:
     QComboBox* cbbModelFN;
 };
 
-// "Открыть файл с парметрами (X5)"
+// "Открыть файл с параметрами (X5)"
 class TfmOpenRegParamsX5 : public TParamPage {
     Q_OBJECT
 public:

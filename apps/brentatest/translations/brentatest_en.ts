@@ -116,7 +116,7 @@
       <translation>Attention</translation>
     </message>
     <message>
-      <source>Для измения языка необходимо перезапустить приложение</source>
+      <source>Для изменения языка необходимо перезапустить приложение</source>
       <translation>Restart the application to change the language</translation>
     </message>
     <message>
@@ -124,7 +124,7 @@
       <translation>An operation is running. Stop it and close the program?</translation>
     </message>
     <message>
-      <source>Некорректное значение в поле "Password"</source>
+      <source>Некорректное значение в поле "Пароль"</source>
       <translation>Invalid value in field "Password"</translation>
     </message>
     <message>
@@ -1136,7 +1136,7 @@
       <translation>KB</translation>
     </message>
     <message>
-      <source>Процент заполнения оласти хранения увед. о реализации маркир. товара</source>
+      <source>Процент заполнения области хранения увед. о реализации маркир. товара</source>
       <translation>Marked goods sale notification storage filled, percent</translation>
     </message>
     <message>
@@ -2160,7 +2160,7 @@ Go on anyway?</translation>
       <translation>Correction receipt attributes</translation>
     </message>
     <message>
-      <source>0. Cамостоятельно </source>
+      <source>0. Самостоятельно </source>
       <translation>0. Self-initiated </translation>
     </message>
     <message>
@@ -2244,7 +2244,7 @@ Go on anyway?</translation>
       <translation>Cashless payment method sign:</translation>
     </message>
     <message>
-      <source>Индентификаторы безнал. оплаты:</source>
+      <source>Идентификаторы безнал. оплаты:</source>
       <translation>Cashless payment identifiers:</translation>
     </message>
     <message>
@@ -3092,7 +3092,7 @@ Go on anyway?</translation>
       <translation>Tag value, BIN:</translation>
     </message>
     <message>
-      <source>Длина значеня тега, байт:</source>
+      <source>Длина значения тега, байт:</source>
       <translation>Tag value length, bytes:</translation>
     </message>
     <message>
@@ -3152,7 +3152,7 @@ Go on anyway?</translation>
       <translation>6. Type UnixTime"</translation>
     </message>
     <message>
-      <source>7. Тип "строка""</source>
+      <source>7. Тип "строка"</source>
       <translation>7. Type "string""</translation>
     </message>
     <message>
@@ -4964,7 +4964,7 @@ Go on anyway?</translation>
       <translation>Restore receipt paper sensor sensitivity</translation>
     </message>
     <message>
-      <source>Записать настроойку логирования</source>
+      <source>Записать настройку логирования</source>
       <translation>Write logging setting</translation>
     </message>
     <message>

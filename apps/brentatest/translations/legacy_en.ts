@@ -304,8 +304,8 @@
       <translation>Add number</translation>
     </message>
     <message>
-      <source>НДС 20%</source>
-      <translation>VAT 20%</translation>
+      <source>НДС 22%</source>
+      <translation>VAT 22%</translation>
     </message>
     <message>
       <source>НДС 10%</source>
@@ -320,8 +320,8 @@
       <translation>NO VAT</translation>
     </message>
     <message>
-      <source>НДС 20/120</source>
-      <translation>VAT 20/120</translation>
+      <source>НДС 22/122</source>
+      <translation>VAT 22/122</translation>
     </message>
     <message>
       <source>НДС 10/110</source>

@@ -176,7 +176,7 @@
       <translation>Lines in the print buffer</translation>
     </message>
     <message>
-      <source>Количество напечатаных строк</source>
+      <source>Количество напечатанных строк</source>
       <translation>Lines printed</translation>
     </message>
     <message>
