@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 
 #include <QLabel>
@@ -45,5 +44,5 @@ void TfmBeforeCloseFN::Next()
         TDisconnectGuard disconnect;
         Driver().WriteTableStr(OperatorsTable, SysAdminRow, OperatorNameField, name);
     }
-    Controller().NextPageClass = &TfmCloseFN::staticMetaObject;
+    Controller().GoOn(this);
 }

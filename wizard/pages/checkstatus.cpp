@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "driver/clock.h"
 #include "zelmor/zelmor.h"
@@ -264,17 +263,17 @@ void TFmCheckStatusBeforeRegistration::Next()
             RaiseError(problem);
     }
     LeaveDevice();
-    Controller().NextPageClass = &TfmEnterSerial::staticMetaObject;
+    Controller().GoOn(this);
 }
 
 void TFmCheckStatusBeforeReRegistration::Next()
 {
     LeaveDevice();
-    Controller().NextPageClass = &TfmSelectClientType::staticMetaObject;
+    Controller().GoOn(this);
 }
 
 void TFmCheckStatusBeforeCloseFN::Next()
 {
     LeaveDevice();
-    Controller().NextPageClass = &TfmBeforeCloseFN::staticMetaObject;
+    Controller().GoOn(this);
 }

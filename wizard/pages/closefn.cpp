@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/report/reportfiles.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
@@ -96,7 +95,7 @@ void TfmCloseFN::ShowClosed()
     }
 }
 
-void TfmCloseFN::Next() { Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject; }
+void TfmCloseFN::Next() { Controller().GoOn(this); }
 
 void TfmCloseFN::SaveX5()
 {

@@ -1,7 +1,6 @@
 #include "wizard/pages/connectdevice.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/selectporttype.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -75,5 +74,5 @@ void TfmConnectDevice::OnShow()
 void TfmConnectDevice::Next()
 {
     Driver(); // a page without a driver object goes nowhere
-    Controller().NextPageClass = &TfmSelectPortType::staticMetaObject;
+    Controller().GoOn(this);
 }

@@ -3,7 +3,6 @@
 #include "shell/digitedit.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/workmode.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
 #include "zelmor/zelmor.h"
@@ -125,5 +124,5 @@ void TfmINN::Next()
         ConfirmOrAbort(this, QStringLiteral("Внимание!"), QStringLiteral("Введен некорректный РНМ для данной ККТ\nВсе равно продолжить?"));
     c.RegParams.INN = inn;
     c.RegParams.RNM = rnm;
-    c.NextPageClass = &TfmWorkMode::staticMetaObject;
+    c.GoOn(this);
 }

@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
@@ -133,5 +132,5 @@ void TfmEnterSerial::Next()
                                      LabelText(QStringLiteral("Заводской номер успешно введен!\r\nПерезагрузите устройство")));
         }
     }
-    c.NextPageClass = c.X5Mode ? &TfmKKTParamsX5::staticMetaObject : &TfmSelectClientType::staticMetaObject;
+    c.GoOn(this);
 }

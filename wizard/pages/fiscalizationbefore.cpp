@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/report/registrationslip.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
@@ -180,5 +179,5 @@ void TfmFiscalizationBefore::Next()
         FPassDocument = quint32(Driver().DocumentNumber());
         FPassFNSerial = p.FNSerial;
     }
-    Controller().NextPageClass = &TfmFiscalizationInfo::staticMetaObject;
+    Controller().GoOn(this);
 }

@@ -1,10 +1,9 @@
 #include "wizard/pages/fiscalizationinfo.h"
+#include "wizard/pages/fiscalizationbefore.h" // the way back resumes its pass
 #include "shell/memofile.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/fiscalizationbefore.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/report/registrationslip.h"
 #include "wizard/report/reportfiles.h"
 #include "wizard/shell/guard.h"
@@ -166,7 +165,7 @@ void TfmFiscalizationInfo::BuildReport()
     memReport->setPlainText(FSlip.Lines().join(u'\n'));
 }
 
-void TfmFiscalizationInfo::Next() { Controller().NextPageClass = &TfmFinalMessage::staticMetaObject; }
+void TfmFiscalizationInfo::Next() { Controller().GoOn(this); }
 
 void TfmFiscalizationInfo::Prev()
 {

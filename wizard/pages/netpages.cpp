@@ -1,7 +1,6 @@
 #include "wizard/pages/netpages.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/ofdexchangestate.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
 #include "wizard/tasks/checklantask.h"
@@ -106,9 +105,8 @@ void TfmSelectNetType::Next()
     TController& c = Controller();
     c.NetType = row;
     c.IsRNDIS = row == 2;
-    static const QMetaObject* const pages[] = {&TfmEthernetParams::staticMetaObject, &TfmWiFiParams::staticMetaObject,
-                                               &TfmRNDISParams::staticMetaObject};
-    c.NextPageClass = pages[row];
+    static const TBranch branches[] = {TBranch::Ethernet, TBranch::WiFi, TBranch::RNDIS};
+    c.GoOn(this, branches[row]);
 }
 
 // ---- the settings pages ----
@@ -236,7 +234,7 @@ void TfmEthernetParams::Next()
         d.WriteTableNumber(IfaceTable, 1, 4, port);
         d.WriteTableNumber(IfaceTable, 1, 9, 0);
     }
-    c.NextPageClass = &TfmCheckEthernet::staticMetaObject;
+    c.GoOn(this);
     Written(this, QStringLiteral("Ethernet"));
 }
 
@@ -284,7 +282,7 @@ void TfmRNDISParams::Next()
     }
     c.IP = *NormalizeIPv4(ipStatic->text());
     c.TCPPort = port;
-    c.NextPageClass = &TfmCheckRNDIS::staticMetaObject;
+    c.GoOn(this);
     Written(this, QStringLiteral("RNDIS"));
 }
 
@@ -341,8 +339,7 @@ void TfmWiFiParams::Next()
         d.WriteTableNumber(IfaceTable, 1, 9, 0);
         d.WriteTableNumber(IfaceTable, 1, 4, port);
     }
-    // WiFi has no check page of its own: the OFD exchange check tells whether the link works.
-    Controller().NextPageClass = &TfmOFDExchangeState::staticMetaObject;
+    Controller().GoOn(this);
     Written(this, QStringLiteral("WiFi"));
 }
 
@@ -395,7 +392,7 @@ void TCheckLanPage::OnShow()
     FView->Start();
 }
 
-void TCheckLanPage::Next() { Controller().NextPageClass = &TfmOFDExchangeState::staticMetaObject; }
+void TCheckLanPage::Next() { Controller().GoOn(this); }
 
 void TCheckLanPage::CloseEvent()
 {

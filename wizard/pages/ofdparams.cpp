@@ -2,7 +2,6 @@
 #include "protocol/innrnm.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
@@ -312,5 +311,5 @@ void TfmOFDParams::Next()
     r.ServerKM = km ? edtServerKM->text().trimmed() : QString();
     r.PortKM = portKM;
     r.SenderEmail = edtSenderEmail->text().trimmed();
-    c.NextPageClass = c.IsOFDSettingMode ? &TfmSelectNetType::staticMetaObject : &TfmUserParams::staticMetaObject;
+    c.GoOn(this);
 }

@@ -1,7 +1,6 @@
 #include "wizard/pages/searchdevice.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/search/baudrate.h"
 #include "wizard/search/comportutils.h"
 #include "wizard/shell/guard.h"
@@ -175,7 +174,7 @@ void TfmSearchDevice::Next()
 {
     StopSearch();
     TController& c = Controller();
-    c.NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    c.GoOn(this);
     TDisconnectGuard disconnect; // also on every refusal below
     DisconnectDriver();
     QListWidgetItem* row = lvDevices->currentItem();

@@ -1,6 +1,5 @@
 #include "wizard/pages/selectworktype.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -80,5 +79,6 @@ void TfmSelectWorkType::Next()
         RaiseError(QStringLiteral("Выберите тип работы"));
     TController& c = Controller();
     FChosen = FJobs.at(row);
-    c.NextPageClass = ApplyWorkJob(c, FJobs.at(row));
+    ApplyWorkJob(c, FJobs.at(row));
+    c.GoOn(this);
 }

@@ -1,7 +1,6 @@
 #include "wizard/pages/tcpparams.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
 #include "zelmor/zelmor.h"
@@ -156,7 +155,7 @@ void TfmTCPParams::Leave()
 void TfmTCPParams::Next()
 {
     Leave();
-    Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    Controller().GoOn(this);
 }
 
 void TfmTCPParams::Prev()

@@ -2,7 +2,6 @@
 #include "protocol/innrnm.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/shell/guard.h"
 
@@ -95,5 +94,5 @@ void TfmUserParams::Next()
     r.PayPlace = edtPaymentPlace->text().trimmed();
     r.SenderEmail = edtSenderEmail->text().trimmed();
     r.CashierINN = cashierINN;
-    c.NextPageClass = &TfmINN::staticMetaObject;
+    c.GoOn(this);
 }

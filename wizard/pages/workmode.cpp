@@ -3,7 +3,6 @@
 #include "pages/fn/regcodes.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/runpages.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
 #include "protocol/resultcodes.h"
@@ -326,5 +325,5 @@ void TfmWorkMode::Next()
     p.ReasonCode = cbReasonCode->currentIndex() + 2;
     p.Agent = Bits(chkAgent);
     p.ReasonCodesEx = reasons;
-    c.NextPageClass = &TfmFiscalizationBefore::staticMetaObject;
+    c.GoOn(this);
 }

@@ -3,7 +3,6 @@
 #include "shell/memofile.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/report/reportfiles.h"
 #include "wizard/shell/guard.h"
@@ -136,7 +135,7 @@ void TfmKKTParamsX5::Next()
     c.RegParams.X5FactoryCode = r.FactoryCode;
     r.FNModel = X5FNModel(cbbModelFN->currentIndex());
     SaveX5FileOrAbort(this, X5KKTParamsLines(r), X5FileName(X5KKTParams, r.KKTSerial, r.FactoryCode, QDateTime::currentDateTime()));
-    c.NextPageClass = &TfmOpenRegParamsX5::staticMetaObject;
+    c.GoOn(this);
 }
 
 // ---- TfmOpenRegParamsX5 ----
@@ -173,7 +172,7 @@ void TfmOpenRegParamsX5::Next()
     c.RegParams.FNSerial = d.SerialNumber();
     Check(d.ReadSerialNumber());
     c.RegParams.KKTSerial = d.SerialNumber();
-    c.NextPageClass = &TfmRegParamsX5::staticMetaObject;
+    c.GoOn(this);
 }
 
 // ---- TfmRegParamsX5 ----
@@ -237,5 +236,5 @@ void TfmRegParamsX5::Next()
     p.SenderEmail = edtSenderEmail->text().trimmed();
     p.FFD = X5FFDCodeOfRow(cbbFFD->currentIndex());
     p.ReasonCode = cbbReasonCode->currentIndex() + 2;
-    c.NextPageClass = &TfmFiscalizationBefore::staticMetaObject;
+    c.GoOn(this);
 }

@@ -1,6 +1,5 @@
 #include "wizard/shell/mainform.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/pagetable.h"
 #include "zelmor/zelmor.h"
@@ -239,7 +238,7 @@ void TfmMain::Start()
     if (FStarted)
         return;
     FStarted = true;
-    Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    Controller().NextPageClass = WizardPageClass(TPageId::SelectWorkType);
     ShowPage(0);
 }
 
@@ -376,7 +375,7 @@ void TfmMain::DoHome()
     TController& c = Controller();
     if (TParamPage* current = c.CurrentPage ? c.CurrentPage : FPages.Item(FIndex))
         Guarded(this, [current] { current->Home(); });
-    c.NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    c.NextPageClass = WizardPageClass(TPageId::SelectWorkType);
     c.CurrentPage = FPages.Item(0);
     ShowPage(0);
 }
