@@ -9,6 +9,7 @@
 // text over TCP and over the embedded link, and the start-up of zelmorctl to its first answer.
 #include "protocol/innrnm.h"
 #include "zelmor/zelmor.h"
+#include "../tests/userdata.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,8 @@ bool registered(const QString& part, zelmor::Zelmor& d, const QString& inn, bool
         d.setTaxType(1);
         d.setWorkMode(0);
         d.setRegistrationReasonCode(0);
+        if (userdata::write(d) != 0)
+            return failSetup(part, QStringLiteral("WriteTable"), d);
         if (d.FNBuildRegistrationReport() != 0)
             return failSetup(part, QStringLiteral("FNBuildRegistrationReport"), d);
         if (d.FNGetStatus() != 0)

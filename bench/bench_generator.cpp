@@ -6,6 +6,7 @@
 #include "driver/untdriver.h"
 #include "pages/receipt/receiptgenerator.h"
 #include "protocol/innrnm.h"
+#include "../tests/userdata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
         FreeDriver();
         return 1;
     };
+    if (userdata::write(d) != 0)
+        return setupFailed("WriteTable");
     if (d.FNBuildRegistrationReport() != 0)
         return setupFailed("FNBuildRegistrationReport");
     try {

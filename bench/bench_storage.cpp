@@ -12,6 +12,7 @@
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "protocol/ffd.h"
+#include "../tests/userdata.h"
 #include "protocol/innrnm.h"
 #include "protocol/wire.h"
 #include "zelmor/receiptdb.h"
@@ -64,6 +65,7 @@ int fill(const QString& dir, int docs)
     reg.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), inn, d.serialNumber()));
     reg.set(PropId::TaxType, 1);
     reg.set(PropId::WorkMode, 0);
+    userdata::fill(d);
     if (call(d, MethodId::FNBuildRegistrationReport, reg) != 0 || call(d, MethodId::OpenSession) != 0) {
         out << "the FN could not be registered\n";
         return 1;

@@ -2,6 +2,7 @@
 // presenter, the IBM-protocol printer's status, the error description and the extended service
 // settings, each against the embedded register.
 #include "connecttest.h"
+#include "userdata.h"
 #include "pages/connect/cashcore.h"
 #include "pages/connect/extendedservice.h"
 #include "pages/connect/ibmprinter.h"
@@ -63,6 +64,7 @@ void ensureRegistered()
     D.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), QStringLiteral("7700000009"), device()->serialNumber()));
     D.setTaxType(1);
     D.setWorkMode(0);
+    userdata::fill(*device());
     QCOMPARE(D.FNBuildRegistrationReport(), 0);
 }
 

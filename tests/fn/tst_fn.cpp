@@ -1,6 +1,7 @@
 // "Состояние ФН": its buttons and fields, the memo lines of its requests, and the FN of the
 // embedded register driven through it.
 #include "pages/fn/fn.h"
+#include "userdata.h"
 
 #include "fntest.h"
 #include "pages/fn/fnlines.h"
@@ -48,6 +49,7 @@ class TstFN : public QObject {
         D.setKKTRegistrationNumber(rnm());
         D.setTaxType(1);
         D.setWorkMode(0);
+        userdata::fill(*device());
         QCOMPARE(D.FNBuildRegistrationReport(), 0);
         device()->clearCommandLog();
     }

@@ -3,6 +3,7 @@
 #include "pages/fn/fnfiscalization.h"
 
 #include "fntest.h"
+#include "userdata.h"
 #include "pages/fn/reasoncodes.h"
 #include "pages/fn/regcodes.h"
 #include "shell/controlparams.h"
@@ -88,8 +89,9 @@ private Q_SLOTS:
     void init()
     {
         freshState(errors);
-        // A factory register: new FN, tables as shipped.
+        // A factory register: new FN, tables as shipped but for the user's data a registration wants.
         device()->setProfile(QStringLiteral("fn"));
+        userdata::fill(*device());
         device()->clearCommandLog();
         operations = 0;
         page = std::make_unique<TfmFNFiscalization>();

@@ -2,6 +2,7 @@
 // answers about itself, where the fiscalization page writes and reads back, which field the
 // archive page takes the format version from, and the OFD page's extended view.
 #include "pages/fn/fnarchive.h"
+#include "userdata.h"
 #include "pages/fn/fnfiscalization.h"
 #include "pages/fn/fnofd.h"
 
@@ -135,6 +136,7 @@ private Q_SLOTS:
         QFETCH(quint32, workModeEx);
         QFETCH(quint32, reasonMask);
         useProfile(profile);
+        userdata::fill(*device());
         TfmFNFiscalization page;
         child<QComboBox>(&page, "cbINNType")->setCurrentIndex(1);
         child<QLineEdit>(&page, "edtINN")->setText(Inn);
@@ -184,6 +186,7 @@ private Q_SLOTS:
         D.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), Inn, device()->serialNumber()));
         D.setTaxType(1);
         D.setWorkMode(0);
+        userdata::fill(*device());
         QCOMPARE(D.FNBuildRegistrationReport(), 0);
         // Set after the registration: the FN's answer has none.
         setTableValue(D.FSTableNumber(), 12, QStringLiteral("7704358518"));

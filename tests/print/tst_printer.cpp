@@ -514,8 +514,11 @@ private Q_SLOTS:
         QCOMPARE(d.PrintAttribute(), int(D_BADPARAM));
         QCOMPARE(d.CloseNonFiscalDocument(), 0);
         const QStringList tape = device()->printTape();
-        QVERIFY(tape.first().contains(QStringLiteral("НЕФИСКАЛЬНЫЙ ДОКУМЕНТ")));
-        QVERIFY(tape.contains(QStringLiteral("строка 1")));
+        // The title under the user's lines of the header, the attribute's lines after it.
+        qsizetype title = 0;
+        while (title < tape.size() && !tape[title].contains(QStringLiteral("НЕФИСКАЛЬНЫЙ ДОКУМЕНТ")))
+            ++title;
+        QVERIFY2(title < tape.size() && title < tape.indexOf(QStringLiteral("строка 1")), qPrintable(tape.join(u'\n')));
         QVERIFY(tape.contains(QStringLiteral("строка 2")));
         QCOMPARE(tape.last(), QStringLiteral("----"));
     }

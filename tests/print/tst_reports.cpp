@@ -5,6 +5,7 @@
 #include "driver/untdriver.h"
 #include "shell/operation.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/core/registry.h"
@@ -278,6 +279,7 @@ private Q_SLOTS:
         D.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), QStringLiteral("7728168971"), device()->serialNumber()));
         D.setTaxType(1);
         D.setWorkMode(0);
+        userdata::fill(*device());
         QCOMPARE(D.FNBuildRegistrationReport(), 0);
         click(QStringLiteral("btnBuildCalculationStateReport"));
         QCOMPARE(D.ResultCode(), 0);

@@ -3,6 +3,7 @@
 // the driver reads them back, and the memo of a page.
 #include "../fn/fntest.h"
 #include "protocol/innrnm.h"
+#include "userdata.h"
 
 #include <QRegularExpression>
 
@@ -18,6 +19,8 @@ inline void registerAndOpenShift()
     D.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), QStringLiteral("7700000009"), device()->serialNumber()));
     D.setTaxType(1);
     D.setWorkMode(0);
+    D.Connect(); // the register's folder held, so what is written behind the driver's back stays
+    userdata::fill(*device());
     QCOMPARE(D.FNBuildRegistrationReport(), 0);
     QCOMPARE(D.OpenSession(), 0);
     device()->clearCommandLog();

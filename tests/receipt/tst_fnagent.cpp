@@ -135,9 +135,10 @@ private Q_SLOTS:
         QCOMPARE(sent(), codes({MethodId::FNSendTagOperation, MethodId::FNBeginSTLVTag, MethodId::FNAddTag, MethodId::FNAddTag,
                                 MethodId::FNAddTag, MethodId::FNAddTag, MethodId::FNSendSTLVTagOperation, MethodId::FNSendTagOperation,
                                 MethodId::FNBeginSTLVTag, MethodId::FNAddTag, MethodId::FNAddTag, MethodId::FNSendSTLVTagOperation}));
+        // The INNs at their twelve characters.
         QCOMPARE(closeAndRead({1222, 1223, 1224, 1226}),
-                 (QStringList{"1222=36", "1223", "  1075=+7 900 111-22-33", "  1075=84950000000", "  1026=Оператор", "  1016=7700000002",
-                              "1226=7700000003", "1224", "  1171=89001234567", "  1225=Поставщик"}));
+                 (QStringList{"1222=36", "1223", "  1075=+7 900 111-22-33", "  1075=84950000000", "  1026=Оператор", "  1016=7700000002  ",
+                              "1226=7700000003  ", "1224", "  1171=89001234567", "  1225=Поставщик"}));
     }
 
     // Into the document: 1057, separate tags, and of the supplier only the phones.

@@ -284,6 +284,7 @@ private Q_SLOTS:
         D.setPaymentItemSign(33);
         D.setCheckType(1);
         D.setQuantity(1);
+        D.setTax1(1);
         QCOMPARE(D.FNOperation(), 0xA4);
         QCOMPARE(D.SysAdminCancelCheck(), 0);
     }

@@ -3,6 +3,7 @@
 // are waited out, a stop in mid-run and the next start, the documents a long run leaves in the
 // FN, and the generator's page while it runs.
 #include "pages/receipt/receiptgenerator.h"
+#include "userdata.h"
 #include "pages/receipt/testmultireceipt.h"
 #include "pages/receipt/testreceipt.h"
 
@@ -88,6 +89,7 @@ void prepareRegister()
     D.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), QStringLiteral("7700000009"), device()->serialNumber()));
     D.setTaxType(0x3F);
     D.setWorkMode(0);
+    userdata::fill(*device());
     QCOMPARE(D.FNBuildRegistrationReport(), 0);
     D.WriteTableInt(13, 1, 11, 0);
     device()->clearCommandLog();

@@ -5,6 +5,7 @@
 #include "vkkt/fn/marking.h"
 #include "protocol/innrnm.h"
 #include "protocol/wire.h"
+#include "userdata.h"
 
 #include <QtTest>
 
@@ -106,6 +107,7 @@ private Q_SLOTS:
         in.set(PropId::INN, QStringLiteral("7728168971"));
         in.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), QStringLiteral("7728168971"), d.serialNumber()));
         in.set(PropId::TaxType, 1);
+        userdata::fill(d);
         QCOMPARE(quint8(d.process(wire::encodeCommand(methodInfo(MethodId::FNBuildRegistrationReport), 30, in))[0]), 0);
         QCOMPARE(fn->unconfirmedCount(), 1);
         QCOMPARE(run("ofd confirm"), QStringLiteral("ok"));

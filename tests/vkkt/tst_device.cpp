@@ -127,8 +127,10 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::ReadTable, cell(18, 1, 7)).out.toString(PropId::ValueOfFieldString), QStringLiteral("ООО Тест"));
         QCOMPARE(vkkt::runConsoleCommand(d, QStringLiteral("mode 9")), QStringLiteral("ok"));
         QCOMPARE(d.process(QByteArray(1, char(0x16))), QByteArray(1, '\0'));
+        // Back to the factory's user.
         const Reply r = call(d, MethodId::ReadTable, cell(18, 1, 7));
-        QCOMPARE(r.out.toString(PropId::ValueOfFieldString), QString());
+        QCOMPARE(r.out.toString(PropId::ValueOfFieldString), d.tables().table(18)->fields.at(6).defaultValue.toString());
+        QVERIFY(r.out.toString(PropId::ValueOfFieldString) != QStringLiteral("ООО Тест"));
         QCOMPARE(call(d, MethodId::GetShortECRStatus).out.toInt(PropId::ECRMode), 4);
         QCOMPARE(d.process(QByteArray::fromHex("1600")), QByteArray(1, char(D_BADLENGTH)));
     }

@@ -2,6 +2,7 @@
 // documents it makes and keeps, registrations, shifts, and what survives a killed server.
 #include "devicecall.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/ofd/ofd.h"
@@ -65,6 +66,14 @@ FieldValues number(PropId id, qint64 n)
     return in;
 }
 
+// The registration report, the user's data given first.
+Reply registrationReply(Device& d, const FieldValues& in)
+{
+    userdata::fill(d);
+    return call(d, MethodId::FNBuildRegistrationReport, in);
+}
+int registerKkt(Device& d, const FieldValues& in) { return registrationReply(d, in).error; }
+
 int lifeState(Device& d) { return call(d, MethodId::FNGetStatus).out.toInt(PropId::FNLifeState); }
 
 // Every file of a data folder with its bytes: what "left on disk untouched" is compared with.
@@ -126,6 +135,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, steps);
         Device d({});
+        userdata::fill(d);
         int i = 0;
         for (const QString& step : steps.split(u' ')) {
             const QStringList p = step.split(u':');
@@ -152,19 +162,19 @@ private Q_SLOTS:
 
         // Bad inputs change nothing.
         for (const QString& inn : {QStringLiteral("77281689"), QStringLiteral("77281689712"), QStringLiteral("77281689AB")})
-            QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration(inn)), int(D_BADPARAM));
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration(Inn10, 0)), int(D_BADPARAM));
+            QCOMPARE(registerKkt(d, registration(inn)), int(D_BADPARAM));
+        QCOMPARE(registerKkt(d, registration(Inn10, 0)), int(D_BADPARAM));
         // The FN's own checks: the INN's control digits, the RNM's CRC over number, INN and factory number.
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration(QStringLiteral("7728168972"))), 9);
+        QCOMPARE(registerKkt(d, registration(QStringLiteral("7728168972"))), 9);
         FieldValues badRnm = registration();
         badRnm.set(PropId::KKTRegistrationNumber, QStringLiteral("0000000001063584"));
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, badRnm), 9);
+        QCOMPARE(registerKkt(d, badRnm), 9);
         d.control([](Device& dev) { dev.state().serialNumber = QStringLiteral("0012345678"); });
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 9); // made for no factory number
+        QCOMPARE(registerKkt(d, registration()), 9); // made for no factory number
         d.control([](Device& dev) { dev.state().serialNumber.clear(); });
         QCOMPARE(lifeState(d), 1);
 
-        const Reply r = call(d, MethodId::FNBuildRegistrationReport, registration(Inn10, 0x11, 0x24));
+        const Reply r = registrationReply(d, registration(Inn10, 0x11, 0x24));
         QCOMPARE(r.error, 0);
         QCOMPARE(r.out.toInt64(PropId::DocumentNumber), 1);
         QCOMPARE(lifeState(d), 3);
@@ -228,7 +238,7 @@ private Q_SLOTS:
     void findDocuments()
     {
         Device d({});
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         QCOMPARE(run(d, MethodId::OpenSession), 0);
         QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
         QCOMPARE(run(d, MethodId::OpenSession), 0);
@@ -287,7 +297,7 @@ private Q_SLOTS:
     void receiptsAndBarcode()
     {
         Device d({});
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         QCOMPARE(run(d, MethodId::OpenSession), 0);
         vkkt::FnStamp stamp;
         int rc = -1;
@@ -311,7 +321,7 @@ private Q_SLOTS:
     void shiftOver24Hours()
     {
         Device d({});
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         QCOMPARE(run(d, MethodId::OpenSession), 0);
         QCOMPARE(d.module<vkkt::ShiftModel>()->canRegister(), 0);
         d.setClockOffset(25 * HourMs);
@@ -333,7 +343,7 @@ private Q_SLOTS:
     void replacement()
     {
         Device d({});
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         QCOMPARE(run(d, MethodId::OpenSession), 0);
         QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
         QCOMPARE(run(d, MethodId::FNCloseFiscalMode), 0);
@@ -344,11 +354,11 @@ private Q_SLOTS:
         // A registration report over a begun replacement is the replacement's re-registration.
         {
             Device copy({});
-            QCOMPARE(run(copy, MethodId::FNBuildRegistrationReport, registration()), 0);
+            QCOMPARE(registerKkt(copy, registration()), 0);
             QCOMPARE(run(copy, MethodId::FNCloseFiscalMode), 0);
             copy.control([](Device& dev) { dev.module<FiscalStorage>()->replace(true); });
             QCOMPARE(run(copy, MethodId::FNBeginRegistrationReport, number(PropId::ReportTypeInt, 1)), 0);
-            QCOMPARE(run(copy, MethodId::FNBuildRegistrationReport, registration()), 0);
+            QCOMPARE(registerKkt(copy, registration()), 0);
             QCOMPARE(find(copy, 1).out.toInt(PropId::DocumentType), 11);
             QCOMPARE(find(copy, 1).out.toInt(PropId::RegistrationReasonCode), 1);
         }
@@ -370,7 +380,7 @@ private Q_SLOTS:
     void debugReset()
     {
         Device d({});
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         const QString serial = call(d, MethodId::FNGetSerial).out.toString(PropId::SerialNumber);
         QCOMPARE(call(d, MethodId::FNGetVersion).out.toInt(PropId::FNSoftType), 0);
         QCOMPARE(run(d, MethodId::FNResetState, number(PropId::RequestType, 5)), 9);
@@ -378,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(lifeState(d), 1);
         QCOMPARE(find(d, 1).error, 8);
         QCOMPARE(call(d, MethodId::FNGetSerial).out.toString(PropId::SerialNumber), serial);
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
     }
 
     // Firmware without the newer commands answers 55; the key update reports by its answer byte.
@@ -425,7 +435,7 @@ private Q_SLOTS:
         QCOMPARE(run(d, MethodId::FNSendTLV, bad), 0x18);
         bad.set(PropId::TLVData, QByteArray::fromHex("F1030500"));
         QCOMPARE(run(d, MethodId::FNSendTLV, bad), 0x18);
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         FieldValues tag;
         tag.set(PropId::RegistrationNumber, 1);
         tag.set(PropId::TagNumber, 1009);
@@ -451,6 +461,7 @@ private Q_SLOTS:
         drv.setKKTRegistrationNumber(Rnm);
         drv.setTaxType(1);
         drv.setWorkMode(0);
+        QCOMPARE(userdata::write(drv), 0);
         QCOMPARE(drv.FNBuildRegistrationReport(), 0);
         const qint64 regSign = drv.FiscalSign();
         QCOMPARE(drv.OpenSession(), 0);
@@ -477,7 +488,7 @@ private Q_SLOTS:
         QVERIFY(!d.setClockOffset(std::numeric_limits<qint64>::max()));
         QVERIFY(!d.setClockOffset(std::numeric_limits<qint64>::min()));
         QCOMPARE(d.now().date().year(), 2099);
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         d.control([](Device& dev) { dev.state().clockOffsetMs = msToYear(2100) + HourMs; });
         QCOMPARE(d.now(), QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
         QCOMPARE(run(d, MethodId::OpenSession), 0);
@@ -569,6 +580,7 @@ private Q_SLOTS:
         drv.setKKTRegistrationNumber(Rnm);
         drv.setTaxType(1);
         drv.setWorkMode(0);
+        QCOMPARE(userdata::write(drv), 0);
         QCOMPARE(drv.FNBuildRegistrationReport(), 0);
         const qint64 sign = drv.FiscalSign();
         drv.Disconnect();
@@ -593,7 +605,7 @@ private Q_SLOTS:
         QString archiveName;
         {
             Device d(dir);
-            QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+            QCOMPARE(registerKkt(d, registration()), 0);
             QCOMPARE(run(d, MethodId::OpenSession), 0);
             archiveName = d.module<FiscalStorage>()->archiveFileName();
         }
@@ -633,7 +645,7 @@ private Q_SLOTS:
         // Out-of-range reasons and document numbers.
         FieldValues big = registration();
         big.set(PropId::RegistrationReasonCode, Q_INT64_C(0x100000001));
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, big), int(D_BADPARAM));
         QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, registration(Inn10, 1, 0, 5)), int(D_BADPARAM));
         QCOMPARE(run(d, MethodId::FNBuildReregistrationReport, registration(Inn10, 1, 0, 0)), int(D_BADPARAM)); // no reason at all
@@ -693,7 +705,7 @@ private Q_SLOTS:
         FieldValues in;
         in.set(PropId::TLVData, tlv);
         QCOMPARE(run(d, MethodId::FNSendTLV, in), error);
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         const auto items = ffd::parse(d.module<FiscalStorage>()->document(1)->tlv);
         QVERIFY(items);
         int names = 0, signs = 0;
@@ -741,7 +753,7 @@ private Q_SLOTS:
         QCOMPARE(run(d, MethodId::FNSendTag, in), 2); // no open document
         QCOMPARE(run(d, MethodId::FNBeginRegistrationReport, number(PropId::ReportTypeInt, 0)), 0);
         QCOMPARE(run(d, MethodId::FNSendTag, in), error);
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         const auto items = ffd::parse(d.module<FiscalStorage>()->document(1)->tlv);
         QVERIFY(items);
         const ffd::Tlv* t = ffd::find(*items, tag);
@@ -766,7 +778,7 @@ private Q_SLOTS:
         QFETCH(qint64, offsetMs);
         QFETCH(bool, over);
         Device d({});
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         QCOMPARE(run(d, MethodId::OpenSession), 0);
         d.setClockOffset(offsetMs);
         QCOMPARE(d.module<vkkt::ShiftModel>()->canRegister(), over ? 0x16 : 0);
@@ -780,7 +792,7 @@ private Q_SLOTS:
     {
         Device d({});
         d.module<vkkt::OfdModel>()->setDelayMs(0);
-        QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+        QCOMPARE(registerKkt(d, registration()), 0);
         QCOMPARE(call(d, MethodId::FNGetInfoExchangeStatus).out.toInt(PropId::MessageCount), 1);
         QCOMPARE(writeTable(d, 19, 1, QStringLiteral("ofd.example")), 0);
         QCOMPARE(call(d, MethodId::FNGetInfoExchangeStatus).out.toInt(PropId::MessageCount), 1); // no port yet
@@ -806,6 +818,7 @@ private Q_SLOTS:
         drv.setKKTRegistrationNumber(Rnm);
         drv.setTaxType(1);
         drv.setWorkMode(0);
+        QCOMPARE(userdata::write(drv), 0);
         QCOMPARE(drv.FNBuildRegistrationReport(), 0);
         drv.setRequestDocumentType(1);
         drv.setRegistrationNumber(1);
@@ -829,7 +842,7 @@ private Q_SLOTS:
         QString archiveName;
         {
             Device d(tmp.path());
-            QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, registration()), 0);
+            QCOMPARE(registerKkt(d, registration()), 0);
             QCOMPARE(run(d, MethodId::OpenSession), 0);
             QCOMPARE(run(d, MethodId::PrintReportWithCleaning), 0);
             archiveName = d.module<FiscalStorage>()->archiveFileName();

@@ -3,6 +3,7 @@
 // refusals, and that such a receipt is an FN document like any other.
 #include "devicecall.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "protocol/ffd.h"
@@ -29,6 +30,7 @@ int registerKkt(Device& d)
     in.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), Inn, d.serialNumber()));
     in.set(PropId::TaxType, 1);
     in.set(PropId::WorkMode, 0);
+    userdata::fill(d);
     return call(d, MethodId::FNBuildRegistrationReport, in).error;
 }
 
@@ -319,7 +321,11 @@ private Q_SLOTS:
         const int charge = line(QStringLiteral("^НАДБАВКА +=5\\.00$"));
         const int receiptDiscount = line(QStringLiteral("^СКИДКА НА ЧЕК +=11\\.00$"));
         const int total = line(QStringLiteral("^ИТОГ +=99\\.00$"));
-        QVERIFY2(head == 0, qPrintable(all));
+        // Nothing before the title but the header's user and address lines.
+        QVERIFY2(head >= 0, qPrintable(all));
+        for (int i = 0; i < head; ++i)
+            QVERIFY2(tape[i].trimmed() == d.tables().stringValue(18, 1, 7).trimmed() || tape[i].trimmed() == d.tables().stringValue(18, 1, 9).trimmed(),
+                     qPrintable(all));
         QVERIFY2(head < first && first < printed && printed < itemDiscount && itemDiscount < second && second < charge
                      && charge < receiptDiscount && receiptDiscount < total,
                  qPrintable(all));

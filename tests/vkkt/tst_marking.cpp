@@ -4,6 +4,7 @@
 // codes of the older format; tags as TLV; and notifications that survive a killed register.
 #include "devicecall.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/marking.h"
@@ -44,6 +45,7 @@ int registerKkt(Device& d, int workMode = 0)
     in.set(PropId::KKTRegistrationNumber, MakeRNM(u"1", Inn10, d.serialNumber()));
     in.set(PropId::TaxType, 1);
     in.set(PropId::WorkMode, workMode);
+    userdata::fill(d);
     return run(d, MethodId::FNBuildRegistrationReport, in);
 }
 
@@ -610,6 +612,7 @@ private Q_SLOTS:
         drv.setKKTRegistrationNumber(MakeRNM(u"1", Inn10, drv.SerialNumber()));
         drv.setTaxType(1);
         drv.setWorkMode(0);
+        QCOMPARE(userdata::write(drv), 0);
         QCOMPARE(drv.FNBuildRegistrationReport(), 0);
         for (const QByteArray serial : {QByteArray("K1"), QByteArray("K2")}) {
             drv.setBarcodeHex(QString::fromLatin1(markingCode(serial).toHex()));

@@ -3,6 +3,7 @@
 // the exchange as the register logs it. Tickets and the link's state survive a restart.
 #include "devicecall.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/ofd/ofd.h"
@@ -42,6 +43,7 @@ void setUp(Device& d)
     in.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), Inn10, QString()));
     in.set(PropId::TaxType, 1);
     in.set(PropId::WorkMode, 0);
+    userdata::fill(d);
     QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, in), 0);
     QCOMPARE(writeTable(d, 19, 1, QStringLiteral("ofd.example.test")), 0);
     QCOMPARE(writeTable(d, 19, 2, qlonglong(7777)), 0);
@@ -150,6 +152,7 @@ private Q_SLOTS:
         in.set(PropId::INN, Inn10);
         in.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), Inn10, QString()));
         in.set(PropId::TaxType, 1);
+        userdata::fill(d);
         QCOMPARE(run(d, MethodId::FNBuildRegistrationReport, in), 0);
         d.setClockOffset(2 * HourMs);
         QCOMPARE(call(d, MethodId::FNGetInfoExchangeStatus).out.toInt(PropId::InfoExchangeStatus), 0x02);

@@ -3,6 +3,7 @@
 // makes, and a whole day of receipts that survives a killed register.
 #include "devicecall.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/fn/fn.h"
 #include "vkkt/fn/tagrules.h"
@@ -46,6 +47,7 @@ int registerKkt(Device& d, int taxType = 0x03)
     in.set(PropId::KKTRegistrationNumber, Rnm);
     in.set(PropId::TaxType, taxType);
     in.set(PropId::WorkMode, 0);
+    userdata::fill(d);
     return run(d, MethodId::FNBuildRegistrationReport, in);
 }
 
@@ -353,8 +355,10 @@ private Q_SLOTS:
         FieldValues noTax = item("1", 1, 0);
         QCOMPARE(run(d, MethodId::FNOperation, noTax), 51);
         d.control([](Device& dev) { dev.module<vkkt::ReceiptEngine>()->strict = false; });
-        QCOMPARE(run(d, MethodId::FNOperation, noTax), 0); // the register's default rate
-        QCOMPARE(d.module<vkkt::ReceiptEngine>()->items().last().tax, 4);
+        // An FN item names its VAT rate, strict or not: the register picks none for the caller.
+        const qsizetype items = d.module<vkkt::ReceiptEngine>()->items().size();
+        QCOMPARE(run(d, MethodId::FNOperation, noTax), 51);
+        QCOMPARE(d.module<vkkt::ReceiptEngine>()->items().size(), items);
     }
 
     // A receipt of a shift past its 24 hours is refused by the FN; closing the shift helps.
@@ -646,6 +650,7 @@ private Q_SLOTS:
         Zelmor drv;
         toServer(drv, s);
         drv.setTaxType(1);
+        QCOMPARE(userdata::write(drv), 0);
         QCOMPARE(drv.FNBuildRegistrationReport(), 0);
         drv.setCheckType(0);
         QCOMPARE(drv.OpenCheck(), 0);
@@ -686,6 +691,7 @@ private Q_SLOTS:
         toServer(drv, s);
         drv.setTaxType(0x03);
         drv.setWorkMode(0);
+        QCOMPARE(userdata::write(drv), 0);
         QCOMPARE(drv.FNBuildRegistrationReport(), 0);
         QCOMPARE(drv.FNGetSerial(), 0);
         const QString fnSerial = drv.SerialNumber();

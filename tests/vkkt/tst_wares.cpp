@@ -3,6 +3,7 @@
 // the base kept across a restart.
 #include "devicecall.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "vkkt/core/device.h"
 #include "vkkt/shift/wares.h"
 #include "protocol/innrnm.h"
@@ -27,6 +28,7 @@ int registerKkt(Device& d)
     in.set(PropId::KKTRegistrationNumber, MakeRNM(QStringLiteral("1"), Inn, d.serialNumber()));
     in.set(PropId::TaxType, 1);
     in.set(PropId::WorkMode, 0);
+    userdata::fill(d);
     return call(d, MethodId::FNBuildRegistrationReport, in).error;
 }
 

@@ -1,5 +1,6 @@
 // The taxpayer-number and work-mode pages of the wizard against the embedded virtual register.
 #include "testenv.h"
+#include "userdata.h"
 #include "wizardtest.h"
 
 #include "protocol/innrnm.h"
@@ -134,6 +135,7 @@ class TestInnWorkMode : public QObject {
         d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), ValidINN10, device()->serialNumber()));
         d.setTaxType(tax);
         d.setWorkMode(workMode);
+        userdata::fill(*device());
         QCOMPARE(d.FNBuildRegistrationReport(), 0);
     }
     // Opens the link, so that a page must close it.

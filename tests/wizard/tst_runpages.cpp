@@ -3,6 +3,7 @@
 // closing the FN archive and the OFD exchange check.
 #include "modalhelper.h"
 #include "testenv.h"
+#include "userdata.h"
 #include "wizardtest.h"
 
 #include "protocol/innrnm.h"
@@ -129,6 +130,7 @@ class TestRunPages : public QObject {
         d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), INN10, device()->serialNumber())); // the FN checks it against the factory number
         d.setTaxType(1);
         d.setWorkMode(0);
+        userdata::fill(*device());
         QCOMPARE(d.FNBuildRegistrationReport(), 0);
         d.Disconnect();
     }

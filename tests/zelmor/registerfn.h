@@ -2,6 +2,7 @@
 // The driver tests' registered FN: INN 7700000009, tax system ОСН, on the register the driver
 // is connected to.
 #include "protocol/innrnm.h"
+#include "userdata.h"
 #include "zelmor/zelmor.h"
 
 #include <QtTest>
@@ -16,6 +17,7 @@ inline void registerFn(zelmor::Zelmor& d, QString& fnSerial)
     d.setKKTRegistrationNumber(MakeRNM(QStringLiteral("1"), inn, d.SerialNumber()));
     d.setTaxType(1);
     d.setWorkMode(0);
+    QCOMPARE(userdata::write(d), 0);
     QCOMPARE(d.FNBuildRegistrationReport(), 0);
     QCOMPARE(d.FNGetSerial(), 0);
     fnSerial = d.SerialNumber();

@@ -121,7 +121,7 @@ private Q_SLOTS:
             return value(c, QStringLiteral("ContentsOfOperationRegister")).toInt();
         };
         const int before = cancelled();
-        QProcess* p = start(QStringList{QStringLiteral("CheckType=0"), QStringLiteral("call"), QStringLiteral("OpenCheck")}
+        QProcess* p = start(QStringList{QStringLiteral("CheckType=0"), QStringLiteral("call"), QStringLiteral("OpenCheck"), QStringLiteral("set")}
                             + item(QStringLiteral("Сыр"), QStringLiteral("300")) + QStringList{QStringLiteral("wait"), QStringLiteral("60000")});
         QByteArray out;
         QElapsedTimer t;

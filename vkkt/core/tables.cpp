@@ -503,6 +503,8 @@ TableDef table17()
 
 TableDef table18()
 {
+    // A sample user, address and place of settlement from the factory: the FN registers nobody
+    // without them, and a fresh register registers with its factory settings.
     return table(18, "Параметры ФН", 1,
                  {
                      str("ЗАВОДСКОЙ НОМЕР ККТ", 20),
@@ -511,14 +513,14 @@ TableDef table18()
                      str("НОМЕР ФН", 16),
                      byte("СИСТЕМА НАЛОГООБЛОЖЕНИЯ", 0, 63, 0),
                      byte("РЕЖИМ РАБОТЫ", 0, 255, 0),
-                     str("ПОЛЬЗОВАТЕЛЬ", 256),
+                     str("ПОЛЬЗОВАТЕЛЬ", 256, "ООО \"ПРИМЕР\""),
                      str("КАССИР", 64),
-                     str("АДРЕС РАСЧЕТОВ", 256),
+                     str("АДРЕС РАСЧЕТОВ", 256, "г. Москва, ул. Примерная, д. 1"),
                      str("НАИМЕНОВАНИЕ ОФД", 256),
                      str("АДРЕС САЙТА ОФД", 64),
                      str("ИНН ОФД", 12),
                      str("АДРЕС САЙТА ФНС", 64, "www.nalog.gov.ru"),
-                     str("МЕСТО РАСЧЕТОВ", 256),
+                     str("МЕСТО РАСЧЕТОВ", 256, "Торговый зал"),
                      str("АДРЕС ЭЛ. ПОЧТЫ ОТПРАВИТЕЛЯ ЧЕКА", 64),
                      num("ПРИЗНАК АГЕНТА", 4, 0, U32, 0),
                      byte("ВЕРСИЯ ФФД ФН", 0, 4, 4),

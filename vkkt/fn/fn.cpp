@@ -596,12 +596,15 @@ int FiscalStorage::cancelDocument()
     return 0;
 }
 
-int FiscalStorage::addTlv(const QByteArray& tlv)
+int FiscalStorage::addTlv(const QByteArray& sent)
 {
     if (m_openDoc == OpenNone)
         return FnWrongState;
     // Known tags of fitting type and length, in places a document may hold them.
-    if (const int rc = checkTags(tlv, TagPlace::Document))
+    // INNs are taken at their full width, and checked so.
+    const QByteArray tlv = withFullInns(sent);
+    const bool correction105 = (m_openDoc == OpenCorrection || m_openDoc == OpenCorrectionBso) && ffdVersion() <= Ffd105;
+    if (const int rc = checkTags(tlv, correction105 ? TagPlace::Correction105 : TagPlace::Document))
         return rc;
     // One document's TLV must fit the FN's buffer.
     if (m_pendingTlv.size() + tlv.size() > MaxPendingTlv)
@@ -622,6 +625,20 @@ int FiscalStorage::resetState(int requestType)
     replace(true);
     m_serial = serial;
     m_device.markDirty();
+    return 0;
+}
+
+int FiscalStorage::checkUserData() const
+{
+    // What the register sent for the document stands for its tables' values.
+    const QVector<ffd::Tlv> sent = ffd::parse(m_pendingTlv).value_or(QVector<ffd::Tlv>());
+    const std::pair<int, int> required[] = {{1048, FieldUser}, {1009, FieldAddress}, {1187, FieldPlace}};
+    for (const auto& [tag, field] : required) {
+        const auto it = std::find_if(sent.begin(), sent.end(), [tag = tag](const ffd::Tlv& t) { return t.tag == tag; });
+        const QString value = it != sent.end() ? ffd::toString(*it) : tableText(m_device, layout(m_device).fnTable, 1, field);
+        if (value.trimmed().isEmpty())
+            return FnMissingData;
+    }
     return 0;
 }
 
@@ -805,6 +822,8 @@ int FiscalStorage::buildRegistration(const RegistrationData& data, bool rereg, F
     const quint32 mask = quint32(cellValue(d, l.reasonMask));
     if (rereg && (data.reasonCode < 0 || data.reasonCode > 4 || (data.reasonCode == 0 && (nextFfdVersion() <= Ffd105 || mask == 0))))
         return D_BADPARAM;
+    if (const int rc = checkUserData())
+        return rc;
     if (m_registrations.size() >= MaxRegistrations)
         return FnResourceLimit;
 
@@ -1033,16 +1052,16 @@ int FiscalStorage::closeShift(int cashier, FnStamp& stamp)
     w.byte(1053, (warnings & 0x08) ? 1 : 0);
     if (ffdVersion() > Ffd105) {
         TlvWriter totals;
-        quint32 all = 0;
+        quint32 receipts = 0, corrections = 0;
         for (const FnSignCounters& s : m_shiftCounters.receipts)
-            all += s.count;
-        totals.u32(1134, all);
+            receipts += s.count;
+        for (const FnSignCounters& s : m_shiftCounters.corrections)
+            corrections += s.count;
+        // All the shift's receipts, the corrections among them.
+        totals.u32(1134, receipts + corrections);
         const int signTags[] = {1129, 1130, 1131, 1132};
         for (int i = 0; i < 4; ++i)
             totals.stlv(signTags[i], signCountersTlv(m_shiftCounters.receipts[size_t(i)]));
-        quint32 corrections = 0;
-        for (const FnSignCounters& s : m_shiftCounters.corrections)
-            corrections += s.count;
         if (corrections) {
             TlvWriter c;
             c.u32(1144, corrections);
@@ -1083,6 +1102,8 @@ int FiscalStorage::receipt(int type, int operationType, Currency total, const QB
     // Whole kopecks, not below zero.
     if (operationType < 1 || operationType > 4 || total.raw() < 0 || total.raw() % 100 != 0)
         return FnBadParams;
+    if (const int rc = checkUserData())
+        return rc;
     // A correction's basis sent as separate tags stands in its composite.
     if (type == ffd::DocCorrectionReceipt || type == ffd::DocCorrectionBso) {
         const auto pending = ffd::parse(m_pendingTlv);
@@ -1125,6 +1146,16 @@ int FiscalStorage::receipt(int type, int operationType, Currency total, const QB
             for (const auto& [tag, index] : sumTags)
                 if (t.tag == tag)
                     delta.sums[size_t(index)] += Currency::fromKopecks(qint64(ffd::toUInt(t)));
+        // The results of the marked goods' checks, summed up: 0 when every code and every
+        // planned status was found right, 1 when one was not or was not checked.
+        bool marked = false, allRight = true;
+        for (const ffd::Tlv& t : *body)
+            if (const ffd::Tlv* check = t.tag == 1059 ? ffd::find(t.children, 2106) : nullptr) {
+                marked = true;
+                allRight = allRight && (ffd::toUInt(*check) & 0x0F) == 0x0F;
+            }
+        if (marked)
+            w.byte(2107, allRight ? 0 : 1);
     }
     const bool correction = type == ffd::DocCorrectionReceipt || type == ffd::DocCorrectionBso;
     for (FnCounters* all : {&m_shiftCounters, &m_totalCounters}) {

@@ -225,6 +225,9 @@ public:
 private:
     int ffdOf(qint64 code) const;
     int checkNewDocument(int openDoc) const;
+    // The user's name, the address and the place of settlement, which a registration and a
+    // receipt must carry: FnMissingData without them.
+    int checkUserData() const;
     // Takes the open document (or none) and the pending TLV into a new archived document.
     FnStamp archive(int type, zelmor::ffd::TlvWriter body, FnDocument doc);
     zelmor::ffd::TlvWriter commonTags(int type) const;

@@ -17,14 +17,14 @@ namespace {
 // Tags the FN forms itself (numbers, dates, the fiscal sign, counters): nobody sends them.
 const QSet<int>& fnTags()
 {
-    static const QSet<int> s{1012, 1038, 1040, 1041, 1042, 1054, 1077, 1097, 1098, 1111, 1116, 1118, 1020};
+    static const QSet<int> s{1012, 1038, 1040, 1041, 1042, 1054, 1077, 1097, 1098, 1111, 1116, 1118, 1020, 2107};
     return s;
 }
 
 // What an item carries; the register forms the first group itself from the item's own data.
 const QSet<int>& itemFormed()
 {
-    static const QSet<int> s{1030, 1079, 1023, 1043, 1199, 1200, 1212, 1214, 2108, 1291, 2110, 1059};
+    static const QSet<int> s{1030, 1079, 1023, 1043, 1199, 1200, 1212, 1214, 2108, 1291, 2110, 2102, 2106, 2000, 1059};
     return s;
 }
 const QSet<int>& itemOnly()
@@ -103,8 +103,9 @@ bool placed(const ffd::Tlv& t, int parent, TagPlace place)
         const auto it = children().find(parent);
         if (it != children().end() && !it->second.contains(t.tag))
             return false;
-    } else if (place == TagPlace::Document) {
-        if (itemFormed().contains(t.tag) || itemOnly().contains(t.tag) || childOnly(t.tag))
+    } else if (place == TagPlace::Document || place == TagPlace::Correction105) {
+        const bool basis = place == TagPlace::Correction105 && t.tag == 1177;
+        if (itemFormed().contains(t.tag) || itemOnly().contains(t.tag) || (childOnly(t.tag) && !basis))
             return false;
     } else if (!itemOnly().contains(t.tag)) {
         return false;
@@ -122,7 +123,46 @@ int checkElement(const ffd::Tlv& t, int parent, TagPlace place)
     return placed(t, parent, place) ? 0 : TagNotAllowed;
 }
 
+bool innTag(int tag)
+{
+    return tag == 1016 || tag == 1017 || tag == 1018 || tag == 1203 || tag == 1226 || tag == 1228;
+}
+
+constexpr int InnWidth = 12;
+
+bool shortInn(const ffd::Tlv& t) { return innTag(t.tag) && !t.value.isEmpty() && t.value.size() < InnWidth; }
+
+bool needsInnPadding(const QVector<ffd::Tlv>& items)
+{
+    for (const ffd::Tlv& t : items)
+        if (shortInn(t) || needsInnPadding(t.children))
+            return true;
+    return false;
+}
+
+ffd::TlvWriter padInns(const QVector<ffd::Tlv>& items)
+{
+    ffd::TlvWriter w;
+    for (const ffd::Tlv& t : items) {
+        if (!t.children.isEmpty())
+            w.stlv(t.tag, padInns(t.children));
+        else if (shortInn(t))
+            w.bytes(t.tag, t.value + QByteArray(InnWidth - t.value.size(), ' '));
+        else
+            w.bytes(t.tag, t.value);
+    }
+    return w;
+}
+
 } // namespace
+
+QByteArray withFullInns(const QByteArray& tlv)
+{
+    const auto items = ffd::parse(tlv);
+    if (!items || !needsInnPadding(*items))
+        return tlv;
+    return padInns(*items).data();
+}
 
 bool isComposite(int tag)
 {

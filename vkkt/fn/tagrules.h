@@ -8,7 +8,9 @@
 
 namespace vkkt {
 
-enum class TagPlace { Document, Item };
+// Correction105: the document of a correction receipt of format 1.05, whose basis may also come
+// as separate tags (the FN puts them into 1174).
+enum class TagPlace { Document, Item, Correction105 };
 
 // FN error codes of the checks.
 constexpr int TagMalformed = 0x18;  // unknown, a value that does not fit its type or length
@@ -20,6 +22,9 @@ int checkTags(const QByteArray& tlv, TagPlace place);
 int checkChild(int parent, const QByteArray& childTlv);
 // Composite tags that take children (FNBeginSTLVTag).
 bool isComposite(int tag);
+// The elements with every INN at its full twelve characters (a ten-digit INN padded with
+// blanks), also inside composites; the bytes as they were when nothing needs it.
+QByteArray withFullInns(const QByteArray& tlv);
 
 // One element from the driver's tag properties (TagNumber, TagType, TagValue…). Empty, with the
 // FN's error code in error, when the type is unknown or the value does not fit it; a text longer

@@ -91,7 +91,11 @@ void registerReceiptCommands(Device& d)
         l.amount = c.in.toCurrency(P::Summ1);
         l.vatGiven = c.in.toBool(P::TaxValueEnabled);
         l.vat = c.in.toCurrency(P::TaxValue);
+        // The item's VAT rate, 1..10: 0 is the older commands' "no tax group", which an FN item
+        // does not have, and no rate is chosen for the caller. A ware brings its own.
         l.tax = c.in.toInt(P::Tax1);
+        if (l.tax == 0 && !c.in.toBool(P::UseWareCode))
+            return int(D_BADPARAM);
         l.department = c.in.toInt(P::Department);
         l.paymentType = c.in.toInt(P::PaymentTypeSign);
         l.paymentItem = c.in.toInt(P::PaymentItemSign);

@@ -381,7 +381,8 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
         l.quantity = QuantityScale;
         computed = fractionAmount(l.price, l.numerator, l.denominator);
     } else {
-        if (l.quantity < 0 || l.quantity > MaxQuantity)
+        // Nothing sold is no item: the FN takes no quantity of 0.
+        if (l.quantity <= 0 || l.quantity > MaxQuantity)
             return QuantityRange;
         computed = lineAmount(l.price, l.quantity);
     }
@@ -434,12 +435,13 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
     return 0;
 }
 
-int ReceiptEngine::addItemTags(const QByteArray& tlv)
+int ReceiptEngine::addItemTags(const QByteArray& sent)
 {
     if (!m_open)
         return ReceiptClosed;
     if (m_items.isEmpty())
         return WrongSequence;
+    const QByteArray tlv = withFullInns(sent);
     if (const int rc = checkTags(tlv, TagPlace::Item))
         return rc;
     ReceiptLine l = m_items.last();
@@ -611,11 +613,15 @@ QByteArray ReceiptEngine::itemTlv(const ReceiptLine& l) const
     const FiscalStorage* fn = m_device.modelProfile().capFN ? m_device.module<FiscalStorage>() : nullptr;
     if (!fn || fn->ffdVersion() > Ffd105)
         w.byte(2108, quint8(l.measure));
-    if (l.status != 0)
-        w.byte(2110, quint8(l.status));
+    // A marked good carries the status it gets by this sale: the one given, else the one its
+    // code was checked for.
+    const int status = l.status != 0 ? l.status : l.mark.itemStatus;
+    if (status != 0)
+        w.byte(2110, quint8(status));
     if (!l.mark.code.isEmpty()) {
         w.raw(MarkingStore::itemProductCode(l.mark.code));
         w.bytes(2000, l.mark.code);
+        w.byte(2102, 0); // the code processed as the format's current mode has it
         w.byte(2106, quint8(l.mark.checkStatus));
     }
     w.byte(1199, quint8(ffdVatCode(l.tax)));
@@ -961,12 +967,13 @@ int ReceiptEngine::addToComposite(const QByteArray& childTlv)
 {
     if (m_compositeTag == 0)
         return WrongSequence;
-    if (const int rc = checkChild(m_compositeTag, childTlv))
+    const QByteArray child = withFullInns(childTlv);
+    if (const int rc = checkChild(m_compositeTag, child))
         return rc;
     const ffd::TagInfo* info = ffd::tagInfo(m_compositeTag);
-    if (info && m_composite.size() + childTlv.size() > info->maxLength)
+    if (info && m_composite.size() + child.size() > info->maxLength)
         return FnTlvTooBig;
-    m_composite += childTlv;
+    m_composite += child;
     return 0;
 }
 

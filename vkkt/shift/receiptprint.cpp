@@ -242,7 +242,7 @@ void itemLines(Printout& p, const ffd::Tlv& item, Currency discount, Currency ch
     QVector<ffd::Tlv> rest;
     for (const ffd::Tlv& t : item.children)
         if (t.tag != 1030 && t.tag != 1079 && t.tag != 1023 && t.tag != 1043 && t.tag != 1199 && t.tag != 1200 && t.tag != 1214
-            && t.tag != 1212 && t.tag != 1291 && t.tag != 2108 && t.tag != 2106 && t.tag != 2000)
+            && t.tag != 1212 && t.tag != 1291 && t.tag != 2108 && t.tag != 2106 && t.tag != 2000 && t.tag != 2102)
             rest.append(t);
     printTags(p, rest, mask, f);
 }
@@ -310,8 +310,9 @@ void tailLines(Device& d, Printout& p, PrintedDocument& out, const DocumentTags&
 
     // The document's own attributes (customer, agent, correction basis…) as the mask lets them.
     QVector<ffd::Tlv> rest;
+    // The checks' summary is for the electronic form; the items show theirs.
     for (const ffd::Tlv& t : doc.tags)
-        if (t.tag != 1059)
+        if (t.tag != 1059 && t.tag != 2107)
             rest.append(t);
     printTags(p, rest, mask, f);
 
