@@ -1,25 +1,32 @@
 // Driver call rates, document reading and start-up time. Prints figures; never fails a build. A part that
 // cannot set its register up says why on standard error, and the program then exits with 1: a figure of
 // nothing measured is no figure.
-//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|tcpreceipts|print|picture|tcp|documents|startup]
+//   bench_driver [--calls N] [--documents N] [--only embedded|receipts|tcpreceipts|print|picture|tcp|documents|startup|connect]
 // Measures GetShortECRStatus per second over the embedded link and over TCP to a vkkt server
 // started here, receipts of ten items per second (embedded, and over TCP as a till sells), text
 // lines printed per second and a paper-wide
 // picture loaded and printed on the embedded register, reading N documents as
-// text over TCP and over the embedded link, and the start-up of zelmorctl to its first answer.
+// text over TCP and over the embedded link, the start-up of zelmorctl to its first answer, and
+// what a new connection costs on the embedded register as a user has it (at its line's speed):
+// the exchanges before the first command's own, and one whole zelmorctl call.
 #include "protocol/innrnm.h"
+#include "vkkt/core/device.h"
+#include "vkkt/core/registry.h"
+#include "zelmor/driversettings.h"
 #include "zelmor/zelmor.h"
 #include "../tests/userdata.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -194,6 +201,82 @@ void overTcp(const QString& bin, const QString& dataDir, const QString& what, co
     server.waitForFinished(3000);
 }
 
+// The commands the register heard before the first one of the call (GetShortECRStatus, 10h).
+int exchangesBefore(const QStringList& log)
+{
+    for (int i = 0; i < log.size(); ++i)
+        if (log[i].startsWith(QStringLiteral("10 ")))
+            return i;
+    return -1;
+}
+
+// What a new connection costs: a driver object of its own for each, as each program has.
+void connectionCost(const QString& bin, const QString& config, const QString& dataDir, int runs)
+{
+    QSettings ini(config + QStringLiteral("/VARNOK/Zelmor.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Embedded/LineSpeedModel"), true);
+    ini.setValue(QStringLiteral("Embedded/DataDir"), dataDir);
+    ini.sync();
+    QFile::remove(zelmor::modelCachePath()); // nothing learned yet
+    const auto device = vkkt::deviceFor(dataDir);
+    // A program that sends a command, then one that also asks a model parameter, as the test
+    // bench's pages do (each time a driver object of its own, the first time nothing learned).
+    for (const bool asks : {false, true}) {
+        QList<int> exchanges;
+        QList<double> ms;
+        for (int i = 0; i < 3; ++i) {
+            device->clearCommandLog();
+            QElapsedTimer t;
+            t.start();
+            {
+                zelmor::Zelmor d;
+                d.setPassword(30);
+                if (d.GetShortECRStatus() != 0)
+                    return void(failSetup(QStringLiteral("connect"), QStringLiteral("GetShortECRStatus"), d));
+                d.setModelParamNumber(32);
+                if (asks && d.ReadModelParamValue() != 0)
+                    return void(failSetup(QStringLiteral("connect"), QStringLiteral("ReadModelParamValue"), d));
+            }
+            ms << t.nsecsElapsed() / 1e6;
+            const QStringList log = device->commandLog();
+            exchanges << (asks ? int(log.size()) - 1 : exchangesBefore(log));
+        }
+        out << (asks ? QStringLiteral("connect    exchanges for one model parameter: %1 the first time, then %2, %3 (in-process, %4 ms, then %5, %6 ms)\n")
+                     : QStringLiteral("connect    exchanges before the first command: %1 the first time, then %2, %3 (in-process, %4 ms, then %5, %6 ms)\n"))
+                   .arg(exchanges[0]).arg(exchanges[1]).arg(exchanges[2])
+                   .arg(ms[0], 0, 'f', 1).arg(ms[1], 0, 'f', 1).arg(ms[2], 0, 'f', 1);
+        out.flush();
+        if (!asks)
+            QFile::remove(zelmor::modelCachePath()); // the second run learns afresh too
+    }
+    // Whole processes, as a script runs them, after the one above.
+    QList<double> wall;
+    int ok = 0;
+    for (int i = 0; i < runs; ++i) {
+        QProcess ctl;
+        QElapsedTimer t;
+        t.start();
+        ctl.start(bin + QStringLiteral("/zelmorctl"), {QStringLiteral("set"), QStringLiteral("Password=30"), QStringLiteral("call"),
+                                                       QStringLiteral("GetShortECRStatus")});
+        if (ctl.waitForFinished(10000) && ctl.exitCode() == 0)
+            ++ok;
+        wall << t.nsecsElapsed() / 1e6;
+    }
+    if (ok != runs) {
+        QTextStream(stderr) << QStringLiteral("bench_driver: connect: %1 of %2 zelmorctl runs failed\n").arg(runs - ok).arg(runs);
+        setupFailed = true;
+    }
+    std::sort(wall.begin(), wall.end());
+    double sum = 0;
+    for (double w : wall)
+        sum += w;
+    out << QStringLiteral("connect    zelmorctl set Password=30 call GetShortECRStatus: %1 ms mean, %2 median, %3 min (%4 runs, %5 ok)\n")
+               .arg(sum / qMax(1, runs), 0, 'f', 1).arg(wall[wall.size() / 2], 0, 'f', 1).arg(wall.first(), 0, 'f', 1).arg(runs).arg(ok);
+    ini.setValue(QStringLiteral("Embedded/LineSpeedModel"), false);
+    ini.remove(QStringLiteral("Embedded/DataDir"));
+    ini.sync();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,6 +423,9 @@ int main(int argc, char** argv)
         out << QStringLiteral("zelmorctl  start-up to first answer: %1 ms (mean of %2 runs, %3 ok)\n")
                    .arg(double(t.elapsed()) / runs, 0, 'f', 1).arg(runs).arg(ok);
     }
+
+    if (wanted("connect"))
+        connectionCost(bin, dir.path() + QStringLiteral("/config"), dir.path() + QStringLiteral("/connect"), 20);
     out.flush();
     return setupFailed ? 1 : 0;
 }

@@ -40,6 +40,21 @@ done
 out=$("$USR/bin/zelmorctl" call GetShortECRStatus get ECRModeDescription) || fail "zelmorctl exited with $?: $out"
 echo "$out" | grep -q '^GetShortECRStatus: 0, ' || fail "GetShortECRStatus: $out"
 
+# The Python module, where the build made one, imports with the system's python3 and reaches the
+# embedded register (on a staged install, from the staged folder).
+module=$(ls "$USR"/lib/python3/dist-packages/zelmor.*.so 2>/dev/null | head -1 || true)
+if [ -n "$module" ]; then
+  py=python3
+  [ -x /usr/bin/python3 ] && py=/usr/bin/python3
+  pypath=
+  [ "${ROOT%/}" = "" ] || pypath=$USR/lib/python3/dist-packages
+  out=$(PYTHONPATH=$pypath "$py" -c 'import zelmor; d = zelmor.Driver(check=True); print(zelmor.__file__, d.GetShortECRStatus())') ||
+    fail "import zelmor: $out"
+  [ "$out" = "$module 0" ] || fail "import zelmor found \"$out\", expected $module"
+else
+  echo "no Python module in this build (pybind11-dev or python3-dev missing)"
+fi
+
 # The installed test bench finds its English catalogue (its help is translated with it).
 "$USR/bin/brentatest" --help | grep -q 'Использование: brentatest' || fail "brentatest --help in Russian"
 mkdir -p "$XDG_DATA_HOME/VARNOK/Zelmor"

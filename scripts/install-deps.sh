@@ -7,6 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-translations-l10n libqrencode-dev libzint-dev libqt6sql6-sqlite libzbar-dev libzxing-dev
   libgl-dev
+  pybind11-dev python3-dev python3-pytest
   scdoc librsvg2-bin desktop-file-utils
   xvfb xauth fonts-dejavu-core fonts-terminus-otb
 )

@@ -14,6 +14,11 @@ DEB=$(ls -t "$BUILD"/brenta_*_amd64.deb | head -1)
 VERSION=$(dpkg-deb -f "$DEB" Version)
 echo "== $DEB"
 dpkg-deb -I "$DEB" control
+# A build that made the Python module packs it.
+if ls "$BUILD"/python/zelmor.*.so > /dev/null 2>&1; then
+  # (grep reads the whole listing: one that stopped at the first match would cut dpkg-deb's pipe.)
+  dpkg-deb -c "$DEB" | grep '/usr/lib/python3/dist-packages/zelmor\.' > /dev/null || { echo "FAIL: the package has no Python module"; exit 1; }
+fi
 
 WORK=$(mktemp -d)
 ROOT=$WORK/root

@@ -211,6 +211,8 @@ QString userDataPath()
     return path;
 }
 
+QString modelCachePath() { return QDir(userDataPath()).filePath(QStringLiteral("models.json")); }
+
 QString embeddedDataPath()
 {
     const EmbeddedSettings e = loadEmbeddedSettings();

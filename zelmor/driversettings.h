@@ -82,6 +82,8 @@ QString receiptDatabasePath();
 
 // The user data folder ("…/VARNOK/Zelmor"), created when missing; follows XDG_DATA_HOME.
 QString userDataPath();
+// The models of the registers the driver has learned (see modelparams.h).
+QString modelCachePath();
 // Where the embedded register keeps its state.
 QString embeddedDataPath();
 

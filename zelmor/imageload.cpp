@@ -90,10 +90,7 @@ int Zelmor::loadImage()
     const int count = int(lines.size());
 
     // How the model takes lines: several in one command when it loads block graphics.
-    int rc = ensureConnected();
-    if (rc == 0 && m_link->modelStamp() != m_model.stamp())
-        rc = learnModel();
-    if (rc != 0)
+    if (const int rc = ensureModel())
         return rc;
     const bool blocks = m_model.known() && m_model.value(51).toBool();
     const int maxCmd = m_model.known() && m_model.value(53).isValid() ? m_model.value(53).toInt() : DefaultMaxCmdLength;

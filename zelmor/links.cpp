@@ -4,6 +4,7 @@
 #include "vkkt/core/registry.h"
 #include "vkkt/server/networkpresence.h"
 #include "zelmor/portmap.h"
+#include "protocol/crc32.h"
 #include "protocol/resultcodes.h"
 #include "protocol/spinwait.h"
 #include "protocol/wire.h"
@@ -442,8 +443,19 @@ int EmbeddedLink::exchange(const QByteArray& command, QByteArray& answer, int ti
 
 QString EmbeddedLink::modelStamp() const
 {
-    // Tests and the console switch the register's profile under an open link.
-    return m_lease ? m_lease->device().profile().name : QString();
+    // Tests and the console switch the register's profile under an open link. The profile's
+    // parameters are summed in: a program whose model of the same name differs is another model.
+    if (!m_lease)
+        return {};
+    const vkkt::ModelProfile p = m_lease->device().profile();
+    if (p.name != m_stampProfile) {
+        QByteArray params;
+        for (const vkkt::ModelParam& mp : p.params)
+            params += QByteArray::number(mp.number) + '=' + mp.value.toString().toUtf8() + ';';
+        m_stampProfile = p.name;
+        m_stamp = QStringLiteral("%1/%2/%3").arg(p.name).arg(p.modelId).arg(Crc32(params), 8, 16, QChar(u'0'));
+    }
+    return m_stamp;
 }
 
 } // namespace zelmor

@@ -26,7 +26,8 @@ public:
     // One command, one answer (the answer's first byte is the device's error code).
     virtual int exchange(const QByteArray& command, QByteArray& answer, int timeoutMs, QString& error) = 0;
     // The model of the register at the other end, when the link knows it without asking (the
-    // embedded register); empty when it cannot tell.
+    // embedded register: its profile); empty when it cannot tell. It stands for the device's
+    // metrics in what identifies a model.
     virtual QString modelStamp() const { return {}; }
 };
 
@@ -109,6 +110,7 @@ private:
     int m_baudCode;
     bool m_lineSpeedModel;
     std::unique_ptr<vkkt::DeviceLease> m_lease;
+    mutable QString m_stampProfile, m_stamp; // the stamp of the profile of that name
 };
 
 } // namespace zelmor

@@ -8,6 +8,7 @@
 #include "protocol/portserver.h"
 #include "protocol/codepages.h"
 #include "protocol/ffd.h"
+#include "protocol/gs1.h"
 #include "protocol/resultcodes.h"
 #include "protocol/wire.h"
 
@@ -388,7 +389,7 @@ int Zelmor::connectLink()
     m_linkSettings = s;
     m_linkSettingsTouched = false;
     store(P::Connected, true);
-    return learnModel();
+    return 0;
 }
 
 void Zelmor::disconnectLink()
@@ -486,6 +487,14 @@ int Zelmor::deviceCall(const MethodInfo& m)
             in.set(P::LineData, wire::fromHex(LineDataHex()).value_or(QByteArray()));
         else
             in.set(P::LineDataHex, QString());
+    }
+    // A product code travels as a DataMatrix code's GTIN and serial, or as the code itself, by
+    // its type: the other properties keep what other pages left there (the serial is also the
+    // register's and the FN's number), and that stays out of the frame.
+    if (m.code == methodInfo(MethodId::FNSendItemCodeData).code) {
+        const bool dataMatrix = MarkingType() == mtGS1DataMatrix;
+        in.set(dataMatrix ? P::BarCode : P::SerialNumber, QString());
+        in.set(dataMatrix ? P::BarcodeHex : P::GTIN, QString());
     }
     const QByteArray command = wire::encodeCommand(m, quint32(Password()), in);
     // Documents read as text or TLV: a failed read leaves nothing, never the previous document.
@@ -735,8 +744,12 @@ int Zelmor::callLocal(MethodId id)
         const int rc = connectLink();
         if (rc != 0)
             return rc;
-        // A link that opens but leads nowhere is no connection.
-        const int ex = probeDevice();
+        // A link that opens but leads nowhere is no connection. Connecting on purpose learns
+        // the model at once (a command that connects on its way leaves that to the first
+        // question that needs it).
+        int ex = probeDevice();
+        if (ex == 0)
+            ex = learnModel();
         if (ex != 0)
             return ex;
         store(P::Connected, true);
@@ -995,23 +1008,30 @@ int Zelmor::learnModel()
 {
     // Quietly: ECRInput/ECROutput stay those of the call being made. Only a link failure, which
     // ends the connection, sets the result.
-    const int rc = m_model.learn(quint32(Password()), m_link->modelStamp(), [this](const QByteArray& command, QByteArray& answer) {
+    const auto exchange = [this](const QByteArray& command, QByteArray& answer) {
         QString error;
         const int code = m_link->exchange(command, answer, Timeout(), error);
         if (code != 0)
             setResult(code, error.isEmpty() ? resultCodeDescription(code) : error);
         return code;
-    });
+    };
+    const int rc = m_model.learn(quint32(Password()), m_link->modelStamp(), exchange, modelCachePath());
     if (rc != 0)
         disconnectLink(); // the register does not answer: no connection
     return rc;
 }
 
-int Zelmor::readModelParamValue()
+int Zelmor::ensureModel()
 {
     int rc = ensureConnected();
-    if (rc == 0 && m_link->modelStamp() != m_model.stamp())
+    if (rc == 0 && (!m_model.asked() || m_link->modelStamp() != m_model.stamp()))
         rc = learnModel();
+    return rc;
+}
+
+int Zelmor::readModelParamValue()
+{
+    const int rc = ensureModel();
     if (rc != 0)
         return rc; // the link's failure, as the connection left it
     const QVariant v = m_model.known() ? m_model.value(ModelParamNumber()) : QVariant();

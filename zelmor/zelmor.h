@@ -189,8 +189,10 @@ private:
     int loadImage();
     int saveParams();
     int showProperties();
-    // The model is learned when the link opens; its parameters are answered from it.
+    // The model is learned when a question first needs it (or Connect asks for it), from what
+    // the driver kept of the register when it met it before; its parameters are answered from it.
     int learnModel();
+    int ensureModel(); // connected, and the model of the register at the other end asked
     int readModelParamValue();
     // The receipt database (receiptdbcalls.cpp).
     int dbFindDocument(bool print);

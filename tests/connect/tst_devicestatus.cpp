@@ -6,9 +6,11 @@
 #include "pages/print/printertypes.h"
 #include "shell/format.h"
 #include "protocol/resultcodes.h"
+#include "zelmor/driversettings.h"
 #include "protocol/wire.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTreeWidget>
 #include <QRegularExpression>
 #include <QTimer>
@@ -197,6 +199,8 @@ private Q_SLOTS:
     {
         TfmDeviceStatus page;
         Driver().Disconnect();
+        // A register the driver has not met before.
+        QFile::remove(zelmor::modelCachePath());
         device()->injectResult(codeOf(zelmor::MethodId::ReadModelParam), 0x37, 1);
         QCOMPARE(Driver().Connect(), 0);
         device()->injectResult(codeOf(zelmor::MethodId::ReadModelParamValue), 0x37, 1);

@@ -453,6 +453,49 @@ private Q_SLOTS:
         QVERIFY(child<QPlainTextEdit>(&page, "Memo")->updatesEnabled());
         QCOMPARE(TfmNonClearableSumm::CheckTypeWord(7), QString());
     }
+
+    // A general reset clears the registers of what was ever sold; "Синхронизировать регистры с
+    // счетчиками ФН" brings them back to the FN's totals (receipts and corrections by sign), and
+    // the non-clearable sums read from them agree with the FN again.
+    void countersSyncAfterGeneralReset()
+    {
+        TDriver& D = Driver();
+        receipt(1, Currency::fromUnits(7), 1, 1);
+        receipt(3, Currency::fromUnits(3), 2, 1);
+        QCOMPARE(D.PrintReportWithCleaning(), 0);
+        const auto fnTotal = [](int k) { return nonClearable(k + 1)[16]; };
+        const auto fnCount = [](int k) { return int(extReg(4306 + 13 * k).units() + extReg(4346 + 2 * k).units()); };
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(cashReg(223 + k), fnTotal(k));
+            QCOMPARE(opReg(150 + k), fnCount(k));
+        }
+        QVERIFY(fnTotal(0) > Currency());
+        QCOMPARE(D.ResetSummary(), 0);
+        QCOMPARE(cashReg(223), Currency());
+        QCOMPARE(opReg(150), 0);
+
+        TfmCashTotalizer page;
+        click(&page, "btnFNCountersSync");
+        QCOMPARE(D.ResultCode(), 0);
+        int all = 0;
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(cashReg(223 + k), fnTotal(k));
+            QCOMPARE(opReg(150 + k), fnCount(k));
+            all += fnCount(k);
+        }
+        QCOMPARE(opReg(198) + (opReg(199) << 16), all);
+        // The FN's totals first: reading them fills the same Summ properties.
+        const Currency income = fnTotal(0), expense = fnTotal(2);
+        QCOMPARE(D.FNGetNonClearableSumm(), 0);
+        QCOMPARE(D.Summ1(), income);
+        QCOMPARE(D.Summ3(), expense);
+        // Refused while a receipt is open: its sums are in neither yet.
+        QCOMPARE(D.OpenSession(), 0);
+        D.setCheckType(0);
+        QCOMPARE(D.OpenCheck(), 0);
+        QCOMPARE(D.FNCountersSync(), int(zelmor::D_RECEIPTOPEN));
+        QCOMPARE(D.SysAdminCancelCheck(), 0);
+    }
 };
 
 QTEST_MAIN(TstRegisters)

@@ -8,6 +8,7 @@
 #include "protocol/wire.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QtTest>
 
 #include <atomic>
@@ -261,12 +262,11 @@ void TestUntDriver::modelFollowsTheRegister()
     QVERIFY(!d.CapFN());
     device()->setProfile(QStringLiteral("fn"));
     QVERIFY(d.CapFN());
-    // A new connection learns again.
+    // A new connection asks who it is and takes the model it learned before.
     QCOMPARE(d.Disconnect(), 0);
     device()->clearCommandLog();
     QCOMPARE(d.ReadIntParam(73), 19);
-    QCOMPARE(receivedCodes().first(), QStringLiteral("FC"));
-    QVERIFY(!receivedCodes().contains(QStringLiteral("F6")));
+    QCOMPARE(receivedCodes(), QStringList{QStringLiteral("11")});
 }
 
 void TestUntDriver::modelParamErrors_data()
@@ -291,8 +291,11 @@ void TestUntDriver::modelParamErrors()
     QFETCH(int, injected);
     QFETCH(QString, outcome);
     QFETCH(int, code);
-    if (listingRefused)
+    // A register that will not list its model is one the driver has not met before.
+    if (listingRefused) {
+        QFile::remove(zelmor::modelCachePath());
         device()->injectResult(0xF7, 0x37, 1);
+    }
     connectedDriver();
     if (injected)
         device()->injectResult(0xF6, injected, 1);

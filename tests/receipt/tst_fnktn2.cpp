@@ -66,7 +66,8 @@ class TstFNKTN2 : public QObject {
         device()->control([](vkkt::Device& d) { d.module<vkkt::MarkingStore>()->serverDelayMs = 3600 * 1000; });
     }
 
-    void sellMarked()
+    // A receipt with one item of 100 of the payment object, left open.
+    static void openWithItem(const QString& name, int paymentItem = 1)
     {
         TDriver& D = Driver();
         D.setCheckType(0);
@@ -77,14 +78,28 @@ class TstFNKTN2 : public QObject {
         D.setTax1(1);
         D.setDepartment(1);
         D.setPaymentTypeSign(4);
-        D.setPaymentItemSign(33);
-        D.setStringForPrinting(QStringLiteral("Обувь"));
+        D.setPaymentItemSign(paymentItem);
+        D.setStringForPrinting(name);
         QCOMPARE(D.FNOperation(), 0);
-        D.setSumm1(*zelmor::Currency::parse(QStringLiteral("100")));
+    }
+
+    void sellMarked()
+    {
+        openWithItem(QStringLiteral("Обувь"), 33);
+        QVERIFY(closeReceipt() > 0);
+    }
+
+    // Closes the open receipt paid in cash; its document number.
+    static qint64 closeReceipt()
+    {
+        TDriver& D = Driver();
+        D.setSumm1(*zelmor::Currency::parse(QStringLiteral("1000")));
         for (int i = 2; i <= 16; ++i)
             D.setProperty(QStringLiteral("Summ%1").arg(i), 0);
         D.setTaxType(1);
-        QCOMPARE(D.FNCloseCheckEx(), 0);
+        if (D.FNCloseCheckEx() != 0)
+            return -1;
+        return D.DocumentNumber();
     }
 
 private Q_SLOTS:
@@ -236,6 +251,9 @@ private Q_SLOTS:
         QCOMPARE(result().value(0), QStringLiteral("Количество уведомлений    : 1"));
         const int size = result().value(2).section(QStringLiteral(": "), 1).toInt();
         QVERIFY(size > vkkt::MarkingStore::BlockSize);
+        // The FN's size of the notification in line for the server is that one's.
+        QCOMPARE(Driver().FNGetDocumentSize(), 0);
+        QCOMPARE(Driver().NotificationSize(), size);
         click(page.get(), "btnFNReadNotificationBlock");
         QCOMPARE(result().value(1), QStringLiteral("Смещение текущего уведомления: 0"));
         QCOMPARE(result().value(4).split(u' ').size(), vkkt::MarkingStore::BlockSize);
@@ -256,6 +274,8 @@ private Q_SLOTS:
         QVERIFY(screenshot(page.get(), "fnktn2"));
         click(page.get(), "btnFNConfirmNotificationRead");
         QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(Driver().FNGetDocumentSize(), 0);
+        QCOMPARE(Driver().NotificationSize(), 0);
         click(page.get(), "btnFNGetKMServerExchangeStatus");
         QVERIFY(result().contains(QStringLiteral("Количество уведомлений в очереди : 0")));
         QVERIFY(result().contains(QStringLiteral("Дата и время текущего уведомления: на все уведомления получена квитанция")));
@@ -406,7 +426,9 @@ private Q_SLOTS:
         QCOMPARE(edit("edtNotificationNumber")->text(), QStringLiteral("77"));
     }
 
-    // "КТ": the type's label and GTIN field; a product code sent for the next item.
+    // "КТ": the type's label and GTIN field. A product code belongs to the item added just
+    // before it: with no receipt open it is refused and never turns up on a later receipt; the
+    // frame carries the fields of its type only, not what other pages left in the others.
     void productCodePage()
     {
         TfmFNKTN kt;
@@ -421,21 +443,57 @@ private Q_SLOTS:
 
         QCOMPARE(writeField(17, 17, 2), 0);
         registerAndOpenShift();
+        TDriver& D = Driver();
         const QString serial = device()->serialNumber();
+        auto* memo = child<QPlainTextEdit>(&kt, "memBarcode");
+        const auto inFrame = [&D](const QString& text) { return D.ECRInput().contains(QString::fromLatin1(text.toLatin1().toHex(' ').toUpper())); };
+
+        // No receipt: the receipt's refusal; the FN's number the status left in SerialNumber
+        // stays out of the frame.
+        QCOMPARE(D.FNGetStatus(), 0);
+        const QString fnSerial = D.SerialNumber();
+        types->setCurrentIndex(2);
+        memo->setPlainText(QStringLiteral("4601234567893"));
+        click(&kt, "btnFNSendItemCodeData");
+        QCOMPARE(D.ResultCode(), 0x55);
+        QVERIFY(inFrame(QStringLiteral("4601234567893")));
+        QVERIFY2(!inFrame(fnSerial), qPrintable(D.ECRInput()));
+        openWithItem(QStringLiteral("Хлеб"));
+        qint64 doc = closeReceipt();
+        QVERIFY2(documentTags(doc).filter(QStringLiteral("1162")).isEmpty(), qPrintable(documentTags(doc).join(u'\n')));
+
+        // After an item: that item's, inside it.
+        openWithItem(QStringLiteral("Шуба"));
+        click(&kt, "btnFNSendItemCodeData");
+        QCOMPARE(D.ResultCode(), 0);
+        doc = closeReceipt();
+        QCOMPARE(documentTags(doc).filter(QRegularExpression(QStringLiteral("^ +1162="))).size(), 1);
+
+        // A DataMatrix code: the serial and GTIN go, the code another page left does not; the
+        // register's own serial stays as it was.
+        openWithItem(QStringLiteral("Сыр"));
+        D.setBarCode(QStringLiteral("LEFTOVER-CODE"));
         types->setCurrentIndex(4);
         child<QLineEdit>(&kt, "edtGTIN")->setText(QStringLiteral("04601234567893"));
-        child<QPlainTextEdit>(&kt, "memBarcode")->setPlainText(QStringLiteral("SER1"));
+        memo->setPlainText(QStringLiteral("SER1"));
         click(&kt, "btnFNSendItemCodeData");
-        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(D.ResultCode(), 0);
+        QVERIFY(inFrame(QStringLiteral("SER1")));
+        QVERIFY2(!inFrame(QStringLiteral("LEFTOVER-CODE")), qPrintable(D.ECRInput()));
         QCOMPARE(device()->serialNumber(), serial);
-        QCOMPARE(Driver().ReadSerialNumber(), 0);
-        QCOMPARE(Driver().SerialNumber(), serial);
-        // In hex, the serial's bytes.
+        QCOMPARE(D.ReadSerialNumber(), 0);
+        QCOMPARE(D.SerialNumber(), serial);
+        // In hex, the serial's bytes; for the next item.
+        D.setCheckType(1);
+        D.setStringForPrinting(QStringLiteral("Сыр 2"));
+        QCOMPARE(D.FNOperation(), 0);
         child<QRadioButton>(&kt, "rbHEX")->setChecked(true);
-        child<QPlainTextEdit>(&kt, "memBarcode")->setPlainText(QStringLiteral("53 45 52 32"));
+        memo->setPlainText(QStringLiteral("53 45 52 32"));
         click(&kt, "btnFNSendItemCodeData");
-        QCOMPARE(Driver().SerialNumber(), QStringLiteral("SER2"));
-        QCOMPARE(Driver().ResultCode(), 0);
+        QCOMPARE(D.SerialNumber(), QStringLiteral("SER2"));
+        QCOMPARE(D.ResultCode(), 0);
+        doc = closeReceipt();
+        QCOMPARE(documentTags(doc).filter(QRegularExpression(QStringLiteral("^ +1162="))).size(), 2);
         QVERIFY(screenshot(&kt, "fnktn"));
     }
 };

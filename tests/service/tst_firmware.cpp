@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTest::newRow("fn 1.2") << "fn 1.2.5" << true;
         QTest::newRow("fn_v_1_2") << "fw fn_v_1_2_0" << true;
         QTest::newRow("upper case") << "FN 1.2" << false;
-        QTest::newRow("register's own") << "fn v 3.0.12" << false;
+        QTest::newRow("an FN of format 1.1") << "fn_v_1_1_5" << false;
         QTest::newRow("empty") << "" << false;
     }
     void fnCompatible()
@@ -146,6 +146,15 @@ private Q_SLOTS:
         QFETCH(QString, version);
         QFETCH(bool, compatible);
         QCOMPARE(IsFNCompatibleToFFD12(version), compatible);
+    }
+
+    // The register's FN speaks format 1.2, and says so as such an FN does.
+    void registersFnIsCompatible()
+    {
+        QCOMPARE(Driver().FNGetVersion(), 0);
+        QVERIFY2(IsFNCompatibleToFFD12(Driver().FNSoftVersion()), qPrintable(Driver().FNSoftVersion()));
+        // The question the page asks of an older FN.
+        QCOMPARE(FNVersionQuestion(), FnQ);
     }
 
     // The page asks, starts the update and shows its states until the register runs the new
@@ -171,8 +180,8 @@ private Q_SLOTS:
         device()->setLinkDelay(20);
         Boxes boxes(QMessageBox::Ok);
         click(&page, "btnUpdateFirmware");
-        // The embedded register is on a serial port; its FN is not "fn 1.2"; the shift is closed.
-        QCOMPARE(boxes.seen, QStringList({QStringLiteral("Внимание!|") + PortQ, QStringLiteral("Внимание!|") + FnQ}));
+        // The embedded register is on a serial port; its FN speaks format 1.2; the shift is closed.
+        QCOMPARE(boxes.seen, QStringList({QStringLiteral("Внимание!|") + PortQ}));
         QVERIFY(timer->isActive());
         QCOMPARE(Driver().UpdateFirmwareStatus(), int(Zelmor::FirmwareRunning));
         QCOMPARE(Driver().GetShortECRStatus(), int(E_FWUPDATE));
@@ -216,7 +225,7 @@ private Q_SLOTS:
         device()->clearCommandLog();
         Boxes boxes(QMessageBox::Ok);
         click(&page, "btnUpdateFirmware");
-        QCOMPARE(boxes.seen.size(), 3);
+        QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen.last(), QStringLiteral("Внимание!|Смена не закрыта. Продолжить?"));
         QCOMPARE(Driver().ResultCode(), int(E_FWFILE));
         QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);

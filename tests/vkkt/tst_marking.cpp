@@ -502,7 +502,7 @@ private Q_SLOTS:
         QCOMPARE(call(d, MethodId::FNGetMarkingCodeWorkStatus).out.toInt(PropId::MCCheckResultSavedCount), 0);
     }
 
-    // Product codes of format 1.05 by marking type, bound to the next item as tag 1162.
+    // Product codes of format 1.05 by marking type, bound to the item sent before as tag 1162.
     void productCodes_data()
     {
         QTest::addColumn<int>("type");
@@ -535,12 +535,12 @@ private Q_SLOTS:
         in.set(PropId::MarkingType, type);
         in.set(PropId::SerialNumber, serial);
         in.set(PropId::GTIN, gtin);
+        QCOMPARE(run(d, MethodId::OpenCheck, FieldValues()), 0);
+        QCOMPARE(run(d, MethodId::FNOperation, item(1)), 0);
         const int rc = run(d, MethodId::FNSendItemCodeData, in);
         QCOMPARE(rc == 0, !value.isEmpty());
         if (value.isEmpty())
             return;
-        QCOMPARE(run(d, MethodId::OpenCheck, FieldValues()), 0);
-        QCOMPARE(run(d, MethodId::FNOperation, item(1)), 0);
         const Reply closed = call(d, MethodId::FNCloseCheckEx, cash("1500"));
         QCOMPARE(closed.error, 0);
         const vkkt::FnDocument* doc = d.module<vkkt::FiscalStorage>()->document(quint32(closed.out.toInt64(PropId::DocumentNumber)));

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +181,8 @@ private Q_SLOTS:
     {
         Controller().Reset();
         ofdTableParam = 19;
+        // The cases change a model parameter of the same register: the driver learns it anew.
+        QFile::remove(zelmor::modelCachePath());
     }
     void cleanup()
     {

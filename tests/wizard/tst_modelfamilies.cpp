@@ -348,7 +348,9 @@ private Q_SLOTS:
         Boxes boxes;
         page.Next();
         QCOMPARE(boxes.seen, QStringList());
-        QCOMPARE(log().contains(GetECRStatus), statusAsked);
+        // The page's connection asks the status once of its own, to know the register's model
+        // and firmware; the page's own question is the second.
+        QCOMPARE(log().count(GetECRStatus), statusAsked ? 2 : 1);
         QCOMPARE(Controller().RegParams.FFD, 4);
     }
 

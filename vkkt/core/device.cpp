@@ -773,6 +773,12 @@ void Device::control(const std::function<void(Device&)>& f)
     save();
 }
 
+void Device::attach(const std::function<void(Device&)>& f)
+{
+    QMutexLocker lock(&m_mutex);
+    f(*this);
+}
+
 void Device::setMode(int mode)
 {
     QMutexLocker lock(&m_mutex);

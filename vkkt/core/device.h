@@ -120,6 +120,9 @@ public:
     int serialBaudCode() const;
     // Runs f under the device lock and keeps what it changed (the control hooks of modules).
     void control(const std::function<void(Device&)>& f);
+    // Runs f under the device lock for what lives in memory only (a module's hooks): nothing
+    // is written, so that a program that only attaches to the register costs no disk write.
+    void attach(const std::function<void(Device&)>& f);
 
     QString dataDir() const { return m_dataDir; }
     // Reads the state from disk again (another process may have changed it).

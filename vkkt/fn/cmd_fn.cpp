@@ -2,6 +2,7 @@
 // the calculation-state report, the archive, and the update of the marking-code check keys.
 #include "vkkt/core/commands.h"
 #include "vkkt/fn/fn.h"
+#include "vkkt/fn/marking.h"
 #include "vkkt/ofd/ofd.h"
 #include "vkkt/service/peripherals.h"
 #include "vkkt/print/printout.h"
@@ -153,9 +154,17 @@ void registerFnCommands(Device& d)
         c.out.set(P::FNImplementation, fn.implementation());
         return 0;
     });
-    add(MethodId::FNGetDocumentSize, Access::Operator, [&fn](Context& c) {
+    add(MethodId::FNGetDocumentSize, Access::Operator, [&d, &fn](Context& c) {
         c.out.set(P::DocumentSize, fn.pendingSize());
-        c.out.set(P::NotificationSize, 0);
+        // The sale notification next in line for the goods-tracking server (the current one of
+        // the exchange status); 0 when none waits.
+        const SaleNotification* next = nullptr;
+        if (MarkingStore* m = d.module<MarkingStore>(); m && !fn.oldFirmware) {
+            m->followFn();
+            m->exchange();
+            next = m->first();
+        }
+        c.out.set(P::NotificationSize, next ? int(next->bytes.size()) : 0);
         return 0;
     });
     add(MethodId::FNGetOSUSupportStatus, Access::Operator, [&fn](Context& c) {
@@ -170,7 +179,18 @@ void registerFnCommands(Device& d)
         c.out.set(P::FNMarkingFillPercentage, fn.markingFillPercentage());
         return 0;
     });
-    add(MethodId::FNCountersSync, Access::Operator, [&fn](Context&) { return fn.oldFirmware ? int(D_NOTSUPPORTED) : 0; });
+    // The registers that count what the FN counts take the FN's totals (after a general reset,
+    // say, that cleared them). Not while a receipt is open: its sums are in neither yet.
+    add(MethodId::FNCountersSync, Access::Operator, [&d, &fn](Context&) {
+        if (fn.oldFirmware)
+            return int(D_NOTSUPPORTED);
+        if ((d.state().mode & 0x0F) == 8)
+            return int(D_RECEIPTOPEN);
+        if (ShiftModel* s = d.module<ShiftModel>())
+            s->takeFnTotals(fn.totalCounters());
+        d.markDirty();
+        return 0;
+    });
     add(MethodId::FNGetCurrentSessionParams, Access::Operator, [&fn](Context& c) {
         if (!fn.fiscal() && !fn.closed())
             return int(FnWrongState);

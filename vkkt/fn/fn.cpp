@@ -499,7 +499,8 @@ int FiscalStorage::warningFlags() const
     return flags;
 }
 
-QString FiscalStorage::softVersion() const { return m_ffd12 ? QStringLiteral("fn v 3.0.12") : QStringLiteral("fn v 2.0.5"); }
+// As the FN reports it: the format it speaks in the name, which the programs look for.
+QString FiscalStorage::softVersion() const { return m_ffd12 ? QStringLiteral("fn_v_1_2_13") : QStringLiteral("fn_v_1_1_5"); }
 
 QString FiscalStorage::implementation() const
 {

@@ -90,7 +90,6 @@ void MarkingStore::clearState()
     m_nextNumber = 1;
     m_reading = false;
     m_readIndex = m_readOffset = 0;
-    m_pendingProductCode.clear();
 }
 
 QJsonValue MarkingStore::save() const
@@ -111,8 +110,6 @@ QJsonValue MarkingStore::save() const
     for (const SaleNotification& n : m_notifications)
         notes.append(QJsonObject{{QStringLiteral("n"), double(n.number)}, {QStringLiteral("time"), wall(n.time).toString(Qt::ISODate)}, {QStringLiteral("bytes"), hexJson(n.bytes)}});
     o[u"notifications"] = notes;
-    if (!m_pendingProductCode.isEmpty())
-        o[u"productCode"] = hexJson(m_pendingProductCode);
     return o;
 }
 
@@ -147,7 +144,6 @@ void MarkingStore::load(const QJsonValue& value)
         m_notifications.append(n);
         m_nextNumber = qMax(m_nextNumber, n.number + 1);
     }
-    m_pendingProductCode = hexFromJson(o.value(u"productCode"));
     // What was under check when the register stopped is gone, as the FN forgets it.
 }
 
@@ -438,13 +434,6 @@ QByteArray MarkingStore::itemProductCode(const QByteArray& code)
     return ffd::TlvWriter().stlv(1163, c).data();
 }
 
-QByteArray MarkingStore::takeProductCode()
-{
-    if (!m_pendingProductCode.isEmpty())
-        m_device.markDirty();
-    return std::exchange(m_pendingProductCode, QByteArray());
-}
-
 bool MarkingStore::canHoldNotification(const QVector<AcceptedCode>& codes) const
 {
     return codes.isEmpty() || usedBytes() + buildNotification(0, 0, 0, QDateTime(), codes).size() <= StorageBytes;
@@ -562,7 +551,7 @@ void MarkingStore::exchange()
 
 // ---- product codes of the older format ----
 
-int MarkingStore::productCode(int type, const QString& serial, const QString& gtin, const QByteArray& code)
+int MarkingStore::productCode(int type, const QString& serial, const QString& gtin, const QByteArray& code, QByteArray& element)
 {
     const auto digits = [](const QByteArray& s) {
         return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -616,8 +605,7 @@ int MarkingStore::productCode(int type, const QString& serial, const QString& gt
     default:
         return McBadCode;
     }
-    m_pendingProductCode = ffd::TlvWriter().bytes(1162, value).data();
-    m_device.markDirty();
+    element = ffd::TlvWriter().bytes(1162, value).data();
     return 0;
 }
 
@@ -777,12 +765,17 @@ void registerMarkingCommands(Device& d)
         c.out.set(P::TLVDataHex, wire::toHex(tlv).remove(u' '));
         return 0;
     }));
-    add(MethodId::FNSendItemCodeData, withFn([&m](Context& c) {
+    // The code is the item's just registered, as the item's other tags are: with no receipt
+    // open, or none of its items yet, the receipt's refusal.
+    add(MethodId::FNSendItemCodeData, withFn([&d](Context& c) {
         const int type = c.in.toInt(P::MarkingType);
-        const int rc = m.productCode(type, c.in.toString(P::SerialNumber), c.in.toString(P::GTIN), codeBytes(c));
-        if (rc == 0)
-            c.out.set(P::MarkingType, type);
-        return rc;
+        QByteArray element;
+        if (const int rc = MarkingStore::productCode(type, c.in.toString(P::SerialNumber), c.in.toString(P::GTIN), codeBytes(c), element))
+            return rc;
+        if (const int rc = d.module<ReceiptEngine>()->addItemTags(element))
+            return rc;
+        c.out.set(P::MarkingType, type);
+        return 0;
     }));
 }
 

@@ -94,10 +94,9 @@ public:
     void exchange();
     qint64 serverDelayMs = 3000;
 
-    // Product codes of the older format: the value of tag 1162 for the next item.
-    int productCode(int type, const QString& serial, const QString& gtin, const QByteArray& code);
-    QByteArray pendingProductCode() const { return m_pendingProductCode; }
-    QByteArray takeProductCode(); // the element, or empty
+    // A product code of the older format as its element (tag 1162) for the item it is sent
+    // after; 0, or McBadCode for a code its type does not allow.
+    static int productCode(int type, const QString& serial, const QString& gtin, const QByteArray& code, QByteArray& element);
     // A new FN in the register starts with no codes and no notifications.
     void followFn();
 
@@ -138,7 +137,6 @@ private:
     bool m_reading = false;
     int m_readIndex = 0;
     int m_readOffset = 0;
-    QByteArray m_pendingProductCode;
 };
 
 void registerMarkingCommands(Device& d);

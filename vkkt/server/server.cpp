@@ -255,7 +255,7 @@ Server::~Server()
     m_lockHolder = nullptr;
     m_lockWaiters.clear();
     if (m_following)
-        m_device->control([](Device& d) {
+        m_device->attach([](Device& d) {
             if (NetworkModel* net = d.module<NetworkModel>())
                 net->onAddress = nullptr;
         });
@@ -339,7 +339,7 @@ void Server::followNetworkAddress()
 {
     QPointer<Server> self(this);
     m_following = true;
-    m_device->control([self, inUse = m_portsInUse](Device& d) {
+    m_device->attach([self, inUse = m_portsInUse](Device& d) {
         NetworkModel* net = d.module<NetworkModel>();
         if (!net)
             return;

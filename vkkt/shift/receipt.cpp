@@ -409,8 +409,7 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
     } else {
         l.vat = includedVat(l.amount, taxRate(l.tax));
     }
-    // A marked good is sold only with a code the FN checked and the cashier accepted; a product
-    // code sent before goes with the next item.
+    // A marked good is sold only with a code the FN checked and the cashier accepted.
     MarkingStore* marking = fn ? m_device.module<MarkingStore>() : nullptr;
     if (marking)
         marking->followFn();
@@ -419,14 +418,10 @@ int ReceiptEngine::addItem(ReceiptLine l, int operationType)
         if (const int rc = marking->checkItemCode())
             return rc;
     }
-    const QByteArray productCode = marking ? marking->pendingProductCode() : QByteArray();
-    l.tags += productCode;
     if (itemTlv(l).size() > MaxItemTlv + 4)
         return FnTlvTooBig;
     if (needsCode)
         l.mark = marking->takeItemCode();
-    if (!productCode.isEmpty())
-        marking->takeProductCode();
     // The head, or the item before, goes on paper now: this one waits for what is bound to it.
     printPending();
     // Not written through: a receipt still open when the register stops is cancelled anyway,

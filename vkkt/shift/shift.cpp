@@ -157,6 +157,20 @@ void ShiftModel::reset(const ModelProfile&)
     m_buffer.clear();
 }
 
+void ShiftModel::takeFnTotals(const FnCounters& total)
+{
+    quint32 all = 0;
+    for (int k = 0; k < KindCount; ++k) {
+        const FnSignCounters& r = total.receipts[size_t(k)];
+        const FnSignCounters& c = total.corrections[size_t(k)];
+        m_grandTotals[size_t(k)] = r.sums[0] + c.sums[0];
+        m_receiptsEver[size_t(k)] = int(r.count + c.count);
+        all += r.count + c.count;
+    }
+    m_receiptCount = all;
+    m_device.markDirty();
+}
+
 bool ShiftModel::isOpen() const { return m_device.state().sessionOpen; }
 
 bool ShiftModel::expired() const

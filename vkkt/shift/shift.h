@@ -22,6 +22,7 @@ namespace vkkt {
 
 using zelmor::Currency;
 struct FnStamp;
+struct FnCounters;
 
 // Receipt kinds in the order of table 3 and of the FN's operation types 1..4.
 enum class Kind { Income = 0, IncomeReturn = 1, Expense = 2, ExpenseReturn = 3 };
@@ -109,6 +110,9 @@ public:
     int addCashOut(int cashier, Currency amount);
     // A calculation-state report made by the FN (counted in its operation register).
     void addCalculationStateReport();
+    // The registers of what was ever sold (the non-clearable sums 223..226, the receipts of each
+    // kind 150..153 and of all 198/199) take the FN's totals: receipts and corrections by sign.
+    void takeFnTotals(const FnCounters& total);
     Currency cash() const { return m_cash; }
     // Receipts of a kind ever closed, and the register's last document number.
     int receiptsEver(Kind kind) const { return m_receiptsEver[std::size_t(kind)]; }
