@@ -143,10 +143,18 @@ private Q_SLOTS:
         const int before = registrations();
         Boxes boxes(yes ? QMessageBox::Yes : QMessageBox::No);
         bool closed = true, visibleWhileBusy = false;
-        QTimer::singleShot(400, window.get(), [&] {
+        // The user closes the window once the run has gone on a while.
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, window.get(), [&] {
+            if (!TUiBusy::Busy())
+                return;
+            poll.stop();
+            QTest::qWait(100);
             closed = window->close();
             visibleWhileBusy = window->isVisible();
         });
+        poll.start();
         QTest::mouseClick(next, Qt::LeftButton);
         QVERIFY(!closed);
         QVERIFY(visibleWhileBusy);
