@@ -1,5 +1,6 @@
 // The fiscalization wizard.
 #include "apps/common/infooptions.h"
+#include "driver/uibusy.h"
 #include "wizard/shell/mainform.h"
 
 #include <QApplication>
@@ -27,6 +28,10 @@ int main(int argc, char** argv)
     if (qt.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qt);
     TfmMain window;
+    // From here on no driver call freezes the window.
+    TUiBusy::Install(window.BusyPresenter());
     window.show();
-    return app.exec();
+    const int rc = app.exec();
+    TUiBusy::Uninstall();
+    return rc;
 }

@@ -286,9 +286,10 @@ int TfmFNArchive::ReadNotifications(TFNNotificationArchive& Archive, int First, 
 void TfmFNArchive::UnloadNotifications()
 {
     TDriver& D = Driver();
-    const QByteArray serial = D.ReadTableStr(18, 1, 4);
+    // The archive file keeps both numbers in the system code page.
+    const QByteArray serial = D.ReadTableStr(18, 1, 4).toLocal8Bit();
     const int ffd = GetFFDVersion();
-    const QByteArray id = D.ReadTableStr(18, 1, 3);
+    const QByteArray id = D.ReadTableStr(18, 1, 3).toLocal8Bit();
     const QString program = QStringLiteral("Ulmar-ELECTRO: Brenta ") + QCoreApplication::applicationVersion();
     TFNNotificationArchive archive(program, id, serial, quint8(ffd));
     if (ReadNotifications(archive, StrToInt(edtFirstNotification->text()), StrToInt(edtNotificationCount->text()), chkDownloadAll->isChecked()) == 0)

@@ -180,7 +180,7 @@ void TfmFNOFD::AddExchangeStatus()
 void TfmFNOFD::AddExtendedStatus()
 {
     TDriver& D = Driver();
-    auto str = [&D](int table, int field) { return QString::fromLocal8Bit(D.ReadTableStr(table, 1, field)); };
+    auto str = [&D](int table, int field) { return D.ReadTableStr(table, 1, field); };
     auto num = [&D](int table, int field) { return D.ReadTableInt(table, 1, field); };
     auto dotted = [&](int table, int first) {
         QStringList parts;

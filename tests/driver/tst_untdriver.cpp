@@ -351,6 +351,7 @@ void TestUntDriver::correctTableNumber_data()
     QTest::newRow("1 unchanged, no call") << 1 << 1 << 0;
     QTest::newRow("18 from parameter 72") << 18 << 18 << 72;
     QTest::newRow("19 from parameter 73") << 19 << 19 << 73;
+    QTest::newRow("24 from parameter 75") << 24 << 24 << 75;
 }
 
 void TestUntDriver::correctTableNumber()
@@ -387,14 +388,15 @@ void TestUntDriver::readTableStrMapsLogicalTable()
     const int fsTable = d.FSTableNumber();
     device()->clearCommandLog();
     // Field 13 of the FN table: the tax service's site.
-    const QByteArray site = d.ReadTableStr(18, 1, 13);
-    QCOMPARE(site, device()->tables().stringValue(fsTable, 1, 13).toLocal8Bit());
+    const QString site = d.ReadTableStr(18, 1, 13);
+    QCOMPARE(site, device()->tables().stringValue(fsTable, 1, 13));
     QVERIFY(!site.isEmpty());
     QCOMPARE(receivedCodes(), QStringList({"1F"}));
 
-    // Text beyond ASCII arrives in the system code page (UTF-8 here).
-    const QByteArray name = d.ReadTableStr(2, 30, 2);
-    QCOMPARE(QString::fromLocal8Bit(name), device()->tables().stringValue(2, 30, 2));
+    // Text beyond ASCII arrives whole.
+    const QString name = d.ReadTableStr(2, 30, 2);
+    QCOMPARE(name, device()->tables().stringValue(2, 30, 2));
+    QVERIFY(!name.isEmpty());
 }
 
 void TestUntDriver::readTableDef_data()

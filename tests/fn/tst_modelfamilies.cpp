@@ -107,9 +107,9 @@ private Q_SLOTS:
         QCOMPARE(D.UModel(), model);
         // The logical tables 18 and 19 reach the model's own.
         setTableValue(fsTable, 4, QStringLiteral("9999000011112222"));
-        QCOMPARE(D.ReadTableStr(18, 1, 4), QByteArray("9999000011112222"));
+        QCOMPARE(D.ReadTableStr(18, 1, 4), QStringLiteral("9999000011112222"));
         setTableValue(ofdTable, 1, QStringLiteral("ofd.family.test"));
-        QCOMPARE(D.ReadTableStr(19, 1, 1), QByteArray("ofd.family.test"));
+        QCOMPARE(D.ReadTableStr(19, 1, 1), QStringLiteral("ofd.family.test"));
     }
 
     // A registration from the page with an extended mode, the automat mode and a reason mask:

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QFETCH(int, logical);
         QFETCH(int, physical);
         Driver().setModelParamNumber(0);
-        QCOMPARE(TableNumberOf(logical), physical);
+        QCOMPARE(Driver().CorrectTableNumber(logical), physical);
         // Only the logical numbers ask the model (its parameters 72, 73, 75).
         const bool looked = Driver().ModelParamNumber() != 0;
         QCOMPARE(looked, logical == 18 || logical == 19 || logical == 24);
@@ -77,26 +77,26 @@ private Q_SLOTS:
 
     void absentFieldReadsEmptyOnlyWithTry()
     {
-        QCOMPARE(TryReadTableStr(21, 1, 99), QString());
-        QCOMPARE(TryReadTableInt(16, 1, 99), 0);
-        QVERIFY(errorOf([] { ReadTableInt(16, 1, 99); }).startsWith(QStringLiteral("Ошибка 93, ")));
+        QCOMPARE(Driver().TryReadTableStr(21, 1, 99), QString());
+        QCOMPARE(Driver().TryReadTableInt(16, 1, 99), 0);
+        QVERIFY(errorOf([] { Driver().ReadTableInt(16, 1, 99); }).startsWith(QStringLiteral("Ошибка 93, ")));
         // Other failures still raise.
         device()->injectResult(0x001F, 0x50, 1);
-        QVERIFY(errorOf([] { TryReadTableInt(16, 1, 1); }).startsWith(QStringLiteral("Ошибка 80, ")));
+        QVERIFY(errorOf([] { Driver().TryReadTableInt(16, 1, 1); }).startsWith(QStringLiteral("Ошибка 80, ")));
     }
 
     void writesByFieldType()
     {
-        WriteTableInt(21, 1, 4, 7790); // a number field
-        QCOMPARE(ReadTableInt(21, 1, 4), 7790);
-        WriteTableInt(21, 1, 7, 12345); // a string field takes the decimal text
-        QCOMPARE(ReadTableStr(21, 1, 7), QStringLiteral("12345"));
-        WriteTableStr(21, 1, 7, QStringLiteral("Касса"));
-        QCOMPARE(ReadTableStr(21, 1, 7), QStringLiteral("Касса"));
-        WriteTableInt1(21, 4, 7779);
-        QCOMPARE(ReadTableInt(21, 1, 4), 7779);
+        Driver().WriteTableNumber(21, 1, 4, 7790); // a number field
+        QCOMPARE(Driver().ReadTableInt(21, 1, 4), 7790);
+        Driver().WriteTableNumber(21, 1, 7, 12345); // a string field takes the decimal text
+        QCOMPARE(Driver().ReadTableStr(21, 1, 7), QStringLiteral("12345"));
+        Driver().WriteTableStr(21, 1, 7, QStringLiteral("Касса"));
+        QCOMPARE(Driver().ReadTableStr(21, 1, 7), QStringLiteral("Касса"));
+        Driver().WriteTableInt(21, 1, 4, 7779); // a plain integer, no field structure asked
+        QCOMPARE(Driver().ReadTableInt(21, 1, 4), 7779);
         // Out of range: the device's refusal reaches the caller.
-        QVERIFY(errorOf([] { WriteTableInt(16, 1, 3, 300); }).startsWith(QStringLiteral("Ошибка ")));
+        QVERIFY(errorOf([] { Driver().WriteTableNumber(16, 1, 3, 300); }).startsWith(QStringLiteral("Ошибка ")));
     }
 
     // A failed read of parameter 28 must not let an older value decide.
@@ -105,7 +105,7 @@ private Q_SLOTS:
         // A register that lists no model at connection: the driver asks it each parameter.
         DisconnectDriver();
         device()->injectResult(0x00F7, 0x37, 1);
-        QCOMPARE(TableNumberOf(19), 19); // leaves 19 in ModelParamValue
+        QCOMPARE(Driver().CorrectTableNumber(19), 19); // leaves 19 in ModelParamValue
         device()->injectResult(0x00F6, 51, 1);
         QVERIFY(!IsModelFlag28());
         QVERIFY(!IsModelFlag28()); // the real parameter says false too
@@ -116,15 +116,16 @@ private Q_SLOTS:
     // Without the flag-28 layout the format lives in table 17: field 17, and field 3 := 2 when set.
     void ffdCodeInTable17()
     {
-        WriteTableInt(17, 1, 3, 0);
+        Driver().WriteTableNumber(17, 1, 3, 0);
         WriteFFDCode(2);
-        QCOMPARE(ReadTableInt(17, 1, 17), 2);
-        QCOMPARE(ReadTableInt(17, 1, 3), 2);
+        QCOMPARE(Driver().ReadTableInt(17, 1, 17), 2);
+        QCOMPARE(Driver().ReadTableInt(17, 1, 3), 2);
         QCOMPARE(ReadFFDCode(), 2);
         WriteFFDCode(4);
         QCOMPARE(ReadFFDCode(), 4);
     }
 
+    // The registration steps' retry: 50 ms apart while busy, for at most 30 s on the wizard's clock.
     void retryWhileBusy()
     {
         ManualClock clock;
@@ -137,22 +138,24 @@ private Q_SLOTS:
         d.setTableNumber(16);
         d.setRowNumber(1);
         d.setFieldNumber(1);
-        QCOMPARE(RetryWhileBusy([&] { ++calls; return d.ReadTable(); }, clock), 0);
+        auto retry = [&] { return RetryWhileBusy([&] { ++calls; return d.ReadTable(); }, {80, 75}, RegistrationRetry, {}, clock); };
+        QCOMPARE(retry(), 0);
         QCOMPARE(calls, 3);
         QCOMPARE(clock.Sleeps(), 2);
         // A device busy for ever: the bound ends it with the last code.
         device()->setBusy(80, -1);
         calls = 0;
         const qint64 start = clock.Ticks();
-        QCOMPARE(RetryWhileBusy([&] { ++calls; return d.ReadTable(); }, clock), 80);
-        QVERIFY(clock.Ticks() - start >= RetryBoundMs);
-        QVERIFY(clock.Ticks() - start < RetryBoundMs + 2 * RetryPauseMs);
-        QCOMPARE(calls, RetryBoundMs / RetryPauseMs + 1);
+        QCOMPARE(retry(), 80);
+        const int bound = RegistrationRetry.TimeoutMs, pause = RegistrationRetry.DelayMs;
+        QVERIFY(clock.Ticks() - start >= bound);
+        QVERIFY(clock.Ticks() - start < bound + 2 * pause);
+        QCOMPARE(calls, bound / pause + 1);
         // Other codes are not retried.
         device()->setBusy(0, 0);
         device()->injectResult(0x001F, 51, 1);
         calls = 0;
-        QCOMPARE(RetryWhileBusy([&] { ++calls; return d.ReadTable(); }, clock), 51);
+        QCOMPARE(retry(), 51);
         QCOMPARE(calls, 1);
     }
 
@@ -165,7 +168,7 @@ private Q_SLOTS:
         const QString message = errorOf([] { SendTagStr(1048, QStringLiteral("ООО Ромашка")); });
         device()->setBusy(0, 0);
         QVERIFY2(message.startsWith(QStringLiteral("Ошибка 80, ")), qPrintable(message));
-        QVERIFY(clock.Ticks() >= 1000000 + RetryBoundMs);
+        QVERIFY(clock.Ticks() >= 1000000 + RegistrationRetry.TimeoutMs);
     }
 };
 

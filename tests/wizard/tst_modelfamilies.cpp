@@ -149,16 +149,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, profile);
         useProfile(profile);
-        QTEST(TableNumberOf(18), "t18");
-        QTEST(TableNumberOf(19), "t19");
-        QTEST(TableNumberOf(24), "t24");
-        QCOMPARE(TableNumberOf(17), 17);
+        QTEST(Driver().CorrectTableNumber(18), "t18");
+        QTEST(Driver().CorrectTableNumber(19), "t19");
+        QTEST(Driver().CorrectTableNumber(24), "t24");
+        QCOMPARE(Driver().CorrectTableNumber(17), 17);
         QTEST(IsModelFlag28(), "flag28");
         QTEST(UsesFlag28Layout(), "flag28");
         QTEST(IsModel19(), "model19");
         // The logical numbers reach the model's tables.
-        setCell(TableNumberOf(24), 1, QStringLiteral("AUT-1"));
-        QCOMPARE(ReadTableStr(24, 1, 1), QStringLiteral("AUT-1"));
+        setCell(Driver().CorrectTableNumber(24), 1, QStringLiteral("AUT-1"));
+        QCOMPARE(Driver().ReadTableStr(24, 1, 1), QStringLiteral("AUT-1"));
     }
 
     // Where the format version is written and read back. The cash-core layout sets the next

@@ -288,10 +288,10 @@ private Q_SLOTS:
     void homeOnFirstPageKeepsItsButtons()
     {
         QFETCH(bool, driverMissing);
-        SetDriverFactory([driverMissing]() -> std::unique_ptr<zelmor::Zelmor> {
+        SetDriverFactory([driverMissing]() -> std::unique_ptr<TWizardDriver> {
             if (driverMissing)
                 throw std::runtime_error("library not found");
-            auto d = std::make_unique<zelmor::Zelmor>();
+            auto d = std::make_unique<TWizardDriver>();
             d->setDriverMinorVersion(13);
             d->setDriverBuild(593);
             return d;
@@ -476,9 +476,11 @@ private Q_SLOTS:
             c.IsOFDSettingMode = true;
             c.RegParams.FirstTime = before;
             c.RegParams.NewFN = before;
-            const QMetaObject* next = ApplyWorkJob(c, TWorkJob(job));
+            ApplyWorkJob(c, TWorkJob(job));
+            QCOMPARE(c.Job, std::optional<TWorkJob>(TWorkJob(job)));
+            const std::optional<TPageId> next = FlowNext(TPageId::SelectWorkType, c.FlowState());
             QVERIFY(next);
-            QCOMPARE(QString::fromLatin1(next->className()), page);
+            QCOMPARE(QString::fromLatin1(WizardPageClass(*next)->className()), page);
             QCOMPARE(c.IsOFDSettingMode, ofdMode);
             QCOMPARE(c.RegParams.FirstTime, firstTime < 0 ? before : firstTime == 1);
             QCOMPARE(c.RegParams.NewFN, newFN < 0 ? before : newFN == 1);

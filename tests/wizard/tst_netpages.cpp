@@ -489,7 +489,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(device()->awayMs(), 0, 10000);
         QCOMPARE(cell(16, 2).toLongLong(), 1LL);
         device()->control([](vkkt::Device& d) { d.module<vkkt::NetworkModel>()->setDhcp(0, false); });
-        QCOMPARE(ReadTableInt(16, 1, 2), 10);
+        QCOMPARE(Driver().ReadTableInt(16, 1, 2), 10);
         DisconnectDriver();
     }
 };

@@ -16,6 +16,7 @@
 #include "wizard/pages/connectdevice.h"
 #include "wizard/pages/pending.h"
 #include "wizard/report/registrationslip.h"
+#include "wizard/report/reportfiles.h"
 #include "wizard/shell/mainform.h"
 #include "wizard/shell/pagetable.h"
 #include "zelmor/driversettings.h"

@@ -76,9 +76,9 @@ class TestTasks : public QObject {
     // The wired address mode and DHCP state of the embedded register, and where its TCP check goes.
     void setNetwork(int mode, int dhcpState, int port)
     {
-        WriteTableInt(16, 1, 1, mode);
-        WriteTableInt(16, 1, 2, dhcpState);
-        WriteTableInt(21, 1, 4, port);
+        Driver().WriteTableNumber(16, 1, 1, mode);
+        Driver().WriteTableNumber(16, 1, 2, dhcpState);
+        Driver().WriteTableNumber(21, 1, 4, port);
         DisconnectDriver();
     }
 

@@ -68,7 +68,7 @@ struct VkktServer {
 
 } // namespace wizardtest
 
-#include "wizard/tasks/clock.h"
+#include "driver/clock.h"
 
 #include <atomic>
 

@@ -1,5 +1,6 @@
 #include "wizard/controller/controller.h"
-#include "wizard/pages/pending.h"
+
+#include <QObject>
 
 void ClearRegParams(TRegParams& p)
 {
@@ -87,6 +88,13 @@ void TController::EnableSettings(bool enable)
 
 void TController::ClearRegParams() { ::ClearRegParams(RegParams); }
 
+void TController::GoOn(const QObject* page, TBranch branch)
+{
+    const std::optional<TPageId> from = page ? WizardPageId(page->metaObject()) : std::nullopt;
+    const std::optional<TPageId> to = from ? FlowNext(*from, FlowState(), branch) : std::nullopt;
+    NextPageClass = to ? WizardPageClass(*to) : nullptr; // no step there: the shell goes to page 0
+}
+
 TParamPage* TController::FindPageByClass(const QMetaObject* cls) const { return FShell ? FShell->FindPageByClass(cls) : nullptr; }
 
 void TController::Reset()
@@ -118,25 +126,22 @@ QString WorkJobText(TWorkJob job)
     return {};
 }
 
-const QMetaObject* ApplyWorkJob(TController& c, TWorkJob job)
+void ApplyWorkJob(TController& c, TWorkJob job)
 {
-    c.IsOFDSettingMode = false;
+    c.Job = job;
+    c.IsOFDSettingMode = job == TWorkJob::OFDSetting;
     switch (job) {
     case TWorkJob::Registration:
         c.RegParams.FirstTime = true;
-        return &TFmCheckStatusBeforeRegistration::staticMetaObject;
+        break;
     case TWorkJob::ReRegistration:
     case TWorkJob::ReRegistrationNewFN:
         c.RegParams.FirstTime = false;
         c.RegParams.NewFN = job == TWorkJob::ReRegistrationNewFN;
-        return c.X5Mode ? &TfmKKTParamsX5::staticMetaObject : &TFmCheckStatusBeforeReRegistration::staticMetaObject;
+        break;
     case TWorkJob::CalculationStateReport:
-        return &TfmCalculationStateReport::staticMetaObject;
     case TWorkJob::CloseFN:
-        return &TFmCheckStatusBeforeCloseFN::staticMetaObject;
     case TWorkJob::OFDSetting:
-        c.IsOFDSettingMode = true;
-        return &TfmOFDParams::staticMetaObject;
+        break;
     }
-    return nullptr;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The wizard's navigation state and the registration record, one per process; pages reach the
 // main window only through it.
+#include "wizard/controller/flow.h"
 #include "wizard/controller/regparams.h"
 
 #include <QList>
 #include <QString>
 
+class QObject;
 class TParamPage;
 struct QMetaObject;
 
@@ -25,6 +27,7 @@ public:
 
 class TController {
 public:
+    // The page the forward step shows; set by GoOn from the flow table (any class in tests).
     const QMetaObject* NextPageClass = nullptr;
     TParamPage* CurrentPage = nullptr;
     bool IsOFDSettingMode = false;
@@ -39,6 +42,8 @@ public:
     bool IsComConnection = false;
     TRegParams RegParams;
     bool X5Mode = false;
+    // The job chosen on the work-type page; none before.
+    std::optional<TWorkJob> Job;
 
     // Without a main window these do nothing.
     void Next();
@@ -53,6 +58,10 @@ public:
     // everything read from or entered for the previous one is forgotten.
     void SetDevice(const QString& name, const QString& serial);
     TParamPage* FindPageByClass(const QMetaObject* cls) const;
+    // What the flow's rows look at.
+    TFlowState FlowState() const { return {Job, X5Mode, IsOFDSettingMode}; }
+    // The page decided `branch`: the flow names the following page in NextPageClass.
+    void GoOn(const QObject* page, TBranch branch = TBranch::On);
 
     void SetShell(IWizardShell* shell) { FShell = shell; }
     IWizardShell* Shell() const { return FShell; }
@@ -65,10 +74,10 @@ private:
 
 TController& Controller();
 
-// The jobs of the work-type page, in its order; "Настройка связи с ОФД" only when the device
-// has an OFD parameters table.
-enum class TWorkJob { Registration, ReRegistration, ReRegistrationNewFN, CalculationStateReport, CloseFN, OFDSetting };
+// The jobs of the work-type page in its order; "Настройка связи с ОФД" only when the device has
+// an OFD parameters table.
 QList<TWorkJob> WorkJobs(bool ofdEnabled);
 QString WorkJobText(TWorkJob job);
-// Sets the job's flags on the controller and returns the page that follows the work-type page.
-const QMetaObject* ApplyWorkJob(TController& c, TWorkJob job);
+// Sets the job and its flags on the controller; the flow then knows the page that follows the
+// work-type page.
+void ApplyWorkJob(TController& c, TWorkJob job);

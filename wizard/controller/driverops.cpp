@@ -1,22 +1,16 @@
 #include "wizard/controller/driverops.h"
-#include "wizard/shell/guard.h"
+#include "driver/driverslot.h"
 #include "protocol/resultcodes.h"
-#include "zelmor/zelmor.h"
+#include "wizard/shell/guard.h"
 
 #include <QMetaType>
 
 namespace {
 
-std::unique_ptr<zelmor::Zelmor>& driverSlot()
+TDriverSlot<TWizardDriver>& slot()
 {
-    static std::unique_ptr<zelmor::Zelmor> d;
-    return d;
-}
-
-TDriverFactory& factory()
-{
-    static TDriverFactory f;
-    return f;
+    static TDriverSlot<TWizardDriver> s;
+    return s;
 }
 
 TClock*& retryClock()
@@ -25,39 +19,44 @@ TClock*& retryClock()
     return c;
 }
 
-TClock& RetryClockOrSystem() { return retryClock() ? *retryClock() : SystemClock(); }
-
-bool isBusy(int code) { return code == zelmor::D_BUSYPRINTING || code == zelmor::D_BUSYBUFFER; }
+int RetryBusy(const std::function<int()>& call)
+{
+    return RetryWhileBusy(call, {zelmor::D_BUSYPRINTING, zelmor::D_BUSYBUFFER}, RegistrationRetry, {},
+                          retryClock() ? *retryClock() : SystemClock());
+}
 
 } // namespace
 
-void SetDriverFactory(TDriverFactory f) { factory() = std::move(f); }
+void TWizardDriver::Check(int Code) const
+{
+    if (Code != 0)
+        RaiseError(QStringLiteral("Ошибка %1, %2").arg(Code).arg(ResultCodeDescription()));
+}
+
+void SetDriverFactory(TDriverFactory f) { slot().SetFactory(std::move(f)); }
 
 void quillon::CreateDriver()
 {
-    if (driverSlot())
-        return;
-    std::unique_ptr<zelmor::Zelmor> d;
+    TWizardDriver* d = nullptr;
     try {
-        d = factory() ? factory()() : std::make_unique<zelmor::Zelmor>();
+        d = slot().Make([](TWizardDriver& made) { made.setOFDExchangeSuspended(true); });
     } catch (...) {
         RaiseError(QStringLiteral("Не удалось загрузить драйвер ФР: %1").arg(CurrentExceptionMessage()));
     }
     if (!d)
         RaiseError(QStringLiteral("Не удалось загрузить драйвер ФР"));
-    d->setOFDExchangeSuspended(true);
-    driverSlot() = std::move(d);
 }
 
-void quillon::FreeDriver() { driverSlot().reset(); }
+void quillon::FreeDriver() { slot().Free(); }
 
-zelmor::Zelmor* quillon::DriverOrNull() { return driverSlot().get(); }
+TWizardDriver* quillon::DriverOrNull() { return slot().Get(); }
 
-zelmor::Zelmor& quillon::Driver()
+TWizardDriver& quillon::Driver()
 {
-    if (!driverSlot())
+    TWizardDriver* d = slot().Get();
+    if (!d)
         RaiseError(QStringLiteral("Драйвер ФР не загружен"));
-    return *driverSlot();
+    return *d;
 }
 
 void DisconnectDriver()
@@ -71,97 +70,7 @@ TDisconnectGuard::~TDisconnectGuard() { DisconnectDriver(); }
 void Check(int code)
 {
     if (code != 0)
-        RaiseError(QStringLiteral("Ошибка %1, %2").arg(code).arg(Driver().ResultCodeDescription()));
-}
-
-int TableNumberOf(int table)
-{
-    int param = 0;
-    switch (table) {
-    case 18: param = 72; break;
-    case 19: param = 73; break;
-    case 24: param = 75; break;
-    default: return table;
-    }
-    auto& d = Driver();
-    d.setModelParamNumber(param);
-    Check(d.ReadModelParamValue());
-    return d.ModelParamValue().toInt();
-}
-
-namespace {
-void select(zelmor::Zelmor& d, int table, int row, int field)
-{
-    d.setTableNumber(TableNumberOf(table));
-    d.setRowNumber(row);
-    d.setFieldNumber(field);
-}
-} // namespace
-
-void WriteTableStr(int table, int row, int field, const QString& text)
-{
-    auto& d = Driver();
-    select(d, table, row, field);
-    d.setValueOfFieldString(text);
-    Check(d.WriteTable());
-}
-
-void WriteTableInt(int table, int row, int field, qint64 value)
-{
-    auto& d = Driver();
-    select(d, table, row, field);
-    Check(d.GetFieldStruct());
-    if (d.FieldType())
-        d.setValueOfFieldString(QString::number(value));
-    else
-        d.setValueOfFieldInteger(value);
-    Check(d.WriteTable());
-}
-
-void WriteTableInt1(int table, int field, qint64 value)
-{
-    auto& d = Driver();
-    select(d, table, 1, field);
-    d.setValueOfFieldInteger(value);
-    Check(d.WriteTable());
-}
-
-QString ReadTableStr(int table, int row, int field)
-{
-    auto& d = Driver();
-    select(d, table, row, field);
-    Check(d.ReadTable());
-    return d.ValueOfFieldString();
-}
-
-qint64 ReadTableInt(int table, int row, int field)
-{
-    auto& d = Driver();
-    select(d, table, row, field);
-    Check(d.ReadTable());
-    return d.ValueOfFieldInteger();
-}
-
-QString TryReadTableStr(int table, int row, int field)
-{
-    auto& d = Driver();
-    select(d, table, row, field);
-    const int rc = d.ReadTable();
-    if (rc == zelmor::D_NOTABLE)
-        return {};
-    Check(rc);
-    return d.ValueOfFieldString();
-}
-
-qint64 TryReadTableInt(int table, int row, int field)
-{
-    auto& d = Driver();
-    select(d, table, row, field);
-    const int rc = d.ReadTable();
-    if (rc == zelmor::D_NOTABLE)
-        return 0;
-    Check(rc);
-    return d.ValueOfFieldInteger();
+        Driver().Check(code);
 }
 
 bool IsModelFlag28()
@@ -194,72 +103,60 @@ bool IsModel19()
 int ReadFFDCode()
 {
     if (UsesFlag28Layout())
-        return int(ReadTableInt(10, 1, 4));
-    return int(ReadTableInt(17, 1, 17));
+        return int(Driver().ReadTableInt(10, 1, 4));
+    return int(Driver().ReadTableInt(17, 1, 17));
 }
 
 void WriteFFDCode(int code)
 {
+    auto& d = Driver();
     if (UsesFlag28Layout()) {
-        WriteTableInt(10, 1, 29, code == 1 ? 0 : code);
+        d.WriteTableNumber(10, 1, 29, code == 1 ? 0 : code);
         return;
     }
-    WriteTableInt(17, 1, 17, code);
+    d.WriteTableNumber(17, 1, 17, code);
     if (code > 0)
-        WriteTableInt(17, 1, 3, 2);
+        d.WriteTableNumber(17, 1, 3, 2);
 }
 
 void SendTagStr(int tag, const QString& text)
 {
     auto& d = Driver();
-    d.setTagNumber(tag);
+    d.SetTag(tag, TDriver::TagTypeString);
     d.setTagValueStr(text);
-    d.setTagType(7);
     SendTagRetry();
 }
 
 void SendTagByte(int tag, int value)
 {
     auto& d = Driver();
-    d.setTagNumber(tag);
+    d.SetTag(tag, TDriver::TagTypeByte);
     d.setTagValueInt(value);
-    d.setTagType(0);
     SendTagRetry();
 }
 
 void SetRetryClock(TClock* clock) { retryClock() = clock; }
 
-int RetryWhileBusy(const std::function<int()>& call, TClock& clock, int boundMs)
-{
-    const qint64 start = clock.Ticks();
-    int rc = call();
-    while (isBusy(rc) && clock.Ticks() - start < boundMs) {
-        clock.Sleep(RetryPauseMs);
-        rc = call();
-    }
-    return rc;
-}
-
 void BeginRegistrationRetry()
 {
     auto& d = Driver();
-    Check(RetryWhileBusy([&] { return d.FNBeginRegistrationReport(); }, RetryClockOrSystem()));
+    Check(RetryBusy([&] { return d.FNBeginRegistrationReport(); }));
 }
 
 void BuildRegistrationRetry()
 {
     auto& d = Driver();
-    Check(RetryWhileBusy([&] { return d.FNBuildRegistrationReport(); }, RetryClockOrSystem()));
+    Check(RetryBusy([&] { return d.FNBuildRegistrationReport(); }));
 }
 
 void BuildReregistrationRetry()
 {
     auto& d = Driver();
-    Check(RetryWhileBusy([&] { return d.FNBuildReregistrationReport(); }, RetryClockOrSystem()));
+    Check(RetryBusy([&] { return d.FNBuildReregistrationReport(); }));
 }
 
 void SendTagRetry()
 {
     auto& d = Driver();
-    Check(RetryWhileBusy([&] { return d.FNSendTag(); }, RetryClockOrSystem()));
+    Check(RetryBusy([&] { return d.FNSendTag(); }));
 }

@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 
 #include <QLabel>
@@ -43,7 +42,7 @@ void TfmBeforeCloseFN::Next()
         RaiseError(QStringLiteral("Введите имя и должность кассира"));
     {
         TDisconnectGuard disconnect;
-        WriteTableStr(OperatorsTable, SysAdminRow, OperatorNameField, name);
+        Driver().WriteTableStr(OperatorsTable, SysAdminRow, OperatorNameField, name);
     }
-    Controller().NextPageClass = &TfmCloseFN::staticMetaObject;
+    Controller().GoOn(this);
 }

@@ -1,7 +1,6 @@
 #include "wizard/pages/calculationstatereport.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "zelmor/zelmor.h"
 
 #include <QLabel>
@@ -29,5 +28,5 @@ void TfmCalculationStateReport::Next()
     }
     // The step leaves the page at once: the outcome goes to a box the user sees.
     QMessageBox::information(this, window()->windowTitle(), QStringLiteral("Отчет успешно распечатан"));
-    Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    Controller().GoOn(this);
 }

@@ -2,9 +2,8 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
-#include "wizard/tasks/clock.h"
+#include "driver/clock.h"
 #include "zelmor/zelmor.h"
 
 #include <QGridLayout>
@@ -130,7 +129,7 @@ void TfmCheckStatus::UpdateState()
     SetStatus(QString(), Black);
     bool keepConnected = false;
     try {
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.GetECRStatus());
         // Whole seconds on both sides, as shown: the difference is the one the user sees.
         const QDateTime kkt = WholeSeconds(QDateTime(d.Date().date(), d.Time().time()));
@@ -184,7 +183,7 @@ void TfmCheckStatus::CloseSession()
 {
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.GetECRStatus());
         if ((d.ECRMode() & 0x0F) == 8) { // a document is open
             Check(d.SysAdminCancelCheck());
@@ -200,7 +199,7 @@ void TfmCheckStatus::SyncDateTime()
 {
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         // The register takes whole seconds: set it at the start of a second, or it runs up to a
         // second behind. One moment for both: a date and a time taken apart may straddle midnight.
         TClock& clock = SystemClock();
@@ -250,7 +249,7 @@ QString RegistrationFNStateProblem(int lifeState)
 
 QString TFmCheckStatusBeforeRegistration::FNStateProblem()
 {
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.FNGetStatus());
     return RegistrationFNStateProblem(d.FNLifeState());
 }
@@ -264,17 +263,17 @@ void TFmCheckStatusBeforeRegistration::Next()
             RaiseError(problem);
     }
     LeaveDevice();
-    Controller().NextPageClass = &TfmEnterSerial::staticMetaObject;
+    Controller().GoOn(this);
 }
 
 void TFmCheckStatusBeforeReRegistration::Next()
 {
     LeaveDevice();
-    Controller().NextPageClass = &TfmSelectClientType::staticMetaObject;
+    Controller().GoOn(this);
 }
 
 void TFmCheckStatusBeforeCloseFN::Next()
 {
     LeaveDevice();
-    Controller().NextPageClass = &TfmBeforeCloseFN::staticMetaObject;
+    Controller().GoOn(this);
 }

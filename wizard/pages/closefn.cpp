@@ -2,7 +2,7 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
+#include "wizard/report/reportfiles.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -54,7 +54,7 @@ void TfmCloseFN::OnShow()
     pnlX5->hide();
     lblStatus->clear();
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     // Back and "Далее" again come here once more: the FN this page closed is not closed twice.
     if (!FClosedFNSerial.isEmpty()) {
         Check(d.FNGetSerial());
@@ -95,7 +95,7 @@ void TfmCloseFN::ShowClosed()
     }
 }
 
-void TfmCloseFN::Next() { Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject; }
+void TfmCloseFN::Next() { Controller().GoOn(this); }
 
 void TfmCloseFN::SaveX5()
 {

@@ -1,7 +1,6 @@
 #include "wizard/pages/connectdevice.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/selectporttype.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -60,7 +59,7 @@ void TfmConnectDevice::OnShow()
         c.EnableSettings(false);
         return;
     }
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     if (!DriverVersionSupported(d.DriverMajorVersion(), d.DriverMinorVersion(), d.DriverRelease(), d.DriverBuild())) {
         lblInfo->setText(QStringLiteral("Внимание! Установленная версия драйвера ФР меньше минимальной\nДля корректной работы необходима версия не ниже %1")
                              .arg(MinDriverVersionText()));
@@ -75,5 +74,5 @@ void TfmConnectDevice::OnShow()
 void TfmConnectDevice::Next()
 {
     Driver(); // a page without a driver object goes nowhere
-    Controller().NextPageClass = &TfmSelectPortType::staticMetaObject;
+    Controller().GoOn(this);
 }

@@ -3,7 +3,6 @@
 #include "shell/digitedit.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/workmode.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
 #include "zelmor/zelmor.h"
@@ -93,8 +92,8 @@ void TfmINN::OnShow()
     edtINN->SetTypingLimit(c.Yur ? INNLengthYur : INNLengthPerson);
     if (!p.FirstTime) {
         TDisconnectGuard disconnect;
-        edtINN->setText(ReadTableStr(18, 1, 2).trimmed());
-        edtRNM->setText(ReadTableStr(18, 1, 3).trimmed());
+        edtINN->setText(Driver().ReadTableStr(18, 1, 2).trimmed());
+        edtRNM->setText(Driver().ReadTableStr(18, 1, 3).trimmed());
     }
     if (editable) {
         edtINN->setFocus();
@@ -117,7 +116,7 @@ void TfmINN::Next()
     QString serial;
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.ReadSerialNumber());
         serial = d.SerialNumber();
     }
@@ -125,5 +124,5 @@ void TfmINN::Next()
         ConfirmOrAbort(this, QStringLiteral("Внимание!"), QStringLiteral("Введен некорректный РНМ для данной ККТ\nВсе равно продолжить?"));
     c.RegParams.INN = inn;
     c.RegParams.RNM = rnm;
-    c.NextPageClass = &TfmWorkMode::staticMetaObject;
+    c.GoOn(this);
 }

@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
@@ -80,7 +79,7 @@ namespace {
 // The device's factory number, and whether it is set.
 bool readSerial(QString& serial)
 {
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.ReadSerialNumber());
     serial = d.SerialNumber().trimmed();
     return IsSerialNumberSet(serial);
@@ -125,7 +124,7 @@ void TfmEnterSerial::Next()
                                   LabelText(QStringLiteral("Заводской номер уже введен!\r\nЗаводской номер ККТ: %1").arg(serial)));
             c.KKTSN = serial;
         } else {
-            zelmor::Zelmor& d = Driver();
+            TDriver& d = Driver();
             d.setSerialNumber(number);
             Check(d.SetSerialNumber());
             c.KKTSN = number;
@@ -133,5 +132,5 @@ void TfmEnterSerial::Next()
                                      LabelText(QStringLiteral("Заводской номер успешно введен!\r\nПерезагрузите устройство")));
         }
     }
-    c.NextPageClass = c.X5Mode ? &TfmKKTParamsX5::staticMetaObject : &TfmSelectClientType::staticMetaObject;
+    c.GoOn(this);
 }

@@ -1,7 +1,6 @@
 #include "wizard/pages/ffdversion.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/ofdparams.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
@@ -57,7 +56,7 @@ void TfmFFD::Next()
     bool ask = false;
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.GetDeviceMetrics());
         const int model = d.UModel();
         const bool flag28 = model != 152 && IsModelFlag28();
@@ -74,5 +73,5 @@ void TfmFFD::Next()
         throw EAbort();
     TController& c = Controller();
     c.RegParams.FFD = code;
-    c.NextPageClass = &TfmOFDParams::staticMetaObject;
+    c.GoOn(this);
 }

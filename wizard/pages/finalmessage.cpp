@@ -1,6 +1,5 @@
 #include "wizard/pages/finalmessage.h"
 #include "wizard/controller/controller.h"
-#include "wizard/pages/connectdevice.h"
 #include "wizard/pages/labeltext.h"
 
 #include <QLabel>
@@ -17,4 +16,4 @@ TfmFinalMessage::TfmFinalMessage(QWidget* parent) : TParamPage(QStringLiteral("Ð
     layout->addStretch(1);
 }
 
-void TfmFinalMessage::Next() { Controller().NextPageClass = &TfmConnectDevice::staticMetaObject; }
+void TfmFinalMessage::Next() { Controller().GoOn(this); }

@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/report/registrationslip.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
@@ -36,43 +35,43 @@ private:
 
 void PerformRegistration(const TRegParams& p)
 {
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     TTimeoutScope timeout(RegistrationTimeoutMs);
     const bool flag28 = UsesFlag28Layout();
     if (flag28)
-        WriteTableInt(10, 1, 32, 1);
+        d.WriteTableNumber(10, 1, 32, 1);
     WriteFFDCode(p.FFD);
 
-    WriteTableStr(18, 1, 7, p.User);
-    WriteTableStr(18, 1, 8, p.Cashier);
-    WriteTableStr(18, 1, 9, p.Address);
-    WriteTableStr(18, 1, 10, p.OFDName);
-    WriteTableStr(18, 1, 11, p.OFDUrl);
-    WriteTableStr(18, 1, 12, p.OFDINN);
-    WriteTableStr(18, 1, 13, p.TaxOfficeURL);
-    WriteTableStr(18, 1, 14, p.PayPlace);
-    WriteTableStr(18, 1, 15, p.SenderEmail);
+    d.WriteTableStr(18, 1, 7, p.User);
+    d.WriteTableStr(18, 1, 8, p.Cashier);
+    d.WriteTableStr(18, 1, 9, p.Address);
+    d.WriteTableStr(18, 1, 10, p.OFDName);
+    d.WriteTableStr(18, 1, 11, p.OFDUrl);
+    d.WriteTableStr(18, 1, 12, p.OFDINN);
+    d.WriteTableStr(18, 1, 13, p.TaxOfficeURL);
+    d.WriteTableStr(18, 1, 14, p.PayPlace);
+    d.WriteTableStr(18, 1, 15, p.SenderEmail);
 
     const bool automat = (p.WorkMode & 0x04) != 0;
     if (!flag28) {
         if (p.FFD == 2)
-            WriteTableInt(18, 1, 16, p.Agent);
-        WriteTableInt(18, 1, 21, p.WorkModeEx);
+            d.WriteTableNumber(18, 1, 16, p.Agent);
+        d.WriteTableNumber(18, 1, 21, p.WorkModeEx);
         if (automat)
-            WriteTableStr(24, 1, 1, p.AutomatNumber);
+            d.WriteTableStr(24, 1, 1, p.AutomatNumber);
     } else {
-        WriteTableInt(13, 1, 21, p.WorkModeEx);
+        d.WriteTableNumber(13, 1, 21, p.WorkModeEx);
         if (automat)
-            WriteTableStr(16, 1, 1, p.AutomatNumber);
+            d.WriteTableStr(16, 1, 1, p.AutomatNumber);
     }
 
     // A register without an OFD table has nowhere to keep either server.
     if (p.OFDEnabled) {
-        WriteTableStr(19, 1, 1, p.OFDServer);
-        WriteTableInt(19, 1, 2, p.OFDPort);
+        d.WriteTableStr(19, 1, 1, p.OFDServer);
+        d.WriteTableNumber(19, 1, 2, p.OFDPort);
         if (p.FFD == 4) {
-            WriteTableStr(19, 1, 5, p.ServerKM);
-            WriteTableInt(19, 1, 6, p.PortKM);
+            d.WriteTableStr(19, 1, 5, p.ServerKM);
+            d.WriteTableNumber(19, 1, 6, p.PortKM);
         }
     }
 
@@ -84,7 +83,7 @@ void PerformRegistration(const TRegParams& p)
         if (p.FFD == 2 && p.Agent != 0 && flag28)
             SendTagByte(1057, p.Agent);
         if (!p.FirstTime && p.FFD > 2)
-            WriteTableInt1(flag28 ? 13 : 18, 22, qint64(p.ReasonCodesEx));
+            d.WriteTableInt(d.CorrectTableNumber(flag28 ? 13 : 18), 1, 22, qint64(p.ReasonCodesEx));
         d.setINN(p.INN);
         d.setKKTRegistrationNumber(p.RNM);
         d.setTaxType(p.TaxSystem);
@@ -145,7 +144,7 @@ void TfmFiscalizationBefore::OnShow()
     FSlip.Clear();
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.ReadSerialNumber());
         p.KKTSerial = d.SerialNumber();
         Check(d.FNGetSerial());
@@ -162,7 +161,7 @@ bool TfmFiscalizationBefore::PassAlreadyRegistered()
 {
     if (FPassDocument == 0)
         return false;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.FNGetSerial());
     if (d.SerialNumber() != FPassFNSerial)
         return false; // another FN: what this pass made is not in it
@@ -180,5 +179,5 @@ void TfmFiscalizationBefore::Next()
         FPassDocument = quint32(Driver().DocumentNumber());
         FPassFNSerial = p.FNSerial;
     }
-    Controller().NextPageClass = &TfmFiscalizationInfo::staticMetaObject;
+    Controller().GoOn(this);
 }

@@ -1,21 +1,18 @@
 #include "wizard/pages/fiscalizationinfo.h"
+#include "wizard/pages/fiscalizationbefore.h" // the way back resumes its pass
 #include "shell/memofile.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/fiscalizationbefore.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
-#include "wizard/pages/x5pages.h"
 #include "wizard/report/registrationslip.h"
+#include "wizard/report/reportfiles.h"
 #include "wizard/shell/guard.h"
-#include "wizard/tasks/clock.h"
 #include "protocol/resultcodes.h"
 #include "zelmor/zelmor.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,8 +22,6 @@
 #include <cmath>
 
 namespace {
-constexpr int PrintAttempts = 5;
-constexpr int PrintBusyPauseMs = 50;
 constexpr int FeedLines = 8;
 constexpr int CutterParam = 35;
 } // namespace
@@ -43,18 +38,11 @@ int PrinterLineWidth(int printWidth, int charWidth)
 int PrintReportLines(const QStringList& lines)
 {
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     int missed = 0;
     for (const QString& line : lines) {
-        int rc = 0;
-        for (int attempt = 1; attempt <= PrintAttempts; ++attempt) {
-            d.setStringForPrinting(line);
-            rc = d.PrintString();
-            if (rc != zelmor::D_BUSYPRINTING && rc != zelmor::D_BUSYBUFFER)
-                break;
-            if (attempt < PrintAttempts)
-                SystemClock().Sleep(PrintBusyPauseMs);
-        }
+        d.setStringForPrinting(line);
+        const int rc = RetryWhileBusy([&d] { return d.PrintString(); }, {zelmor::D_BUSYPRINTING, zelmor::D_BUSYBUFFER}, PrintLineRetry);
         if (rc != 0)
             ++missed;
     }
@@ -141,7 +129,7 @@ void TfmFiscalizationInfo::OnShow()
 void TfmFiscalizationInfo::ReadBack()
 {
     TRegParams& p = Controller().RegParams;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.WaitForPrinting());
     Check(d.FNGetSerial());
     p.FNSerial = d.SerialNumber();
@@ -154,20 +142,20 @@ void TfmFiscalizationInfo::ReadBack()
     p.ReasonCode = int(d.RegistrationReasonCode());
     p.DocNumber = int(d.DocumentNumber());
     p.FiscalSign = d.FiscalSignAsString();
-    p.KKTSerial = ReadTableStr(18, 1, 1).trimmed();
-    p.Cashier = ReadTableStr(18, 1, 8).trimmed();
-    p.User = ReadTableStr(18, 1, 7).trimmed();
-    p.Address = ReadTableStr(18, 1, 9).trimmed();
-    p.OFDName = ReadTableStr(18, 1, 10).trimmed();
-    p.OFDUrl = ReadTableStr(18, 1, 11).trimmed();
-    p.OFDINN = ReadTableStr(18, 1, 12).trimmed();
+    p.KKTSerial = d.ReadTableStr(18, 1, 1).trimmed();
+    p.Cashier = d.ReadTableStr(18, 1, 8).trimmed();
+    p.User = d.ReadTableStr(18, 1, 7).trimmed();
+    p.Address = d.ReadTableStr(18, 1, 9).trimmed();
+    p.OFDName = d.ReadTableStr(18, 1, 10).trimmed();
+    p.OFDUrl = d.ReadTableStr(18, 1, 11).trimmed();
+    p.OFDINN = d.ReadTableStr(18, 1, 12).trimmed();
     p.VersionKKT = QStringLiteral("001");
     p.DocType = p.FirstTime ? 1 : 2;
 }
 
 void TfmFiscalizationInfo::BuildReport()
 {
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setFontType(1);
     Check(d.GetFontMetrics());
     FSlip.Clear();
@@ -177,7 +165,7 @@ void TfmFiscalizationInfo::BuildReport()
     memReport->setPlainText(FSlip.Lines().join(u'\n'));
 }
 
-void TfmFiscalizationInfo::Next() { Controller().NextPageClass = &TfmFinalMessage::staticMetaObject; }
+void TfmFiscalizationInfo::Next() { Controller().GoOn(this); }
 
 void TfmFiscalizationInfo::Prev()
 {
@@ -194,12 +182,6 @@ void TfmFiscalizationInfo::PrintReport()
         RaiseError(QStringLiteral("Не напечатано строк отчета: %1 из %2").arg(missed).arg(lines.size()));
     // The user takes the slip to the OFD's cabinet: say that it is there to take.
     QMessageBox::information(this, QStringLiteral("Информация"), QStringLiteral("Чек для регистрации в ЛК ОФД напечатан."));
-}
-
-QString ReportFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 void TfmFiscalizationInfo::SaveReport()

@@ -41,6 +41,3 @@ private:
     QPushButton* btnSave;
     QPushButton* btnSaveX5;
 };
-
-// Where the reports are saved: the user's documents folder, the home folder when there is none.
-QString ReportFolder();

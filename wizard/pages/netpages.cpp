@@ -1,7 +1,6 @@
 #include "wizard/pages/netpages.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/ofdexchangestate.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
 #include "wizard/tasks/checklantask.h"
@@ -27,16 +26,16 @@ constexpr int ModeField = 1, IpField = 3, GatewayField = 7, MaskField = 11, DnsF
 QString AddressFromTable(int first)
 {
     return QStringLiteral("%1.%2.%3.%4")
-        .arg(ReadTableInt(NetTable, 1, first))
-        .arg(ReadTableInt(NetTable, 1, first + 1))
-        .arg(ReadTableInt(NetTable, 1, first + 2))
-        .arg(ReadTableInt(NetTable, 1, first + 3));
+        .arg(Driver().ReadTableInt(NetTable, 1, first))
+        .arg(Driver().ReadTableInt(NetTable, 1, first + 1))
+        .arg(Driver().ReadTableInt(NetTable, 1, first + 2))
+        .arg(Driver().ReadTableInt(NetTable, 1, first + 3));
 }
 
 void WriteOctets(int first, const std::array<int, 4>& octets)
 {
     for (int i = 0; i < 4; ++i)
-        WriteTableInt(NetTable, 1, first + i, octets[size_t(i)]);
+        Driver().WriteTableNumber(NetTable, 1, first + i, octets[size_t(i)]);
 }
 
 void Written(QWidget* parent, const QString& kind)
@@ -106,9 +105,8 @@ void TfmSelectNetType::Next()
     TController& c = Controller();
     c.NetType = row;
     c.IsRNDIS = row == 2;
-    static const QMetaObject* const pages[] = {&TfmEthernetParams::staticMetaObject, &TfmWiFiParams::staticMetaObject,
-                                               &TfmRNDISParams::staticMetaObject};
-    c.NextPageClass = pages[row];
+    static const TBranch branches[] = {TBranch::Ethernet, TBranch::WiFi, TBranch::RNDIS};
+    c.GoOn(this, branches[row]);
 }
 
 // ---- the settings pages ----
@@ -192,13 +190,14 @@ TfmEthernetParams::TfmEthernetParams(QWidget* parent)
 void TfmEthernetParams::OnShow()
 {
     TDisconnectGuard disconnect;
-    chkDHCP->setChecked(ReadTableInt(NetTable, 1, ModeField) == 0);
+    TDriver& d = Driver();
+    chkDHCP->setChecked(d.ReadTableInt(NetTable, 1, ModeField) == 0);
     EnableAddresses();
     ipStatic->setText(AddressFromTable(IpField));
     ipGateway->setText(AddressFromTable(GatewayField));
     ipMask->setText(AddressFromTable(MaskField));
     ipDNS->setText(AddressFromTable(DnsField));
-    edtTCPPort->setText(QString::number(ReadTableInt(IfaceTable, 1, 4)));
+    edtTCPPort->setText(QString::number(d.ReadTableInt(IfaceTable, 1, 4)));
 }
 
 void TfmEthernetParams::Next()
@@ -216,13 +215,14 @@ void TfmEthernetParams::Next()
     TController& c = Controller();
     {
         TDisconnectGuard disconnect;
-        WriteTableInt(IfaceTable, 1, 3, 1);
-        WriteTableInt(IfaceTable, 1, 6, 0);
+        TDriver& d = Driver();
+        d.WriteTableNumber(IfaceTable, 1, 3, 1);
+        d.WriteTableNumber(IfaceTable, 1, 6, 0);
         if (dhcp) {
-            WriteTableInt(NetTable, 1, ModeField, 0);
+            d.WriteTableNumber(NetTable, 1, ModeField, 0);
             c.DHCP = true;
         } else {
-            WriteTableInt(NetTable, 1, ModeField, 1);
+            d.WriteTableNumber(NetTable, 1, ModeField, 1);
             WriteOctets(IpField, ip);
             WriteOctets(GatewayField, gateway);
             WriteOctets(MaskField, mask);
@@ -231,10 +231,10 @@ void TfmEthernetParams::Next()
             c.IP = *NormalizeIPv4(ipStatic->text());
             c.TCPPort = port;
         }
-        WriteTableInt(IfaceTable, 1, 4, port);
-        WriteTableInt(IfaceTable, 1, 9, 0);
+        d.WriteTableNumber(IfaceTable, 1, 4, port);
+        d.WriteTableNumber(IfaceTable, 1, 9, 0);
     }
-    c.NextPageClass = &TfmCheckEthernet::staticMetaObject;
+    c.GoOn(this);
     Written(this, QStringLiteral("Ethernet"));
 }
 
@@ -254,7 +254,7 @@ void TfmRNDISParams::OnShow()
         ipGateway->setText(AddressFromTable(GatewayField));
         ipMask->setText(AddressFromTable(MaskField));
         ipDNS->setText(AddressFromTable(DnsField));
-        edtTCPPort->setText(QString::number(ReadTableInt(IfaceTable, 1, 4)));
+        edtTCPPort->setText(QString::number(Driver().ReadTableInt(IfaceTable, 1, 4)));
     }
     ipStatic->setFocus();
 }
@@ -269,19 +269,20 @@ void TfmRNDISParams::Next()
     TController& c = Controller();
     {
         TDisconnectGuard disconnect;
-        WriteTableInt(IfaceTable, 1, 3, 1);
-        WriteTableInt(IfaceTable, 1, 6, 0);
-        WriteTableInt(NetTable, 1, ModeField, 1);
+        TDriver& d = Driver();
+        d.WriteTableNumber(IfaceTable, 1, 3, 1);
+        d.WriteTableNumber(IfaceTable, 1, 6, 0);
+        d.WriteTableNumber(NetTable, 1, ModeField, 1);
         WriteOctets(IpField, ip);
         WriteOctets(GatewayField, gateway);
         WriteOctets(MaskField, mask);
         WriteOctets(DnsField, dns);
-        WriteTableInt(IfaceTable, 1, 4, port);
-        WriteTableInt(IfaceTable, 1, 9, 1);
+        d.WriteTableNumber(IfaceTable, 1, 4, port);
+        d.WriteTableNumber(IfaceTable, 1, 9, 1);
     }
     c.IP = *NormalizeIPv4(ipStatic->text());
     c.TCPPort = port;
-    c.NextPageClass = &TfmCheckRNDIS::staticMetaObject;
+    c.GoOn(this);
     Written(this, QStringLiteral("RNDIS"));
 }
 
@@ -294,15 +295,16 @@ TfmWiFiParams::TfmWiFiParams(QWidget* parent)
 void TfmWiFiParams::OnShow()
 {
     TDisconnectGuard disconnect;
-    edtWiFiSSID->setText(ReadTableStr(IfaceTable, 1, 7));
-    edtWiFiPass->setText(ReadTableStr(IfaceTable, 1, 8));
-    chkDHCP->setChecked(ReadTableInt(WifiTable, 1, 1) == 0);
+    TDriver& d = Driver();
+    edtWiFiSSID->setText(d.ReadTableStr(IfaceTable, 1, 7));
+    edtWiFiPass->setText(d.ReadTableStr(IfaceTable, 1, 8));
+    chkDHCP->setChecked(d.ReadTableInt(WifiTable, 1, 1) == 0);
     EnableAddresses();
-    ipStatic->setText(ReadTableStr(WifiTable, 1, 2).trimmed());
-    ipMask->setText(ReadTableStr(WifiTable, 1, 3).trimmed());
-    ipGateway->setText(ReadTableStr(WifiTable, 1, 4).trimmed());
-    ipDNS->setText(ReadTableStr(WifiTable, 1, 5).trimmed());
-    edtTCPPort->setText(QString::number(ReadTableInt(IfaceTable, 1, 4)));
+    ipStatic->setText(d.ReadTableStr(WifiTable, 1, 2).trimmed());
+    ipMask->setText(d.ReadTableStr(WifiTable, 1, 3).trimmed());
+    ipGateway->setText(d.ReadTableStr(WifiTable, 1, 4).trimmed());
+    ipDNS->setText(d.ReadTableStr(WifiTable, 1, 5).trimmed());
+    edtTCPPort->setText(QString::number(d.ReadTableInt(IfaceTable, 1, 4)));
 }
 
 void TfmWiFiParams::Next()
@@ -322,22 +324,22 @@ void TfmWiFiParams::Next()
     }
     {
         TDisconnectGuard disconnect;
-        WriteTableInt(IfaceTable, 1, 3, 1);
-        WriteTableInt(IfaceTable, 1, 6, 1);
-        WriteTableStr(IfaceTable, 1, 7, edtWiFiSSID->text());
-        WriteTableStr(IfaceTable, 1, 8, edtWiFiPass->text());
+        TDriver& d = Driver();
+        d.WriteTableNumber(IfaceTable, 1, 3, 1);
+        d.WriteTableNumber(IfaceTable, 1, 6, 1);
+        d.WriteTableStr(IfaceTable, 1, 7, edtWiFiSSID->text());
+        d.WriteTableStr(IfaceTable, 1, 8, edtWiFiPass->text());
         if (dhcp) {
-            WriteTableInt(WifiTable, 1, 1, 0);
+            d.WriteTableNumber(WifiTable, 1, 1, 0);
         } else {
-            WriteTableInt(WifiTable, 1, 1, 1);
+            d.WriteTableNumber(WifiTable, 1, 1, 1);
             for (int i = 0; i < 4; ++i)
-                WriteTableStr(WifiTable, 1, 2 + i, addresses.at(i));
+                d.WriteTableStr(WifiTable, 1, 2 + i, addresses.at(i));
         }
-        WriteTableInt(IfaceTable, 1, 9, 0);
-        WriteTableInt(IfaceTable, 1, 4, port);
+        d.WriteTableNumber(IfaceTable, 1, 9, 0);
+        d.WriteTableNumber(IfaceTable, 1, 4, port);
     }
-    // WiFi has no check page of its own: the OFD exchange check tells whether the link works.
-    Controller().NextPageClass = &TfmOFDExchangeState::staticMetaObject;
+    Controller().GoOn(this);
     Written(this, QStringLiteral("WiFi"));
 }
 
@@ -390,7 +392,7 @@ void TCheckLanPage::OnShow()
     FView->Start();
 }
 
-void TCheckLanPage::Next() { Controller().NextPageClass = &TfmOFDExchangeState::staticMetaObject; }
+void TCheckLanPage::Next() { Controller().GoOn(this); }
 
 void TCheckLanPage::CloseEvent()
 {

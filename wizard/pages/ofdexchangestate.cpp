@@ -2,7 +2,6 @@
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
 #include "wizard/pages/labeltext.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -36,7 +35,7 @@ void TfmOFDExchangeState::UpdateState()
 {
     lblStatus->clear();
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.FNGetInfoExchangeStatus());
     const int count = d.MessageCount();
     if (count > 0)
@@ -45,4 +44,4 @@ void TfmOFDExchangeState::UpdateState()
         lblStatus->setText(LabelText(QStringLiteral("Все документы успешно отправлены в ОФД\r\nНажмите \"Далее\"")));
 }
 
-void TfmOFDExchangeState::Next() { Controller().NextPageClass = &TfmFinalMessage::staticMetaObject; }
+void TfmOFDExchangeState::Next() { Controller().GoOn(this); }

@@ -2,7 +2,6 @@
 #include "protocol/innrnm.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
@@ -168,20 +167,21 @@ void TfmOFDParams::ReadCurrentValues()
     SetValues({});
     {
         TDisconnectGuard disconnect;
+        TDriver& d = Driver();
         auto pick = [](const QString& record, const auto& read) { return record.isEmpty() ? read().trimmed() : record; };
         if (ofd) {
-            edtOFDServer->setText(pick(r.OFDServer, [] { return ReadTableStr(19, 1, 1); }));
-            edtOFDPort->setText(portText(r.OFDPort ? r.OFDPort : ReadTableInt(19, 1, 2)));
+            edtOFDServer->setText(pick(r.OFDServer, [&d] { return d.ReadTableStr(19, 1, 1); }));
+            edtOFDPort->setText(portText(r.OFDPort ? r.OFDPort : d.ReadTableInt(19, 1, 2)));
         }
-        edtOFDName->setText(pick(r.OFDName, [] { return ReadTableStr(18, 1, 10); }));
-        edtOFDUrl->setText(pick(r.OFDUrl, [] { return ReadTableStr(18, 1, 11); }));
-        edtINNOFD->setText(pick(r.OFDINN, [] { return ReadTableStr(18, 1, 12); }));
+        edtOFDName->setText(pick(r.OFDName, [&d] { return d.ReadTableStr(18, 1, 10); }));
+        edtOFDUrl->setText(pick(r.OFDUrl, [&d] { return d.ReadTableStr(18, 1, 11); }));
+        edtINNOFD->setText(pick(r.OFDINN, [&d] { return d.ReadTableStr(18, 1, 12); }));
         edtTaxOfficeURL->setText(r.TaxOfficeURL.isEmpty() ? DefaultTaxOfficeURL() : r.TaxOfficeURL);
         if (km) {
-            edtServerKM->setText(pick(r.ServerKM, [] { return ReadTableStr(19, 1, 5); }));
-            edtPortKM->setText(portText(r.PortKM ? r.PortKM : ReadTableInt(19, 1, 6)));
+            edtServerKM->setText(pick(r.ServerKM, [&d] { return d.ReadTableStr(19, 1, 5); }));
+            edtPortKM->setText(portText(r.PortKM ? r.PortKM : d.ReadTableInt(19, 1, 6)));
         }
-        edtSenderEmail->setText(pick(r.SenderEmail, [] { return TryReadTableStr(18, 1, 15); }));
+        edtSenderEmail->setText(pick(r.SenderEmail, [&d] { return d.TryReadTableStr(18, 1, 15); }));
     }
     FDefRegParams = TRegParams();
     FDefRegParams.OFDServer = edtOFDServer->text();
@@ -252,8 +252,9 @@ void TfmOFDParams::SaveTemplateAs()
 void TfmOFDParams::WriteOFDLink(const QString& server, int port)
 {
     TDisconnectGuard disconnect;
-    WriteTableStr(19, 1, 1, server);
-    WriteTableInt(19, 1, 2, port);
+    TDriver& d = Driver();
+    d.WriteTableStr(19, 1, 1, server);
+    d.WriteTableNumber(19, 1, 2, port);
 }
 
 void TfmOFDParams::Next()
@@ -310,5 +311,5 @@ void TfmOFDParams::Next()
     r.ServerKM = km ? edtServerKM->text().trimmed() : QString();
     r.PortKM = portKM;
     r.SenderEmail = edtSenderEmail->text().trimmed();
-    c.NextPageClass = c.IsOFDSettingMode ? &TfmSelectNetType::staticMetaObject : &TfmUserParams::staticMetaObject;
+    c.GoOn(this);
 }

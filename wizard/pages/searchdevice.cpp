@@ -1,7 +1,6 @@
 #include "wizard/pages/searchdevice.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/search/baudrate.h"
 #include "wizard/search/comportutils.h"
 #include "wizard/shell/guard.h"
@@ -175,7 +174,7 @@ void TfmSearchDevice::Next()
 {
     StopSearch();
     TController& c = Controller();
-    c.NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    c.GoOn(this);
     TDisconnectGuard disconnect; // also on every refusal below
     DisconnectDriver();
     QListWidgetItem* row = lvDevices->currentItem();
@@ -189,7 +188,7 @@ void TfmSearchDevice::Next()
     if (!found)
         RaiseError(QStringLiteral("Устройство на COM%1 больше не найдено, повторите поиск").arg(port));
     c.SetDevice(found->GetName(), found->GetSerial());
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setConnectionType(0);
     d.setProtocolType(0);
     d.setComNumber(port);

@@ -1,6 +1,5 @@
 #include "wizard/pages/selectclienttype.h"
 #include "wizard/controller/controller.h"
-#include "wizard/pages/ffdversion.h"
 #include "wizard/shell/guard.h"
 
 #include <QListWidget>
@@ -38,5 +37,5 @@ void TfmSelectClientType::Next()
         RaiseError(QStringLiteral("Выберите тип налогоплательщика"));
     TController& c = Controller();
     c.Yur = row == 0;
-    c.NextPageClass = &TfmFFD::staticMetaObject;
+    c.GoOn(this);
 }

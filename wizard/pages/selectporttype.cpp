@@ -1,8 +1,6 @@
 #include "wizard/pages/selectporttype.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/searchdevice.h"
-#include "wizard/pages/tcpparams.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -72,10 +70,10 @@ void TfmSelectPortType::Next()
     const int password = edtSysAdminPassword->text().trimmed().toInt(&ok);
     if (!ok || password < 0)
         RaiseError(QStringLiteral("Некорректное значение в поле\n\"Пароль системного администратора\""));
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setSysAdminPassword(password);
     d.setPassword(d.SysAdminPassword());
     TController& c = Controller();
     c.IsComConnection = row == 0;
-    c.NextPageClass = row == 0 ? &TfmSearchDevice::staticMetaObject : &TfmTCPParams::staticMetaObject;
+    c.GoOn(this, row == 0 ? TBranch::Serial : TBranch::TCP);
 }

@@ -1,6 +1,5 @@
 #include "wizard/pages/selectworktype.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -43,7 +42,7 @@ void TfmSelectWorkType::OnShow()
     lbWorkType->setFocus();
 
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setModelParamNumber(73);
     Check(d.ReadModelParamValue());
     if (d.ModelParamValue().toLongLong() > 0) {
@@ -80,5 +79,6 @@ void TfmSelectWorkType::Next()
         RaiseError(QStringLiteral("Выберите тип работы"));
     TController& c = Controller();
     FChosen = FJobs.at(row);
-    c.NextPageClass = ApplyWorkJob(c, FJobs.at(row));
+    ApplyWorkJob(c, FJobs.at(row));
+    c.GoOn(this);
 }

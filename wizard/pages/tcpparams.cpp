@@ -1,7 +1,6 @@
 #include "wizard/pages/tcpparams.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
 #include "zelmor/zelmor.h"
@@ -84,7 +83,7 @@ void TfmTCPParams::OnShow()
 {
     TController& c = Controller();
     c.EnableNext(false);
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     // A fresh driver has no host name yet; its address is the better start.
     const QString host = d.ComputerName().trimmed();
     edtIP->setText(host.isEmpty() ? d.IPAddress() : host);
@@ -123,7 +122,7 @@ void TfmTCPParams::CheckConnection()
         RaiseError(QStringLiteral("Некорректное значение в поле\n\"Порт\""));
     edtIP->setText(*address);
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     d.setConnectionType(6);
     d.setProtocolType(0);
     d.setComputerName(*address);
@@ -156,7 +155,7 @@ void TfmTCPParams::Leave()
 void TfmTCPParams::Next()
 {
     Leave();
-    Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    Controller().GoOn(this);
 }
 
 void TfmTCPParams::Prev()

@@ -2,7 +2,6 @@
 #include "protocol/innrnm.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
 #include "wizard/shell/guard.h"
 
@@ -56,11 +55,12 @@ void TfmUserParams::OnShow()
     edtSenderEmail->setText(r.SenderEmail);
     edtCashierINN->setText(r.CashierINN);
     TDisconnectGuard disconnect;
+    TDriver& d = Driver();
     auto fill = [](QLineEdit* edit, const QString& record, const auto& read) { edit->setText(record.isEmpty() ? read().trimmed() : record); };
-    fill(edtUser, r.User, [] { return ReadTableStr(18, 1, 7); });
-    fill(edtOperator, r.Cashier, [] { return ReadTableStr(18, 1, 8); });
-    fill(edtAddress, r.Address, [] { return ReadTableStr(18, 1, 9); });
-    fill(edtPaymentPlace, r.PayPlace, [] { return TryReadTableStr(18, 1, 14); });
+    fill(edtUser, r.User, [&d] { return d.ReadTableStr(18, 1, 7); });
+    fill(edtOperator, r.Cashier, [&d] { return d.ReadTableStr(18, 1, 8); });
+    fill(edtAddress, r.Address, [&d] { return d.ReadTableStr(18, 1, 9); });
+    fill(edtPaymentPlace, r.PayPlace, [&d] { return d.TryReadTableStr(18, 1, 14); });
     edtUser->setFocus();
 }
 
@@ -94,5 +94,5 @@ void TfmUserParams::Next()
     r.PayPlace = edtPaymentPlace->text().trimmed();
     r.SenderEmail = edtSenderEmail->text().trimmed();
     r.CashierINN = cashierINN;
-    c.NextPageClass = &TfmINN::staticMetaObject;
+    c.GoOn(this);
 }

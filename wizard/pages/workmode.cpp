@@ -3,7 +3,6 @@
 #include "pages/fn/regcodes.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/runpages.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/widgets.h"
 #include "protocol/resultcodes.h"
@@ -238,19 +237,19 @@ void TfmWorkMode::OnShow()
     }
     {
         TDisconnectGuard disconnect;
-        SetBits(chkAgent, p.Agent != 255 ? p.Agent : int(TryReadTableInt(18, 1, 16)));
+        SetBits(chkAgent, p.Agent != 255 ? p.Agent : int(Driver().TryReadTableInt(18, 1, 16)));
         if (!p.FirstTime) {
             const bool model19 = IsModel19();
             if (p.OFDEnabled && !model19)
-                edtAutomatNumber->setText(ReadTableStr(24, 1, 1).trimmed());
+                edtAutomatNumber->setText(Driver().ReadTableStr(24, 1, 1).trimmed());
             if (!model19) {
-                const int bits = int(TryReadTableInt(18, 1, 21));
+                const int bits = int(Driver().TryReadTableInt(18, 1, 21));
                 SetBits(chkWorkModeEx, bits, 0, 3);
                 if (ffd12)
                     SetBits(chkWorkModeEx, bits, 4, 7);
             }
             // An FN that was never registered has no result: the boxes keep what they have.
-            zelmor::Zelmor& d = Driver();
+            TDriver& d = Driver();
             if (d.FNGetFiscalizationResult() == 0) {
                 if (p.WorkMode == 255)
                     SetBits(chkWorkMode, d.WorkMode());
@@ -306,7 +305,7 @@ void TfmWorkMode::Next()
         RaiseError(QStringLiteral("Внимание!\nНе выбран ни один из расширенных кодов\nпричин изменения сведений о ККТ.\n"
                                   "Если причины нет в списке, укажите \"32. Иные причины\""));
     if (UsesOSU()) {
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         const int rc = d.FNGetOSUSupportStatus();
         // Another failure leaves the status of an earlier answer: it decides nothing.
         if (rc == zelmor::D_NOTSUPPORTED || rc == zelmor::D_BADPARAM)
@@ -318,7 +317,7 @@ void TfmWorkMode::Next()
     // The device changes only once nothing can refuse the step any more.
     const int zone = cbTimeZone->currentIndex();
     if (zone >= 0 && zone < TimeZoneCount)
-        WriteTableInt(17, 1, 66, zone + 1);
+        Driver().WriteTableNumber(17, 1, 66, zone + 1);
     p.WorkMode = Bits(chkWorkMode);
     p.WorkModeEx = Bits(chkWorkModeEx);
     p.TaxSystem = tax;
@@ -326,5 +325,5 @@ void TfmWorkMode::Next()
     p.ReasonCode = cbReasonCode->currentIndex() + 2;
     p.Agent = Bits(chkAgent);
     p.ReasonCodesEx = reasons;
-    c.NextPageClass = &TfmFiscalizationBefore::staticMetaObject;
+    c.GoOn(this);
 }

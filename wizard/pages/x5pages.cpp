@@ -3,9 +3,8 @@
 #include "shell/memofile.h"
 #include "wizard/controller/controller.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/fiscalizationinfo.h"
-#include "wizard/pages/pending.h"
 #include "wizard/pages/regdatarules.h"
+#include "wizard/report/reportfiles.h"
 #include "wizard/shell/guard.h"
 #include "zelmor/zelmor.h"
 
@@ -79,16 +78,6 @@ void layOut(QWidget* page, QGridLayout* grid, QLabel* text)
     layout->addStretch(2);
 }
 
-QString proposed(const QString& name) { return QDir(ReportFolder()).filePath(name); }
-
-// Cancelling a file dialog ends the step without a word: the page stays and "< Назад" still
-// leads where it led.
-void saveOrAbort(QWidget* parent, const QStringList& lines, const QString& name)
-{
-    if (!SaveBytesToFile(parent, X5EncodeLines(lines), proposed(name)))
-        throw EAbort();
-}
-
 // The chain's file, read whole: only a regular file, and only as large as such a file can be.
 QByteArray readChainFile(const QString& path)
 {
@@ -134,7 +123,7 @@ void TfmKKTParamsX5::Next()
     c.RegParams.AutomatNumber = r.AutomatNumber;
     {
         TDisconnectGuard disconnect;
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         Check(d.ReadSerialNumber());
         r.KKTSerial = d.SerialNumber();
         Check(d.GetDeviceMetrics());
@@ -145,8 +134,8 @@ void TfmKKTParamsX5::Next()
     }
     c.RegParams.X5FactoryCode = r.FactoryCode;
     r.FNModel = X5FNModel(cbbModelFN->currentIndex());
-    saveOrAbort(this, X5KKTParamsLines(r), X5FileName(X5KKTParams, r.KKTSerial, r.FactoryCode, QDateTime::currentDateTime()));
-    c.NextPageClass = &TfmOpenRegParamsX5::staticMetaObject;
+    SaveX5FileOrAbort(this, X5KKTParamsLines(r), X5FileName(X5KKTParams, r.KKTSerial, r.FactoryCode, QDateTime::currentDateTime()));
+    c.GoOn(this);
 }
 
 // ---- TfmOpenRegParamsX5 ----
@@ -178,12 +167,12 @@ void TfmOpenRegParamsX5::Next()
     if (!error.isEmpty())
         RaiseError(error);
     TDisconnectGuard disconnect;
-    zelmor::Zelmor& d = Driver();
+    TDriver& d = Driver();
     Check(d.FNGetSerial());
     c.RegParams.FNSerial = d.SerialNumber();
     Check(d.ReadSerialNumber());
     c.RegParams.KKTSerial = d.SerialNumber();
-    c.NextPageClass = &TfmRegParamsX5::staticMetaObject;
+    c.GoOn(this);
 }
 
 // ---- TfmRegParamsX5 ----
@@ -247,44 +236,5 @@ void TfmRegParamsX5::Next()
     p.SenderEmail = edtSenderEmail->text().trimmed();
     p.FFD = X5FFDCodeOfRow(cbbFFD->currentIndex());
     p.ReasonCode = cbbReasonCode->currentIndex() + 2;
-    c.NextPageClass = &TfmFiscalizationBefore::staticMetaObject;
-}
-
-// ---- the report files ----
-
-void SaveX5RegistrationReport(QWidget* parent, const TRegParams& p)
-{
-    saveOrAbort(parent, X5RegistrationReportLines(p), X5FileName(p.DocType, p.KKTSerial, p.X5FactoryCode, p.DateTime));
-}
-
-TX5CloseFNRec CollectX5CloseFN()
-{
-    zelmor::Zelmor& d = Driver();
-    TX5CloseFNRec r;
-    r.Address = ReadTableStr(18, 1, 9).trimmed();
-    r.PayPlace = ReadTableStr(18, 1, 14).trimmed();
-    r.UserName = ReadTableStr(18, 1, 7).trimmed();
-    r.INN = ReadTableStr(18, 1, 2).trimmed();
-    r.RNM = ReadTableStr(18, 1, 3).trimmed();
-    r.KKTSerial = ReadTableStr(18, 1, 1).trimmed();
-    r.Cashier = ReadTableStr(18, 1, 8).trimmed();
-    r.FNSerial = ReadTableStr(18, 1, 4).trimmed();
-    r.FFD = ReadFFDCode();
-    // The FN's last document is the closing: its number, sign and time come from the FN, so
-    // they are the same when the page is shown again later.
-    Check(d.FNGetStatus());
-    Check(d.FNFindDocument());
-    r.DocNumber = int(d.DocumentNumber());
-    r.FiscalSign = d.FiscalSignAsString();
-    r.DateTime = QDateTime(d.Date().date(), d.Time().time());
-    Check(d.FNGetCurrentSessionParams());
-    r.SessionNumber = int(d.SessionNumber());
-    return r;
-}
-
-void SaveX5CloseFNReport(QWidget* parent, const TX5CloseFNRec& r, const QString& factoryCode)
-{
-    if (r.DocNumber <= 0)
-        RaiseError(QStringLiteral("Данные о закрытии архива ФН не прочитаны. Вернитесь назад и нажмите \"Далее\" ещё раз"));
-    saveOrAbort(parent, X5CloseFNReportLines(r), X5FileName(X5CloseFN, r.KKTSerial, factoryCode, r.DateTime));
+    c.GoOn(this);
 }

@@ -55,11 +55,3 @@ private:
     QLabel* lblReasonCode;
     QComboBox* cbbReasonCode;
 };
-
-// "Сохранить в формате X5..." of the result page: the registration report file.
-void SaveX5RegistrationReport(QWidget* parent, const TRegParams& p);
-// After the FN's fiscal mode was closed, with the driver connected: what the closing report
-// file carries.
-TX5CloseFNRec CollectX5CloseFN();
-// "Сохранить в формате X5..." of the closing page.
-void SaveX5CloseFNReport(QWidget* parent, const TX5CloseFNRec& r, const QString& factoryCode);

@@ -1,6 +1,5 @@
 #include "wizard/shell/mainform.h"
 #include "wizard/controller/driverops.h"
-#include "wizard/pages/pending.h"
 #include "wizard/shell/guard.h"
 #include "wizard/shell/pagetable.h"
 #include "zelmor/zelmor.h"
@@ -16,6 +15,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -198,12 +201,29 @@ void TfmMain::BuildUi()
     bottom->addStretch(1);
     bottom->addWidget(btnMenu);
 
+    // What a step waits for, shown while the register keeps it waiting.
+    pnlBusy = new QWidget(this);
+    pnlBusy->setObjectName(QStringLiteral("pnlBusy"));
+    lblBusy = new QLabel(pnlBusy);
+    lblBusy->setObjectName(QStringLiteral("lblBusy"));
+    lblBusy->setTextFormat(Qt::PlainText);
+    pbBusy = new QProgressBar(pnlBusy);
+    pbBusy->setObjectName(QStringLiteral("pbBusy"));
+    pbBusy->setFixedWidth(160);
+    pbBusy->setTextVisible(false);
+    auto* busy = new QHBoxLayout(pnlBusy);
+    busy->setContentsMargins(12, 4, 12, 4);
+    busy->addWidget(lblBusy, 1);
+    busy->addWidget(pbBusy);
+    pnlBusy->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(pnlTop);
     layout->addWidget(line(this));
     layout->addWidget(pnlSite, 1);
+    layout->addWidget(pnlBusy);
     layout->addWidget(line(this));
     layout->addWidget(pnlBottom);
 
@@ -239,7 +259,7 @@ void TfmMain::Start()
     if (FStarted)
         return;
     FStarted = true;
-    Controller().NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    Controller().NextPageClass = WizardPageClass(TPageId::SelectWorkType);
     ShowPage(0);
 }
 
@@ -314,7 +334,11 @@ void TfmMain::RunStep(const std::function<void()>& step)
     btnMenu->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int shows = FShows;
-    step();
+    {
+        // The window keeps painting while the register answers; the page's caption names the step.
+        TUiActivity activity(pnlTop->text());
+        step();
+    }
     // A refused step leaves the page as it was, its buttons too.
     if (FShows == shows) {
         btnNext->setEnabled(next);
@@ -327,6 +351,34 @@ void TfmMain::RunStep(const std::function<void()>& step)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     FInStep = false;
+}
+
+TUiBusyPresenter TfmMain::BusyPresenter()
+{
+    QPointer<TfmMain> self(this);
+    TUiBusyPresenter p;
+    p.Show = [self](const QString& name) {
+        if (!self)
+            return;
+        self->lblBusy->setText(QStringLiteral("Выполняется: %1").arg(name));
+        self->pnlBusy->show();
+    };
+    p.Progress = [self](int done, int total) {
+        if (!self)
+            return;
+        // Without a total the bar only says that the wizard works.
+        self->pbBusy->setRange(0, qMax(0, total));
+        if (total > 0)
+            self->pbBusy->setValue(qBound(0, done, total));
+    };
+    p.Hide = [self] {
+        if (!self)
+            return;
+        self->pnlBusy->hide();
+        self->lblBusy->clear();
+        self->pbBusy->setRange(0, 0);
+    };
+    return p;
 }
 
 void TfmMain::DoNext()
@@ -376,7 +428,7 @@ void TfmMain::DoHome()
     TController& c = Controller();
     if (TParamPage* current = c.CurrentPage ? c.CurrentPage : FPages.Item(FIndex))
         Guarded(this, [current] { current->Home(); });
-    c.NextPageClass = &TfmSelectWorkType::staticMetaObject;
+    c.NextPageClass = WizardPageClass(TPageId::SelectWorkType);
     c.CurrentPage = FPages.Item(0);
     ShowPage(0);
 }
@@ -386,7 +438,7 @@ void TfmMain::DoSettings()
     if (FInStep)
         return;
     Guarded(this, [this] {
-        zelmor::Zelmor& d = Driver();
+        TDriver& d = Driver();
         d.Disconnect();
         d.setDialogParent(this);
         Check(d.ShowProperties());
@@ -406,6 +458,25 @@ void TfmMain::BroadcastClose()
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
+    // A registration cut off half-way leaves the register half-written: the step ends first.
+    if (TUiBusy::Busy()) {
+        event->ignore();
+        const auto answer = QMessageBox::question(this, QStringLiteral("Внимание"),
+                                                  QStringLiteral("Выполняется операция. Закрыть программу после её завершения?"));
+        if (answer == QMessageBox::Yes && !FClosePending) {
+            FClosePending = true;
+            auto* wait = new QTimer(this);
+            connect(wait, &QTimer::timeout, this, [this, wait] {
+                if (TUiBusy::Busy())
+                    return;
+                wait->deleteLater();
+                FClosePending = false;
+                close();
+            });
+            wait->start(100);
+        }
+        return;
+    }
     BroadcastClose();
     QWidget::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The wizard's main window: the caption of the page on screen at the top, the pages in the
 // middle, Home, driver settings, "< Назад" and "Далее >" at the bottom.
+#include "driver/uibusy.h"
 #include "wizard/controller/controller.h"
 #include "wizard/shell/parampage.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -52,6 +54,9 @@ public:
     void EnableSettings(bool enable) override;
     TParamPage* FindPageByClass(const QMetaObject* cls) const override;
 
+    // Shows, below the page, what the wizard waits for while a step talks to the register.
+    TUiBusyPresenter BusyPresenter();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +76,10 @@ private:
     bool FInStep = false;
     int FShows = 0;
 
+    bool FClosePending = false; // the user closed the window while busy: close when done
+    QWidget* pnlBusy = nullptr;
+    QLabel* lblBusy = nullptr;
+    QProgressBar* pbBusy = nullptr;
     QLabel* pnlTop = nullptr;
     QStackedWidget* pnlSite = nullptr;
     QWidget* pnlBottom = nullptr;

@@ -23,8 +23,8 @@ public:
     virtual void GetInfo(QString& text) { text.clear(); }
     // The main window is closing: stop any background work.
     virtual void CloseEvent() {}
-    // Validates and stores the page's data and names the following page in the controller's
-    // NextPageClass; an exception refuses the step.
+    // Validates and stores the page's data and says what it decided (Controller().GoOn with its
+    // branch); the flow table names the following page. An exception refuses the step.
     virtual void Next() {}
     virtual void Prev() {}
     virtual void UpdatePage() {}

@@ -30,16 +30,17 @@ void TCheckLANWorkTask::DoExecute()
     int port = 0;
     {
         TDisconnectGuard disconnect;
+        TDriver& d = Driver();
         if (FIsRNDIS) {
             address = FIP;
             port = FPort;
         } else {
-            if (ReadTableInt(16, 1, 1) == 0) {
+            if (d.ReadTableInt(16, 1, 1) == 0) {
                 state.SetText(QStringLiteral("Ожидание получения IP адреса..."));
                 const qint64 begin = Clock().Ticks();
                 qint64 status = 0;
                 for (;;) {
-                    status = ReadTableInt(16, 1, 2);
+                    status = d.ReadTableInt(16, 1, 2);
                     state.CheckStopFlag();
                     if (status == 10 || qAbs(Clock().Ticks() - begin) > DhcpTimeoutMs)
                         break;
@@ -50,11 +51,11 @@ void TCheckLANWorkTask::DoExecute()
             }
             state.StepProgress(1);
             address = QStringLiteral("%1.%2.%3.%4")
-                          .arg(ReadTableInt(16, 1, 3))
-                          .arg(ReadTableInt(16, 1, 4))
-                          .arg(ReadTableInt(16, 1, 5))
-                          .arg(ReadTableInt(16, 1, 6));
-            port = int(ReadTableInt(21, 1, 4));
+                          .arg(d.ReadTableInt(16, 1, 3))
+                          .arg(d.ReadTableInt(16, 1, 4))
+                          .arg(d.ReadTableInt(16, 1, 5))
+                          .arg(d.ReadTableInt(16, 1, 6));
+            port = int(d.ReadTableInt(21, 1, 4));
         }
         state.SetText(QStringLiteral("Подключение по сети... %1: %2").arg(address).arg(port));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Progress and outcome of a background task: the worker writes it, the page reads it on a timer.
 // Flags and counters are atomic; the texts are behind a lock.
-#include "wizard/tasks/clock.h"
+#include "driver/clock.h"
 #include "wizard/tasks/threadstring.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #pragma once
-// Time as the wizard's waits and progress see it: a monotonic tick count, a sleep and the wall
+// Time as waits, retries and progress see it: a monotonic tick count, a sleep and the wall
 // clock. Tests give a clock whose sleep only moves its own time forward.
 #include <QDateTime>
 #include <QtGlobal>

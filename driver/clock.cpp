@@ -1,4 +1,4 @@
-#include "wizard/tasks/clock.h"
+#include "driver/clock.h"
 
 #include <QElapsedTimer>
 #include <QThread>
