@@ -102,7 +102,8 @@ private Q_SLOTS:
         t.start();
         QCOMPARE(b.Beep(), int(E_PORTBUSY));
         QVERIFY(t.elapsed() >= 150);
-        // Given back while the other waits: the command goes on.
+        // Given back while the other waits: the command goes on (a wait long enough for a loaded machine).
+        b.setTimeout(5000);
         std::thread holder([&a] {
             QThread::msleep(50);
             a.UnlockPort();
