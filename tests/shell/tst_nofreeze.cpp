@@ -8,6 +8,7 @@
 #include "shell/controlparams.h"
 #include "shell/mainwindow.h"
 #include "shell/page.h"
+#include "stallmeter.h"
 #include "testenv.h"
 #include "vkkt/core/device.h"
 #include "vkkt/core/registry.h"
@@ -84,11 +85,7 @@ private Q_SLOTS:
 
         // A timer of the test measures the longest time the event loop went without it, and looks
         // at the window once the operation has run a while.
-        qint64 maxGap = 0;
-        QElapsedTimer last;
-        QTimer tick;
-        tick.setInterval(5);
-        connect(&tick, &QTimer::timeout, [&] { maxGap = qMax(maxGap, last.restart()); });
+        StallMeter stalls;
         QString shown;
         bool buttonOff = false, cursor = false;
         QTimer::singleShot(600, &w, [&] {
@@ -98,11 +95,9 @@ private Q_SLOTS:
         });
         QElapsedTimer took;
         took.start();
-        last.start();
-        tick.start();
+        stalls.start();
         QTest::mouseClick(b, Qt::LeftButton);
-        maxGap = qMax(maxGap, last.elapsed());
-        tick.stop();
+        const qint64 maxGap = stalls.stop();
         TUiBusy::Uninstall();
         qInfo("%s: %lld ms, longest stall %lld ms", QTest::currentDataTag(), took.elapsed(), maxGap);
 

@@ -2,6 +2,7 @@
 // window's event loop for more than 100 ms, the window says what it waits for, and closing it
 // meanwhile is refused until the run is over.
 #include "modalhelper.h"
+#include "stallmeter.h"
 #include "testenv.h"
 #include "wizardtest.h"
 
@@ -95,11 +96,7 @@ private Q_SLOTS:
 
         // A timer of the test measures the longest time the event loop went without it, and looks
         // at the window once the run has gone on a while.
-        qint64 maxGap = 0;
-        QElapsedTimer last;
-        QTimer tick;
-        tick.setInterval(5);
-        connect(&tick, &QTimer::timeout, [&] { maxGap = qMax(maxGap, last.restart()); });
+        StallMeter stalls;
         QString shown;
         bool cursor = false, nextOff = false;
         QTimer::singleShot(700, window.get(), [&] {
@@ -110,11 +107,9 @@ private Q_SLOTS:
         });
         QElapsedTimer took;
         took.start();
-        last.start();
-        tick.start();
+        stalls.start();
         QTest::mouseClick(next, Qt::LeftButton);
-        maxGap = qMax(maxGap, last.elapsed());
-        tick.stop();
+        const qint64 maxGap = stalls.stop();
         qInfo("registration run: %lld ms, longest stall %lld ms", took.elapsed(), maxGap);
 
         QVERIFY2(boxes.seen.isEmpty(), qPrintable(boxes.seen.join(u'\n')));
